@@ -1,0 +1,82 @@
+// Pieces every gateway uses: reading scalar inputs, the shape and class
+// tests, and the output slots a host really gives.
+#pragma once
+
+#include "mex.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace gateway {
+
+// Reports msg through the host's error call, which ends the call.
+[[noreturn]] inline void refuse(const char* msg)
+{
+    mexErrMsgTxt(msg);
+    std::abort(); // a host's error call never returns
+}
+
+// A scalar input truncated toward zero to 32 bits. An empty array counts as
+// 0, NaN as 0, and values beyond the 32-bit range saturate at its ends.
+std::int32_t readInt(const mxArray* a);
+std::int32_t truncateToInt32(double x);
+
+// Real, dense double storage: what the routines can read as doubles.
+bool isRealDouble(const mxArray* a);
+
+// The shape test of packed dissimilarity inputs (and of the column inputs
+// of the estimators): exactly one row and a column count other than one.
+bool isRowOfOtherThanOne(const mxArray* a);
+
+// Element count M*N in 64 bits.
+std::int64_t elementCount(const mxArray* a);
+
+// True when a count fits the dimension type of the host the module was
+// built for (32 bits here and in MATLAB's compatibility mode).
+bool fitsDimension(std::int64_t count);
+
+// The outputs a module defines. A host gives plhs room for max(nlhs, 1)
+// arrays only, so every output is created here, the first max(nlhs, 1) are
+// handed to the host and the rest are destroyed after the routine ran.
+class OutputSlots {
+public:
+    explicit OutputSlots(int count) : arrays_(count, nullptr) {}
+    ~OutputSlots() { destroyAll(); }
+    OutputSlots(const OutputSlots&) = delete;
+    OutputSlots& operator=(const OutputSlots&) = delete;
+
+    // rows x cols real doubles, zero-filled, in slot index (0-based).
+    double* createDouble(int index, std::int64_t rows, std::int64_t cols);
+    // 1 x length int32 row, zero-filled.
+    std::int32_t* createInt32Row(int index, std::int64_t length);
+
+    // Gives the first max(nlhs, 1) outputs to the host and destroys the rest.
+    void handOver(int nlhs, mxArray* plhs[]);
+    void destroyAll();
+
+private:
+    std::vector<mxArray*> arrays_;
+};
+
+// Runs the routine; if its scratch storage cannot be had, the outputs are
+// released and the call is refused with oomMessage. Otherwise the outputs
+// go to the host.
+template <class Routine>
+void runRoutine(OutputSlots& outputs, int nlhs, mxArray* plhs[], const char* oomMessage, Routine&& routine)
+{
+    bool outOfMemory = false;
+    try {
+        routine();
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) {
+        outputs.destroyAll();
+        refuse(oomMessage);
+    }
+    outputs.handOver(nlhs, plhs);
+}
+
+} // namespace gateway

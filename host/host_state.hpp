@@ -1,0 +1,24 @@
+// Internal state of the embedded host, shared by its source files.
+#pragma once
+
+#include "mexhost.hpp"
+
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+namespace mexhost {
+
+struct HostState {
+    std::unordered_set<mxArray*> live;         // every array the host holds
+    std::vector<mxArray*>* callScope = nullptr; // arrays created during the running call
+};
+
+HostState& hostState();
+std::size_t elementSize(mxClassID classId);
+mxArray* createArray(mxClassID classId, std::vector<std::size_t> dims, bool complex, bool sparse,
+                     std::size_t nzmax);
+void destroyArray(mxArray* a);
+std::size_t storedElements(const mxArray* a);
+
+} // namespace mexhost

@@ -1,0 +1,82 @@
+// C++ side of the embedded host: what tests, tools and fuzz targets use to
+// make input arrays, load a built module with dlopen, call it and read the
+// outputs or the refusal text. Modules never include this header.
+#pragma once
+
+#include "mex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mexhost {
+
+// What mexErrMsgTxt throws; the host's caller of mexFunction catches it.
+class MexError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ArrayDeleter {
+    void operator()(mxArray* a) const { mxDestroyArray(a); }
+};
+using Array = std::unique_ptr<mxArray, ArrayDeleter>;
+
+// Dense array of any supported class with the given dimensions, zero-filled.
+Array makeArray(mxClassID classId, const std::vector<std::size_t>& dims, bool complex = false);
+// Sparse double (or logical) array with room for nzmax stored values and
+// nothing stored yet; like a real host, its data block holds nzmax values only.
+Array makeSparse(std::size_t rows, std::size_t cols, std::size_t nzmax, bool logical = false);
+
+Array makeScalar(double value);
+// rows x cols doubles from column-major values (values.size() must be rows*cols).
+Array makeDouble(std::size_t rows, std::size_t cols, const std::vector<double>& values);
+Array makeColumn(const std::vector<double>& values);
+Array makeRow(const std::vector<double>& values);
+// rows x cols array of the given numeric class, converted from column-major values.
+Array makeNumeric(mxClassID classId, std::size_t rows, std::size_t cols, const std::vector<double>& values);
+Array makeChar(const std::string& text);
+
+// Element e (column-major) of any dense numeric, logical or char array as a double.
+double elementAsDouble(const mxArray* a, std::size_t e);
+// All elements of a dense array as doubles, column-major.
+std::vector<double> toDoubles(const mxArray* a);
+const char* className(mxClassID classId);
+
+// Number of arrays the host currently holds (created and not destroyed).
+std::size_t liveArrayCount();
+
+struct CallResult {
+    bool refused = false;        // the module called mexErrMsgTxt
+    std::string message;         // its text
+    bool uncaught = false;       // any other exception left mexFunction
+    std::vector<Array> outputs;  // the slots the host gave, in order (some may be empty)
+    std::size_t strayArrays = 0; // arrays created in the call, neither returned nor destroyed
+};
+
+using MexEntry = void (*)(int, mxArray*[], int, const mxArray*[]);
+
+// Calls a mexFunction as a host does: plhs has room for exactly max(nlhs, 1)
+// arrays; on refusal every array created during the call is released.
+CallResult callEntry(MexEntry entry, int nlhs, const std::vector<const mxArray*>& inputs);
+
+// A module file loaded with dlopen.
+class Module {
+public:
+    explicit Module(const std::string& path); // throws std::runtime_error when it cannot load
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    CallResult call(int nlhs, const std::vector<const mxArray*>& inputs) const;
+    MexEntry entry() const { return entry_; }
+
+private:
+    void* handle_ = nullptr;
+    MexEntry entry_ = nullptr;
+};
+
+} // namespace mexhost
