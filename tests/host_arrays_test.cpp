@@ -1,0 +1,221 @@
+// The embedded host: storage, classes, shapes, the error call and the output
+// slots it gives a module.
+#include "common/gateway.hpp"
+#include "mexhost.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace mexhost;
+
+namespace {
+
+int lastSlots = 0;
+
+// Creates two outputs, then refuses when its first input is negative.
+void createThenRefuse(int nlhs, mxArray* plhs[], int, const mxArray* prhs[])
+{
+    plhs[0] = mxCreateDoubleMatrix(2, 3, mxREAL);
+    mwSize dims[2] = {1, 4};
+    mxArray* extra = mxCreateNumericArray(2, dims, mxINT32_CLASS, mxREAL);
+    (void)extra;
+    (void)nlhs;
+    if (mxGetScalar(prhs[0]) < 0)
+        mexErrMsgTxt("negative input.");
+    mxDestroyArray(extra);
+}
+
+// Defines three outputs and hands them over through OutputSlots.
+void threeOutputs(int nlhs, mxArray* plhs[], int, const mxArray*[])
+{
+    gateway::OutputSlots out(3);
+    double* a = out.createDouble(0, 1, 2);
+    std::int32_t* b = out.createInt32Row(1, 3);
+    double* c = out.createDouble(2, 2, 2);
+    gateway::runRoutine(out, nlhs, plhs, "Out of memory.", [&] {
+        a[0] = 1;
+        b[2] = 7;
+        c[3] = 9;
+    });
+    lastSlots = nlhs < 1 ? 1 : nlhs;
+}
+
+void leaksAnArray(int, mxArray* plhs[], int, const mxArray*[])
+{
+    plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxCreateDoubleMatrix(5, 5, mxREAL);
+}
+
+void runsOutOfMemory(int nlhs, mxArray* plhs[], int, const mxArray*[])
+{
+    gateway::OutputSlots out(1);
+    out.createDouble(0, 3, 3);
+    gateway::runRoutine(out, nlhs, plhs, "Not enough memory.", [] { throw std::bad_alloc(); });
+}
+
+} // namespace
+
+TEST(HostArrays, CreatedArraysAreZeroFilledWithClassAndShape)
+{
+    Array d(mxCreateDoubleMatrix(3, 4, mxREAL));
+    EXPECT_EQ(mxGetM(d.get()), 3u);
+    EXPECT_EQ(mxGetN(d.get()), 4u);
+    EXPECT_TRUE(mxIsDouble(d.get()));
+    EXPECT_FALSE(mxIsComplex(d.get()));
+    for (double v : toDoubles(d.get()))
+        EXPECT_EQ(v, 0.0);
+
+    mwSize dims[2] = {1, 5};
+    Array i(mxCreateNumericArray(2, dims, mxINT32_CLASS, mxREAL));
+    EXPECT_EQ(mxGetClassID(i.get()), mxINT32_CLASS);
+    EXPECT_EQ(mxGetClassID(i.get()), 12);
+    EXPECT_EQ(mxGetElementSize(i.get()), 4u);
+    EXPECT_EQ(mxGetNumberOfElements(i.get()), 5u);
+    for (double v : toDoubles(i.get()))
+        EXPECT_EQ(v, 0.0);
+
+    Array empty(mxCreateDoubleMatrix(1, 0, mxREAL));
+    EXPECT_TRUE(mxIsEmpty(empty.get()));
+    EXPECT_EQ(mxGetScalar(empty.get()), 0.0);
+}
+
+TEST(HostArrays, ClassesConvertAndQueriesAnswer)
+{
+    struct Case {
+        mxClassID id;
+        std::size_t size;
+    } cases[] = {{mxDOUBLE_CLASS, 8}, {mxSINGLE_CLASS, 4}, {mxINT32_CLASS, 4},
+                 {mxUINT8_CLASS, 1},  {mxLOGICAL_CLASS, 1}, {mxCHAR_CLASS, 2}};
+    for (const Case& c : cases) {
+        Array a = makeNumeric(c.id, 2, 1, {3, 1});
+        EXPECT_EQ(mxGetClassID(a.get()), c.id);
+        EXPECT_EQ(mxGetElementSize(a.get()), c.size);
+        EXPECT_EQ(mxIsDouble(a.get()) != 0, c.id == mxDOUBLE_CLASS);
+        EXPECT_EQ(mxGetScalar(a.get()), c.id == mxLOGICAL_CLASS ? 1.0 : 3.0) << className(c.id);
+    }
+    Array z = makeArray(mxDOUBLE_CLASS, {2, 2}, true);
+    EXPECT_TRUE(mxIsComplex(z.get()));
+    EXPECT_NE(mxGetPi(z.get()), nullptr);
+    Array s = makeSparse(4, 4, 2);
+    EXPECT_TRUE(mxIsSparse(s.get()));
+    EXPECT_EQ(mxGetNumberOfElements(s.get()), 16u);
+    EXPECT_EQ(mxGetScalar(s.get()), 0.0);
+    Array nd = makeArray(mxDOUBLE_CLASS, {2, 3, 4});
+    EXPECT_EQ(mxGetN(nd.get()), 12u);
+    EXPECT_EQ(mxGetNumberOfDimensions(nd.get()), 3);
+}
+
+TEST(HostCalls, ErrorEndsTheCallAndReleasesWhatItCreated)
+{
+    const std::size_t before = liveArrayCount();
+    Array negative = makeScalar(-1);
+    CallResult r = callEntry(createThenRefuse, 1, {negative.get()});
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.message, "negative input.");
+    EXPECT_TRUE(r.outputs.empty());
+    negative.reset();
+    EXPECT_EQ(liveArrayCount(), before);
+
+    Array positive = makeScalar(1);
+    CallResult ok = callEntry(createThenRefuse, 1, {positive.get()});
+    EXPECT_FALSE(ok.refused);
+    ASSERT_EQ(ok.outputs.size(), 1u);
+    EXPECT_EQ(mxGetM(ok.outputs[0].get()), 2u);
+    EXPECT_EQ(ok.strayArrays, 0u);
+}
+
+TEST(HostCalls, OutputSlotsHandOverOnlyWhatTheHostGave)
+{
+    const std::size_t before = liveArrayCount();
+    for (int nlhs = 0; nlhs <= 3; ++nlhs) {
+        CallResult r = callEntry(threeOutputs, nlhs, {});
+        ASSERT_FALSE(r.refused) << r.message;
+        EXPECT_EQ(lastSlots, nlhs < 1 ? 1 : nlhs);
+        ASSERT_EQ(r.outputs.size(), static_cast<std::size_t>(lastSlots));
+        EXPECT_EQ(r.strayArrays, 0u);
+        EXPECT_EQ(toDoubles(r.outputs[0].get())[0], 1.0);
+        if (nlhs >= 2) {
+            EXPECT_EQ(toDoubles(r.outputs[1].get())[2], 7.0);
+        }
+        if (nlhs >= 3) {
+            EXPECT_EQ(toDoubles(r.outputs[2].get())[3], 9.0);
+        }
+    }
+    EXPECT_EQ(liveArrayCount(), before);
+}
+
+TEST(HostCalls, StrayArraysAreCountedAndReleased)
+{
+    const std::size_t before = liveArrayCount();
+    CallResult r = callEntry(leaksAnArray, 1, {});
+    EXPECT_EQ(r.strayArrays, 1u);
+    r.outputs.clear();
+    EXPECT_EQ(liveArrayCount(), before);
+}
+
+TEST(HostCalls, OutOfMemoryInTheRoutineRefusesAndFreesTheOutputs)
+{
+    const std::size_t before = liveArrayCount();
+    CallResult r = callEntry(runsOutOfMemory, 1, {});
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.message, "Not enough memory.");
+    EXPECT_EQ(liveArrayCount(), before);
+}
+
+TEST(HostCalls, ImpossibleCreationIsReportedAsAnError)
+{
+    Array tooBig;
+    EXPECT_THROW(tooBig.reset(mxCreateDoubleMatrix(std::numeric_limits<mwSize>::max(),
+                                                   std::numeric_limits<mwSize>::max(), mxREAL)),
+                 MexError);
+    EXPECT_THROW(tooBig.reset(mxCreateDoubleMatrix(-1, 2, mxREAL)), MexError);
+}
+
+TEST(GatewayPieces, ScalarInputsTruncateTowardZeroAndSaturate)
+{
+    struct Case {
+        double in;
+        std::int32_t out;
+    } cases[] = {{2.9, 2},
+                 {-2.9, -2},
+                 {1.9, 1},
+                 {0.0, 0},
+                 {std::nan(""), 0},
+                 {1e300, 2147483647},
+                 {-1e300, -2147483647 - 1},
+                 {std::numeric_limits<double>::infinity(), 2147483647},
+                 {2147483648.0, 2147483647},
+                 {-2147483648.0, -2147483647 - 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(gateway::truncateToInt32(c.in), c.out) << c.in;
+        Array a = makeScalar(c.in);
+        EXPECT_EQ(gateway::readInt(a.get()), c.out) << c.in;
+    }
+    Array empty = makeDouble(0, 0, {});
+    EXPECT_EQ(gateway::readInt(empty.get()), 0);
+    Array i32 = makeNumeric(mxINT32_CLASS, 1, 1, {-7});
+    EXPECT_EQ(gateway::readInt(i32.get()), -7);
+}
+
+TEST(GatewayPieces, ShapeAndClassTests)
+{
+    struct Case {
+        std::size_t rows, cols;
+        bool refused;
+    } cases[] = {{1, 1, false}, {1, 6, true}, {1, 0, true}, {6, 1, false}, {3, 2, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        Array a = makeDouble(c.rows, c.cols, std::vector<double>(c.rows * c.cols, 0.0));
+        EXPECT_EQ(gateway::isRowOfOtherThanOne(a.get()), c.refused) << c.rows << "x" << c.cols;
+        EXPECT_EQ(gateway::elementCount(a.get()), static_cast<std::int64_t>(c.rows * c.cols));
+    }
+    EXPECT_TRUE(gateway::isRealDouble(makeScalar(1).get()));
+    EXPECT_FALSE(gateway::isRealDouble(makeNumeric(mxSINGLE_CLASS, 1, 1, {1}).get()));
+    EXPECT_FALSE(gateway::isRealDouble(makeArray(mxDOUBLE_CLASS, {1, 1}, true).get()));
+    EXPECT_FALSE(gateway::isRealDouble(makeSparse(2, 2, 1).get()));
+    EXPECT_TRUE(gateway::fitsDimension(0));
+    EXPECT_TRUE(gateway::fitsDimension(2147483647));
+    EXPECT_FALSE(gateway::fitsDimension(2147483648LL));
+    EXPECT_FALSE(gateway::fitsDimension(-1));
+}
