@@ -1,0 +1,34 @@
+// Pieces of the command-line host.
+#pragma once
+
+#include "mexhost.hpp"
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace mexrun {
+
+// An argument that cannot be turned into an array; mexrun exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One input array from one argument: a number ("4", "-2.5", "NaN", "Inf"),
+// a matrix literal ("[1 2; 3 4]", "[0;1;1;5]", "[]"), "@file.csv", a quoted
+// text ("'abc'") for a char row, or one of these wrapped in int32(...),
+// single(...), uint8(...), logical(...), complex(...) or sparse(...).
+mexhost::Array parseArgument(const std::string& text);
+
+// Reads a CSV file of numbers: one row a line, fields separated by commas;
+// an empty field is NaN; a first line that is not numeric is a header and
+// skipped.
+mexhost::Array readCsv(const std::string& path);
+
+// "outK = ... (RxC class)" followed by the values in aligned columns.
+void printArray(std::ostream& os, const std::string& name, const mxArray* a, bool exact);
+// The values as CSV, one matrix row a line, every double in round-trip precision.
+void writeCsv(std::ostream& os, const mxArray* a);
+
+} // namespace mexrun
