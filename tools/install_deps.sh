@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the build (and, with "test", the tests) need and is missing.
+# As root it uses apt-get; otherwise it names the packages to install.
+set -euo pipefail
+want=${1:-build}
+
+missing=()
+need() { # need COMMAND-OR-FILE PACKAGE...
+  local probe=$1; shift
+  if [[ $probe == /* ]]; then [[ -e $probe ]] && return 0; else command -v "$probe" >/dev/null 2>&1 && return 0; fi
+  missing+=("$@")
+}
+need cmake cmake
+need g++ g++
+need make make
+need nm binutils
+if [[ $want == test || $want == all ]]; then
+  need /usr/include/gtest/gtest.h googletest libgtest-dev
+  need octave-cli octave
+  need mkoctfile liboctave-dev
+fi
+if [[ $want == fuzz || $want == all ]]; then
+  need clang++ clang
+  need /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
+fi
+
+((${#missing[@]} == 0)) && exit 0
+echo "installing: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+elif command -v sudo >/dev/null 2>&1; then
+  sudo apt-get update -qq
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "please install these Debian packages: ${missing[*]}" >&2
+  exit 1
+fi
