@@ -1,0 +1,53 @@
+// Hierarchical clustering of n objects from packed dissimilarities:
+// agglomerative nesting (five linkage methods) or divisive analysis, both
+// reporting a merge list, an order, a banner and the banner coefficient.
+#pragma once
+
+#include <cstdint>
+
+// Linkage methods of the agglomerative branch; any other value leaves the
+// dissimilarities of the merged cluster those of its lower-numbered part.
+enum LinkageMethod : std::int32_t {
+    kAverageLinkage = 1,
+    kSingleLinkage = 2,
+    kCompleteLinkage = 3,
+    kWardLinkage = 4,
+    kWeightedAverageLinkage = 5,
+};
+
+// Copies slots 1..1 + n(n-1)/2 of dissimilarities into workDissimilarities,
+// runs agglomerativeNesting when hierarchyMode is 1 and divisiveAnalysis
+// otherwise, then stores bannerCoefficient(n, banner) in *coefficient.
+//
+// Preconditions: n >= 2; dissimilarities holds at least 1 + n(n-1)/2 values
+// and workDissimilarities room for as many; order and banner have n
+// elements, merge 2n - 2; order, banner and merge start zero-filled.
+// Any double values are accepted (negative, infinite, NaN): the result is
+// then whatever the steps give, but every step still chooses a pair.
+//
+// Example: n = 3, slots {0, 1, 4, 2} (d(2,1) = 1, d(3,1) = 4, d(3,2) = 2),
+// average linkage: merge (-1, -2), (1, -3); order (1, 2, 3);
+// banner (0, 1, 3); coefficient 4/9.
+void buildHierarchy(std::int32_t* order, double* banner, double* coefficient, std::int32_t* merge,
+                    double* workDissimilarities, std::int64_t n, const double* dissimilarities,
+                    std::int32_t linkageMethod, std::int32_t hierarchyMode);
+
+// Bottom-up merging of the closest pair of clusters, n - 1 times. Reads and
+// updates work (packed, 1 + n(n-1)/2 slots); writes order, banner[2..n] and
+// merge. banner[1] is left as it is.
+void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
+                          std::int64_t n, std::int32_t linkageMethod);
+
+// Top-down splitting by splinter groups, then the n - 1 merge steps read
+// from the banner. Reads work only; writes order, banner and merge.
+void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
+                      std::int64_t n);
+
+// Label of the cluster holding object at merge step step (1-based): the
+// latest earlier step whose row names the object's current label, or
+// -object when no earlier step does. merge holds rows 1..step - 1.
+std::int32_t resolveMergeLabel(const std::int32_t* merge, std::int32_t object, std::int64_t step);
+
+// Mean over positions of 1 - (lower neighbouring banner height) / (largest
+// height). NaN when every height is 0. Requires n >= 2.
+double bannerCoefficient(std::int64_t n, const double* banner);
