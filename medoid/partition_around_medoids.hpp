@@ -1,0 +1,32 @@
+// Partitioning around medoids over a packed dissimilarity vector: BUILD
+// chooses k initial medoids greedily, SWAP exchanges a medoid with another
+// object while that lowers the total dissimilarity to the nearest medoid,
+// then every object is assigned, the clusters are numbered and described,
+// and (for 2 <= k <= n - 1) every object gets a silhouette width.
+// Cost: BUILD about k*n^2 lookups, each SWAP pass about k*(n - k)*n.
+#pragma once
+
+#include <cstdint>
+
+// Outputs, each zero-filled by the caller (the routine leaves elements it
+// does not define at 0):
+//   dissimilarityCopy  the first 1 + n(n-1)/2 values of dissimilarities
+//   meanToMedoid       k: mean dissimilarity of each cluster to its medoid
+//   averageSilhouette  1: mean silhouette width (2 <= k <= n - 1 only)
+//   medoids            k: object number of each cluster's medoid
+//   objective          2: mean dissimilarity to the nearest medoid after
+//                      BUILD and after SWAP
+//   clustering         n: cluster number of each object
+//   clusterInfo        k x 5, column-major: size, largest and mean
+//                      dissimilarity to the medoid, diameter, separation
+//   silhouetteInfo     n x 4, column-major: cluster, neighbour, width, object
+//   isolation          k: 0 not isolated, 1 L-cluster, 2 L*-cluster
+// Preconditions (the gateway checks them): 1 <= k <= n; dissimilarities
+// holds at least 1 + n(n-1)/2 finite values in pair-slot order.
+//
+// Example: n = 4, k = 2, dissimilarities {0, 1, 1, 5, 2, 6, 6} gives
+// medoids {1, 4}, clustering {1, 1, 1, 2}, objective {2/4, 2/4}.
+void partitionAroundMedoids(double* dissimilarityCopy, double* meanToMedoid, double* averageSilhouette,
+                            std::int32_t* medoids, double* objective, std::int32_t* clustering,
+                            double* clusterInfo, double* silhouetteInfo, std::int32_t* isolation,
+                            std::int32_t n, std::int32_t k, const double* dissimilarities);
