@@ -1,0 +1,62 @@
+// Fuzzy clustering of n objects into k clusters from their pairwise
+// dissimilarities: every object gets a membership in every cluster (the
+// memberships of an object sum to 1), chosen to lower
+//     Z = sum_c E(c) / (2 S(c)),  E(c) = sum_i sum_{j != i} w(i,c) w(j,c) d(i,j),
+// with w = u^2 and S(c) = sum_i w(i,c). Objects are updated one at a time;
+// each update changes the sums incrementally, so a sweep costs O(n^2 k).
+// Afterwards: partition coefficients, the nearest crisp clustering (with the
+// membership columns put in its order) and the silhouettes of that clustering.
+//
+// Dissimilarities are read in row-wise pair order: one leading slot (never
+// read), then (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n).
+#pragma once
+
+#include <cstdint>
+
+inline std::int64_t minInt(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
+inline std::int64_t maxInt(std::int64_t a, std::int64_t b) { return a < b ? b : a; }
+
+// 1-based slot of the pair i != j (1-based) among n objects in row-wise
+// order: 1 + (a - 1) n - a(a + 1)/2 + b with a = min, b = max. 64-bit: the
+// last slot passes 2^31 from n = 65 537 on. Checks nothing.
+inline std::int64_t rowPairSlot(std::int64_t i, std::int64_t j, std::int64_t n)
+{
+    const std::int64_t a = minInt(i, j);
+    const std::int64_t b = maxInt(i, j);
+    return 1 + (a - 1) * n - a * (a + 1) / 2 + b; // a(a + 1) is even: exact
+}
+
+// Runs the iteration and everything after it.
+//   memberships     n x k, column-major, zero-filled: memberships u(i, c),
+//                   columns in crisp-cluster order
+//   coefficients    2 values: partition coefficient F and (k F - 1)/(k - 1)
+//   crisp           n values: crisp cluster of each object, 1..K
+//   iterationRecord 2 values: sweeps performed, final objective
+//   silhouettes     n x 4, zero-filled: silhouette table, left zero unless
+//                   1 < K < n
+// Preconditions: n >= 2, k >= 1, dissimilarities holds 1 + n(n-1)/2 values.
+// Any double values are accepted; NaN, infinite values and zero
+// denominators make memberships NaN and end the run (see fuzzypart.m).
+//
+// Example: n = 2, k = 1, dissimilarities {0, 3}: memberships (1, 1),
+// coefficients (1, NaN), crisp (1, 1), record (1, about 1.5), silhouettes
+// zero.
+void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
+                    double* silhouettes, std::int32_t n, std::int32_t k, const double* dissimilarities);
+
+// Nearest crisp clustering of the n x k memberships: each object's best
+// column (first of equal maxima; a NaN never wins), crisp clusters numbered
+// by first occurrence, and the columns of memberships reordered so that
+// column m belongs to crisp cluster m, the columns nobody is nearest to
+// following in increasing order. Returns K, the number of crisp clusters.
+// Example: rows (0.2, 0.8), (0.6, 0.4) give crisp (1, 2), columns swapped.
+std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int32_t n, std::int32_t k);
+
+// Silhouette table (n x 4, column-major) of a crisp clustering into K
+// clusters, each with at least one member: rows grouped by cluster, within
+// one by decreasing width; columns cluster, neighbour (-1 if none), width,
+// object. largest is the largest dissimilarity (at least 0). A width whose
+// within-cluster mean is NaN is NaN, and such rows follow the others of
+// their cluster in object order.
+void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount, std::int32_t n,
+                      const double* dissimilarities, double largest);
