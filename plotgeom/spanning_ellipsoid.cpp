@@ -1,0 +1,126 @@
+// Spanning ellipsoid: standardize the coordinates, then repeat moment
+// matrix, sweep (which leaves minus its inverse), distances and weight
+// update until no point lies further out than d + 0.01. Each pass costs
+// O(n p^2 + p^3); the storage, O(n p + p^2), is allocated once.
+#include "plotgeom/spanning_ellipsoid.hpp"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace plotgeom {
+namespace {
+
+// Element count a + b*c, refused as out of memory when it cannot be held.
+std::size_t storageCount(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    const std::int64_t limit = static_cast<std::int64_t>(std::vector<double>().max_size());
+    if (b != 0 && c > (limit - a) / b)
+        throw std::bad_alloc();
+    return static_cast<std::size_t>(a + b * c);
+}
+
+} // namespace
+
+void spanningEllipsoid(double* distances, double* weights, double* status, const double* x,
+                       std::int64_t n, std::int64_t p)
+{
+    *status = 0.0;
+    if (p < 1)
+        return; // no room for the column of ones
+
+    const double tolerance = 0.01;
+    const double nd = static_cast<double>(n);
+
+    // 1-based scratch: Z(i, j) at z[i + (j - 1) n], G(r, c) at g[r + (c - 1) p].
+    std::vector<double> sum(storageCount(1, 1, p), 0.0);
+    std::vector<double> sq(storageCount(1, 1, p), 0.0);
+    std::vector<double> z(storageCount(1, n, p), 0.0);
+    std::vector<double> g(storageCount(1, p, p), 0.0);
+    std::vector<double> v(storageCount(1, 1, p), 0.0);
+    auto X = [&](std::int64_t i, std::int64_t j) { return x[(i - 1) + (j - 1) * n]; };
+    auto Z = [&](std::int64_t i, std::int64_t j) -> double& { return z[i + (j - 1) * n]; };
+    auto G = [&](std::int64_t r, std::int64_t c) -> double& { return g[r + (c - 1) * p]; };
+
+    for (std::int64_t i = 1; i <= n; ++i)
+        for (std::int64_t j = 2; j <= p; ++j) {
+            const double xij = X(i, j);
+            sum[j] += xij;
+            sq[j] += xij * xij;
+        }
+    for (std::int64_t j = 2; j <= p; ++j) {
+        const double mean = sum[j] / nd;
+        const double sd = std::sqrt(sq[j] / nd - mean * mean);
+        for (std::int64_t i = 1; i <= n; ++i)
+            Z(i, j) = (X(i, j) - mean) / sd;
+    }
+    for (std::int64_t i = 1; i <= n; ++i) {
+        Z(i, 1) = 1.0;
+        weights[i - 1] = 1.0 / nd;
+    }
+
+    const double d = static_cast<double>(p - 1);
+    for (int pass = 1; pass <= kEllipsoidPassLimit; ++pass) {
+        // Moment matrix, lower triangle first, then mirrored.
+        for (std::int64_t r = 1; r <= p; ++r)
+            for (std::int64_t c = 1; c <= r; ++c)
+                G(r, c) = 0.0;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double wi = weights[i - 1];
+            for (std::int64_t r = 1; r <= p; ++r)
+                for (std::int64_t c = 1; c <= r; ++c)
+                    G(r, c) += (wi * Z(i, r)) * Z(i, c);
+        }
+        for (std::int64_t r = 1; r <= p; ++r)
+            for (std::int64_t c = 1; c < r; ++c)
+                G(c, r) = G(r, c);
+
+        // Sweep on every pivot; afterwards G holds minus the inverse.
+        for (std::int64_t j = 1; j <= p; ++j) {
+            const double piv = G(j, j);
+            for (std::int64_t k = 1; k <= p; ++k) {
+                if (k == j)
+                    continue;
+                for (std::int64_t l = 1; l <= k; ++l) {
+                    if (l == j)
+                        continue;
+                    const double swept = G(l, k) - G(j, k) * G(l, j) / piv;
+                    G(k, l) = swept;
+                    G(l, k) = swept;
+                }
+            }
+            G(j, j) = 1.0;
+            for (std::int64_t k = 1; k <= p; ++k) {
+                const double scaled = -G(j, k) / piv;
+                G(k, j) = scaled;
+                G(j, k) = scaled;
+            }
+        }
+
+        // Distances z' M^-1 z - 1; a NaN never raises the maximum.
+        double dmax = 0.0;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            for (std::int64_t r = 1; r <= p; ++r) {
+                double s = 0.0;
+                for (std::int64_t c = 1; c <= p; ++c)
+                    s += G(c, r) * Z(i, c);
+                v[r] = -s;
+            }
+            double di = -1.0;
+            for (std::int64_t r = 1; r <= p; ++r)
+                di += v[r] * Z(i, r);
+            distances[i - 1] = di;
+            if (di > dmax)
+                dmax = di;
+        }
+
+        if (dmax <= d + tolerance)
+            break;
+
+        for (std::int64_t i = 1; i <= n; ++i)
+            weights[i - 1] = weights[i - 1] * distances[i - 1] * (1.0 / d);
+    }
+}
+
+} // namespace plotgeom

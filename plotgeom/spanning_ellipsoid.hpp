@@ -1,0 +1,28 @@
+// Minimum-volume ellipsoid spanning n points, by a multiplicative iteration
+// over one weight per point.
+#pragma once
+
+#include <cstdint>
+
+namespace plotgeom {
+
+// Largest number of passes of the weight iteration.
+constexpr int kEllipsoidPassLimit = 4999;
+
+// x is an n x p column-major matrix; row i is point i, column 1 is never
+// read and columns 2..p hold the d = p - 1 coordinates. Fills distances[i]
+// with the squared Mahalanobis distance of point i in the last pass,
+// weights[i] with its weight after the last pass (they add up to 1) and
+// *status with 0. The points y lie in the ellipsoid
+// (y - mu)' S^-1 (y - mu) <= max distance, mu and S the weighted mean and
+// covariance under the weights.
+//
+// Needs p >= 1; with p = 0 only *status is written. Throws std::bad_alloc
+// when its working storage (n*p + p*p doubles) cannot be had.
+//
+// Example: points 1 and 3 on a line (x = [0 1; 0 3]) give distances (1, 1)
+// and weights (0.5, 0.5).
+void spanningEllipsoid(double* distances, double* weights, double* status, const double* x,
+                       std::int64_t n, std::int64_t p);
+
+} // namespace plotgeom
