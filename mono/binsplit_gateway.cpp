@@ -1,0 +1,41 @@
+// binsplit(n, p, data): monothetic clustering of n objects on p binary
+// variables; data is p x n. Up to three outputs: order, splitting variable
+// and separation step, each 1 x n doubles. Refused data give all zeros.
+#include "mex.h"
+
+#include "common/gateway.hpp"
+#include "mono/monothetic_clustering.hpp"
+
+#include <cstdint>
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    if (nrhs != 3)
+        gateway::refuse("Three input arguments required.");
+    if (nlhs > 3)
+        gateway::refuse("Too many output arguments.");
+
+    // mxGetScalar gives no value for cells, structs and the like.
+    for (int a = 0; a < 2; ++a)
+        if (!mxIsNumeric(prhs[a]) && !mxIsLogical(prhs[a]))
+            gateway::refuse("Counts n and p must be numeric.");
+    const std::int32_t n = gateway::readInt(prhs[0]);
+    const std::int32_t p = gateway::readInt(prhs[1]);
+    if (n < 0 || p < 0)
+        gateway::refuse("Counts n and p must not be negative.");
+    if (!gateway::isRealDouble(prhs[2]))
+        gateway::refuse("Data must be a real double matrix.");
+    // The routine reads p * n values whatever the array's own shape.
+    if (gateway::elementCount(prhs[2]) < static_cast<std::int64_t>(p) * n)
+        gateway::refuse("Data must hold at least p*n values.");
+    const double* data = mxGetPr(prhs[2]);
+    if (!gateway::fitsDimension(n))
+        gateway::refuse("Too many objects for this host.");
+
+    gateway::OutputSlots outputs(3);
+    double* order = outputs.createDouble(0, 1, n);
+    double* variable = outputs.createDouble(1, 1, n);
+    double* step = outputs.createDouble(2, 1, n);
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory for the binary data.",
+                        [&] { monotheticClustering(order, variable, step, n, p, data); });
+}
