@@ -1,0 +1,235 @@
+// Medcouple (Brys, Hubert and Struyf, 2004), with the O(n log n) band
+// search over the implicit matrix of kernel values that the pairwise-
+// difference scale estimator uses over differences.
+#include "robust/medcouple.hpp"
+
+#include "robust/selection_kernels.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace robust {
+
+double medcoupleKernel(double a, double b, std::int64_t i, std::int64_t j, std::int64_t k, double eps)
+{
+    if (2.0 * eps > std::fabs(a - b)) {
+        const std::int64_t s = i + j;
+        if (s == k)
+            return 0.0;
+        return s < k ? 1.0 : -1.0;
+    }
+    return (a + b) / (a - b);
+}
+
+namespace {
+
+// Values within the tolerance of the median (but not equal to it) can break
+// the order of the kernel matrix, and the band search can then go round in
+// a cycle. The search is a function of the band alone, so a repeated band
+// means a cycle. Brent's method finds it; it starts at the first pass that
+// fails to narrow the band, so ordered samples never pay for it.
+class CycleWatch {
+public:
+    // Call after each pass; true when the band has been seen before.
+    bool repeated(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
+                  std::int64_t nl, std::int64_t nr, std::int64_t previousWidth)
+    {
+        if (!watching_) {
+            if (nr - nl < previousWidth)
+                return false;
+            watching_ = true;
+            save(left, right, nl, nr);
+            return false;
+        }
+        ++steps_;
+        if (nl == savedNl_ && nr == savedNr_ && left == savedLeft_ && right == savedRight_)
+            return true;
+        if (steps_ == power_) {
+            save(left, right, nl, nr);
+            power_ *= 2;
+            steps_ = 0;
+        }
+        return false;
+    }
+
+private:
+    void save(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
+              std::int64_t nl, std::int64_t nr)
+    {
+        savedLeft_ = left;
+        savedRight_ = right;
+        savedNl_ = nl;
+        savedNr_ = nr;
+    }
+
+    bool watching_ = false;
+    std::int64_t power_ = 1, steps_ = 0;
+    std::vector<std::int64_t> savedLeft_, savedRight_;
+    std::int64_t savedNl_ = 0, savedNr_ = 0;
+};
+
+} // namespace
+
+void medcouple(double* result, const double* x, std::int64_t n)
+{
+    if (n < 3) {
+        *result = 0.0;
+        return;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (!std::isfinite(x[i])) {
+            *result = nan;
+            return;
+        }
+    }
+    const double eps = kMedcoupleTolerance;
+
+    // z: minus the values in descending order of the sample.
+    std::vector<double> z(n + 1);
+    {
+        std::vector<double> negated(n + 1);
+        for (std::int64_t i = 1; i <= n; ++i)
+            negated[i] = -x[i - 1];
+        sortInto(negated.data(), n, z.data());
+    }
+    const double med = n % 2 == 1 ? z[n / 2 + 1] : (z[n / 2] + z[n / 2 + 1]) / 2.0;
+    if (med == z[1]) {
+        *result = -1.0;
+        return;
+    }
+    if (med == z[n]) {
+        *result = 1.0;
+        return;
+    }
+    for (std::int64_t i = 1; i <= n; ++i)
+        z[i] = z[i] - med;
+    const double s = z[n] < -z[1] ? -2.0 * z[1] : 2.0 * z[n];
+    for (std::int64_t i = 1; i <= n; ++i) {
+        z[i] = -z[i] / s;
+        if (std::isnan(z[i])) { // a spread beyond the double range: Inf / Inf
+            *result = nan;
+            return;
+        }
+    }
+
+    // Halves: plus holds the values above the median and those tied with it,
+    // minus the tied ones and those below, both in descending order.
+    std::vector<double> plus(n + 1), minus(n + 1);
+    std::int64_t i = 1;
+    while (i <= n && z[i] > eps) {
+        plus[i] = z[i];
+        ++i;
+    }
+    std::int64_t j = 1;
+    while (i <= n && z[i] > -eps) {
+        plus[i] = z[i];
+        minus[j] = z[i];
+        ++i;
+        ++j;
+    }
+    const std::int64_t h1 = i - 1;
+    while (i <= n) {
+        minus[j] = z[i];
+        ++i;
+        ++j;
+    }
+    const std::int64_t h2 = j - 1;
+
+    // Entry (c, l) of the implicit kernel matrix: column c of plus, row l of
+    // minus. It falls along rows and down columns, up to the rounding among
+    // values within the tolerance of the median.
+    auto kernel = [&](std::int64_t c, std::int64_t l) {
+        return medcoupleKernel(plus[c], minus[l], c, l, h1 + 1, eps);
+    };
+
+    const std::int64_t target = h1 * h2 / 2 + 1; // counted from the largest
+    std::vector<double> work(n + 1);
+    std::vector<std::int64_t> left(h2 + 1), right(h2 + 1), weight(h2 + 1), above(h2 + 1), notBelow(h2 + 1);
+    for (std::int64_t l = 1; l <= h2; ++l) {
+        left[l] = 1;
+        right[l] = h1;
+    }
+    std::int64_t nl = 0;       // entries before the band (the larger ones)
+    std::int64_t nr = h1 * h2; // entries up to its end
+    double trial = 0.0;
+    CycleWatch watch;
+
+    while (nr - nl > n) {
+        std::int64_t c = 1;
+        for (std::int64_t l = 1; l <= h2; ++l) {
+            if (left[l] <= right[l]) {
+                weight[c] = right[l] - left[l] + 1;
+                const std::int64_t m = left[l] + weight[c] / 2;
+                work[c] = kernel(m, l);
+                ++c;
+            }
+        }
+        if (c == 1)
+            break; // counts and band disagree (disordered kernel): finish from the band
+        trial = weightedHighMedian(work.data(), weight.data(), c - 1);
+
+        j = 1;
+        for (std::int64_t l = h2; l >= 1; --l) {
+            while (j <= h1 && kernel(j, l) > trial)
+                ++j;
+            above[l] = j - 1;
+        }
+        j = h1;
+        for (std::int64_t l = 1; l <= h2; ++l) {
+            while (j >= 1 && kernel(j, l) < trial)
+                --j;
+            notBelow[l] = j + 1;
+        }
+        std::int64_t sumP = 0, sumQ = 0;
+        for (std::int64_t l = 1; l <= h2; ++l) {
+            sumP += above[l];
+            sumQ += notBelow[l] - 1;
+        }
+
+        const std::int64_t width = nr - nl;
+        if (target <= sumP) {
+            for (std::int64_t l = 1; l <= h2; ++l)
+                right[l] = above[l];
+            nr = sumP;
+        } else if (target > sumQ) {
+            for (std::int64_t l = 1; l <= h2; ++l)
+                left[l] = notBelow[l];
+            nl = sumQ;
+        } else {
+            *result = trial;
+            return;
+        }
+        if (watch.repeated(left, right, nl, nr, width))
+            break;
+    }
+
+    // Collect the band. With ordered kernel values it holds nr - nl <= n
+    // entries; a disordered one may hold more or fewer, so the collection is
+    // sized for what it really holds and the rank kept within it.
+    std::int64_t count = 0;
+    for (std::int64_t l = 1; l <= h2; ++l)
+        if (left[l] <= right[l])
+            count += right[l] - left[l] + 1;
+    if (count == 0) {
+        *result = trial; // an emptied band: its last trial value
+        return;
+    }
+    std::vector<double> spill;
+    double* band = work.data();
+    if (count > n) {
+        spill.resize(count + 1);
+        band = spill.data();
+    }
+    std::int64_t c = 1;
+    for (std::int64_t l = 1; l <= h2; ++l)
+        for (std::int64_t m = left[l]; m <= right[l]; ++m)
+            band[c++] = -kernel(m, l);
+    std::int64_t rank = target - nl;
+    if (rank > count)
+        rank = count;
+    *result = -selectKth(band, count, rank);
+}
+
+} // namespace robust

@@ -1,0 +1,19 @@
+// The pairwise-difference robust scale estimator of one sample.
+#pragma once
+
+#include <cstdint>
+
+namespace robust {
+
+// *result = (2.2219 * d_n) * the k-th smallest of the n(n-1)/2 differences
+// |x_i - x_j|, with h = n/2 + 1, k = h(h-1)/2 and d_n the small-sample
+// correction. The differences are never formed: a band in the implicit
+// matrix y[i] - y[n+1-j] of the sorted sample is narrowed with weighted
+// high medians. O(n log n) time, O(n) memory.
+//
+// x: n doubles, 0-based as they lie in the input column; n <= kMaxSampleLength.
+// A sample of fewer than two values, or one holding NaN or Inf, gives NaN.
+// Example: (1, 4) gives 2.2219 * 0.399 * 3.
+void pairDiffScale(double* result, const double* x, std::int64_t n);
+
+} // namespace robust

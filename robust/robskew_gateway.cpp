@@ -1,0 +1,35 @@
+// robskew: the medcouple of every column of X.
+//   MC = robskew(X)   X: M x N real doubles; MC: 1 x N.
+#include "mex.h"
+
+#include "common/gateway.hpp"
+#include "robust/medcouple.hpp"
+#include "robust/selection_kernels.hpp"
+
+#include <cstdint>
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    if (nrhs != 1)
+        gateway::refuse("One input argument required.");
+    if (nlhs > 1)
+        gateway::refuse("Too many output arguments.");
+    const mxArray* in = prhs[0];
+    const std::int64_t rows = static_cast<std::int64_t>(mxGetM(in));
+    const std::int64_t cols = static_cast<std::int64_t>(mxGetN(in));
+    if (gateway::isRowOfOtherThanOne(in))
+        gateway::refuse("Input must be a columnvector.");
+    // The routine reads M*N real doubles; nothing else has them.
+    if (!gateway::isRealDouble(in))
+        gateway::refuse("Input must be a real double matrix.");
+    if (rows > robust::kMaxSampleLength)
+        gateway::refuse("Input column is too long.");
+
+    gateway::OutputSlots outputs(1);
+    double* skew = outputs.createDouble(0, 1, cols);
+    const double* x = mxGetPr(in);
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory.", [&] {
+        for (std::int64_t j = 0; j < cols; ++j)
+            robust::medcouple(skew + j, x + j * rows, rows);
+    });
+}
