@@ -90,12 +90,28 @@ double build(Medoids& w)
     return total;
 }
 
-std::vector<std::int32_t> medoidSet(const Medoids& w)
+// The current medoids in ascending order, as a key of the visited sets.
+// A type of this file's own, so that the standard containers instantiated
+// over it stay internal to the module.
+struct MedoidSet {
+    std::vector<std::int32_t> objects;
+
+    bool operator<(const MedoidSet& other) const
+    {
+        for (std::size_t t = 0; t < objects.size(); ++t)
+            if (objects[t] != other.objects[t])
+                return objects[t] < other.objects[t];
+        return false;
+    }
+};
+
+MedoidSet medoidSet(const Medoids& w)
 {
-    std::vector<std::int32_t> set;
+    MedoidSet set{std::vector<std::int32_t>(static_cast<std::size_t>(w.k), 0)};
+    std::size_t t = 0;
     for (Index j = 1; j <= w.n; ++j)
         if (w.isMedoid[j] != 0.0)
-            set.push_back(static_cast<std::int32_t>(j));
+            set.objects[t++] = static_cast<std::int32_t>(j);
     return set;
 }
 
@@ -108,7 +124,7 @@ std::vector<std::int32_t> medoidSet(const Medoids& w)
 // revisit a set, so the guard changes none of their results.
 double swap(Medoids& w, double total)
 {
-    std::set<std::vector<std::int32_t>> visited;
+    std::set<MedoidSet> visited;
     visited.insert(medoidSet(w));
     for (;;) {
         for (Index j = 1; j <= w.n; ++j) {
