@@ -15,6 +15,32 @@ constexpr double kStartSpread = 0.1;    // shared by the other clusters
 
 } // namespace
 
+void startingMemberships(double* powered, std::int32_t objectCount, std::int32_t clusterCount)
+{
+    const std::int64_t n = objectCount;
+    const std::int64_t k = clusterCount;
+    auto w = [&](std::int64_t i, std::int64_t c) -> double& { return powered[(i - 1) + n * (c - 1)]; };
+
+    const double spread = kStartSpread / static_cast<double>(k - 1);
+    for (std::int64_t c = 1; c <= k; ++c)
+        for (std::int64_t i = 1; i <= n; ++i)
+            w(i, c) = spread;
+    const double step = static_cast<double>(n / k);
+    double threshold = step;
+    std::int64_t current = 1;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        w(i, current) = kStartMembership;
+        if (threshold <= static_cast<double>(i)) {
+            threshold = threshold + step;
+            current = current + 1;
+            if (current == k)
+                threshold = static_cast<double>(n);
+        }
+        for (std::int64_t c = 1; c <= k; ++c)
+            w(i, c) = w(i, c) * w(i, c);
+    }
+}
+
 void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
                     double* silhouettes, std::int32_t objectCount, std::int32_t clusterCount,
                     const double* dissimilarities)
@@ -37,26 +63,7 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
         if (dissimilarities[slot - 1] > largest)
             largest = dissimilarities[slot - 1];
 
-    // Starting memberships: blocks of n / k consecutive objects, the last
-    // cluster taking the rest; with n < k object i starts in cluster i.
-    const double spread = kStartSpread / static_cast<double>(k - 1);
-    for (std::int64_t c = 1; c <= k; ++c)
-        for (std::int64_t i = 1; i <= n; ++i)
-            w(i, c) = spread;
-    const double step = static_cast<double>(n / k);
-    double threshold = step;
-    std::int64_t current = 1;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        w(i, current) = kStartMembership;
-        if (threshold <= static_cast<double>(i)) {
-            threshold = threshold + step;
-            current = current + 1;
-            if (current == k)
-                threshold = static_cast<double>(n);
-        }
-        for (std::int64_t c = 1; c <= k; ++c)
-            w(i, c) = w(i, c) * w(i, c);
-    }
+    startingMemberships(memberships, objectCount, clusterCount);
 
     for (std::int64_t c = 1; c <= k; ++c) {
         S[c] = 0.0;

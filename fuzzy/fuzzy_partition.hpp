@@ -44,6 +44,12 @@ inline std::int64_t rowPairSlot(std::int64_t i, std::int64_t j, std::int64_t n)
 void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
                     double* silhouettes, std::int32_t n, std::int32_t k, const double* dissimilarities);
 
+// Starting powered memberships w = u^2 (n x k, column-major): u = 0.9 in
+// the starting cluster and 0.1/(k - 1) elsewhere. Objects 1..n/k start in
+// cluster 1, the next n/k in cluster 2, ..., cluster k takes the rest; with
+// n < k object i starts in cluster i.
+void startingMemberships(double* powered, std::int32_t n, std::int32_t k);
+
 // Nearest crisp clustering of the n x k memberships: each object's best
 // column (first of equal maxima; a NaN never wins), crisp clusters numbered
 // by first occurrence, and the columns of memberships reordered so that

@@ -1,0 +1,250 @@
+// fuzzypart through the embedded host: refusals, outputs, output counts.
+#include "support/module_fixture.hpp"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+using mexhost::makeArray;
+using mexhost::makeColumn;
+using mexhost::makeDouble;
+using mexhost::makeNumeric;
+using mexhost::makeRow;
+using mexhost::makeScalar;
+using mexhost::makeSparse;
+
+using Shape = std::pair<std::size_t, std::size_t>;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Five objects in row-wise pair order: d(1,2) = 1, d(1,3) = 2, d(2,3) = 3,
+// d(4,5) = 1, d(3,4) = 6, 10 otherwise.
+const std::vector<double> kFive = {0, 1, 2, 10, 10, 3, 10, 10, 6, 10, 1};
+
+TEST(FuzzypartGateway, Refusals)
+{
+    struct Case {
+        const char* what;
+        int nlhs;
+        std::vector<Array> (*inputs)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two inputs", 1, [] { return std::vector<Array>{}; }, "Three input arguments required."},
+        {"four inputs", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(makeScalar(1));
+             v.push_back(makeColumn({0, 1}));
+             v.push_back(makeScalar(0));
+             return v;
+         },
+         "Three input arguments required."},
+        {"six outputs", 6,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(5));
+             v.push_back(makeScalar(2));
+             v.push_back(makeColumn(kFive));
+             return v;
+         },
+         "Too many output arguments."},
+        {"row vector", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(5));
+             v.push_back(makeScalar(2));
+             v.push_back(makeRow(kFive));
+             return v;
+         },
+         "Dissimilarities must be a columnvector."},
+        {"int32 row: shape first", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(makeScalar(0));
+             v.push_back(makeNumeric(mxINT32_CLASS, 1, 2, {0, 1}));
+             return v;
+         },
+         "Dissimilarities must be a columnvector."},
+        {"int32 column", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(makeScalar(1));
+             v.push_back(makeNumeric(mxINT32_CLASS, 2, 1, {0, 1}));
+             return v;
+         },
+         "Dissimilarities must be real double values."},
+        {"complex column", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(makeScalar(1));
+             v.push_back(makeArray(mxDOUBLE_CLASS, {2, 1}, true));
+             return v;
+         },
+         "Dissimilarities must be real double values."},
+        {"sparse column", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(makeScalar(1));
+             v.push_back(makeSparse(2, 1, 1));
+             return v;
+         },
+         "Dissimilarities must be real double values."},
+        {"k = 0", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(5));
+             v.push_back(makeScalar(0.9)); // truncates to 0
+             v.push_back(makeColumn(kFive));
+             return v;
+         },
+         "At least one cluster required."},
+        {"k NaN", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(5));
+             v.push_back(makeScalar(kNaN));
+             v.push_back(makeColumn(kFive));
+             return v;
+         },
+         "At least one cluster required."},
+        {"n = 1", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(1));
+             v.push_back(makeScalar(1));
+             v.push_back(makeColumn({0}));
+             return v;
+         },
+         "At least two objects required."},
+        {"n negative", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(-4));
+             v.push_back(makeScalar(2));
+             v.push_back(makeColumn(kFive));
+             return v;
+         },
+         "At least two objects required."},
+        {"ten values for n = 5", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(5));
+             v.push_back(makeScalar(2));
+             v.push_back(makeColumn(std::vector<double>(kFive.begin(), kFive.end() - 1)));
+             return v;
+         },
+         "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
+        {"huge n saturates and is too long", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(1e12));
+             v.push_back(makeScalar(2));
+             v.push_back(makeColumn(kFive));
+             return v;
+         },
+         "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
+        {"n x k beyond the host", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(makeScalar(2147483647.0));
+             v.push_back(makeColumn({0, 1}));
+             return v;
+         },
+         "Too many objects times clusters for this host."},
+    };
+    for (const Case& c : cases) {
+        std::vector<Array> inputs = c.inputs();
+        if (std::string(c.what) == "two inputs") {
+            inputs.push_back(makeScalar(2));
+            inputs.push_back(makeScalar(1));
+        }
+        SCOPED_TRACE(c.what);
+        expectRefused(callWith("fuzzypart", c.nlhs, inputs), c.message);
+    }
+}
+
+TEST(FuzzypartGateway, FiveObjectsOutputs)
+{
+    CallResult r = callModule("fuzzypart", 5, makeScalar(5), makeScalar(2), makeColumn(kFive));
+    expectSucceeded(r, 5);
+    EXPECT_EQ(shape(r, 0), (Shape{5, 2}));
+    EXPECT_EQ(shape(r, 1), (Shape{1, 2}));
+    EXPECT_EQ(shape(r, 2), (Shape{1, 5}));
+    EXPECT_EQ(shape(r, 3), (Shape{1, 2}));
+    EXPECT_EQ(shape(r, 4), (Shape{5, 4}));
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(classOf(r, i), i == 2 ? mxINT32_CLASS : mxDOUBLE_CLASS) << "output " << i + 1;
+    EXPECT_EQ(values(r, 2), (std::vector<double>{1, 1, 1, 2, 2}));
+    // Silhouette table, column-major: clusters, neighbours, widths, objects.
+    const std::vector<double> table = values(r, 4);
+    EXPECT_EQ(std::vector<double>(table.begin(), table.begin() + 10), (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(std::vector<double>(table.begin() + 15, table.end()), (std::vector<double>{1, 2, 3, 5, 4}));
+    EXPECT_EQ(table[10], 1.0 - 1.5 / 10.0);
+    EXPECT_EQ(table[12], 11.0 / 16.0);
+    const std::vector<double> u = values(r, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(u[i] + u[i + 5], 1.0, 1e-12);
+    const std::vector<double> coefficients = values(r, 1);
+    EXPECT_GT(coefficients[0], 0.5);
+    EXPECT_LE(coefficients[0], 1.0);
+    EXPECT_DOUBLE_EQ(coefficients[1], 2.0 * coefficients[0] - 1.0);
+    EXPECT_GE(values(r, 3)[0], 1.0);
+}
+
+TEST(FuzzypartGateway, EveryOutputCount)
+{
+    checkEveryOutputCount("fuzzypart", 5, [] {
+        std::vector<Array> v;
+        v.push_back(makeScalar(5));
+        v.push_back(makeScalar(2));
+        v.push_back(makeColumn(kFive));
+        return v;
+    });
+}
+
+TEST(FuzzypartGateway, MatrixInputReadColumnMajorTailUnread)
+{
+    // 4 x 3 holds twelve values; the twelfth is not one of the 11 slots.
+    std::vector<double> twelve = kFive;
+    twelve.push_back(kNaN);
+    CallResult m = callModule("fuzzypart", 5, makeScalar(5), makeScalar(2), makeDouble(4, 3, twelve));
+    CallResult c = callModule("fuzzypart", 5, makeScalar(5), makeScalar(2), makeColumn(kFive));
+    expectSucceeded(m, 5);
+    expectSucceeded(c, 5);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(values(m, i), values(c, i)) << "output " << i + 1;
+}
+
+TEST(FuzzypartGateway, DegenerateInputsComputeOn)
+{
+    // All dissimilarities 0: NaN memberships after one sweep, one crisp
+    // cluster, no silhouettes.
+    CallResult r = callModule("fuzzypart", 5, makeScalar(4), makeScalar(2), makeColumn(std::vector<double>(7, 0.0)));
+    expectSucceeded(r, 5);
+    EXPECT_EQ(values(r, 3)[0], 1.0);
+    EXPECT_TRUE(std::isnan(values(r, 3)[1]));
+    EXPECT_EQ(values(r, 2), (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_EQ(values(r, 4), std::vector<double>(16, 0.0));
+
+    // More clusters than objects, scalar count inputs of other classes.
+    CallResult more = callModule("fuzzypart", 5, makeNumeric(mxINT32_CLASS, 1, 1, {3}), makeScalar(7.8),
+                                 makeColumn({0, 1, 4, 2}));
+    expectSucceeded(more, 5);
+    EXPECT_EQ(shape(more, 0), (Shape{3, 7}));
+    for (double crisp : values(more, 2)) {
+        EXPECT_GE(crisp, 1.0);
+        EXPECT_LE(crisp, 3.0);
+    }
+}
+
+} // namespace
