@@ -1,0 +1,32 @@
+// Fuzz target of binsplit: n, p and a p x n matrix of 0/1 values with missing ones.
+#include "fuzz/harness.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using fuzzharness::Role;
+using fuzzharness::Values;
+
+const fuzzharness::ModuleSpec spec{
+    "binsplit",
+    3,
+    3,
+    {{64}, {12}},
+    {
+        {Role::Count, 0},
+        {Role::Count, 1},
+        {Role::Matrix, 1, 0, Values::Binary},
+    },
+    "Three input arguments required.",
+    "Too many output arguments.",
+    {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzharness::runOne(mexFunction, spec, data, size);
+}

@@ -1,0 +1,30 @@
+// Fuzz target of ellipsehull: an n x p matrix of points.
+#include "fuzz/harness.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using fuzzharness::Role;
+using fuzzharness::Values;
+
+const fuzzharness::ModuleSpec spec{
+    "ellipsehull",
+    1,
+    3,
+    {},
+    {
+        {Role::Free, -1, -1, Values::General, {}, 48, 5},
+    },
+    "One input argument required.",
+    "Too many output arguments.",
+    {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzharness::runOne(mexFunction, spec, data, size);
+}

@@ -1,0 +1,32 @@
+// Fuzz target of mdsprep: an n x n dissimilarity matrix, n and the constant switch.
+#include "fuzz/harness.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using fuzzharness::Role;
+using fuzzharness::Values;
+
+const fuzzharness::ModuleSpec spec{
+    "mdsprep",
+    3,
+    1,
+    {{48}},
+    {
+        {Role::Matrix, 0, 0, Values::Dissimilarity},
+        {Role::Count, 0},
+        {Role::Code, -1, -1, Values::General, {1, 0, 2, -1}},
+    },
+    "Three input arguments required.",
+    "Too many output arguments.",
+    {mxDOUBLE_CLASS},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzharness::runOne(mexFunction, spec, data, size);
+}

@@ -1,0 +1,32 @@
+// Fuzz target of medoidpart: n, k and a packed dissimilarity column.
+#include "fuzz/harness.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using fuzzharness::Role;
+using fuzzharness::Values;
+
+const fuzzharness::ModuleSpec spec{
+    "medoidpart",
+    3,
+    9,
+    {{48}, {0, 0}},
+    {
+        {Role::Count, 0},
+        {Role::Count, 1},
+        {Role::Packed, 0, -1, Values::Dissimilarity},
+    },
+    "Three input arguments required.",
+    "Too many output arguments.",
+    {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzharness::runOne(mexFunction, spec, data, size);
+}

@@ -1,0 +1,30 @@
+// Fuzz target of robscale: a double matrix, one estimate a column.
+#include "fuzz/harness.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using fuzzharness::Role;
+using fuzzharness::Values;
+
+const fuzzharness::ModuleSpec spec{
+    "robscale",
+    1,
+    1,
+    {},
+    {
+        {Role::Free, -1, -1, Values::General, {}, 128, 6},
+    },
+    "One inputargument is required (X)",
+    "Too many output arguments",
+    {mxDOUBLE_CLASS},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzharness::runOne(mexFunction, spec, data, size);
+}

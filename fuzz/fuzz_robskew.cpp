@@ -1,0 +1,30 @@
+// Fuzz target of robskew: a matrix, one medcouple a column.
+#include "fuzz/harness.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using fuzzharness::Role;
+using fuzzharness::Values;
+
+const fuzzharness::ModuleSpec spec{
+    "robskew",
+    1,
+    1,
+    {},
+    {
+        {Role::Free, -1, -1, Values::General, {}, 128, 6},
+    },
+    "One input argument required.",
+    "Too many output arguments.",
+    {mxDOUBLE_CLASS},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzharness::runOne(mexFunction, spec, data, size);
+}

@@ -1,0 +1,71 @@
+// Turns fuzzer bytes into a call of one module's mexFunction through the
+// embedded host, and aborts on anything but outputs or a refusal.
+//
+// Byte layout (a read past the end gives 0, so a short input still makes a
+// well-formed call):
+//   byte 0      input count: 0 = the module's count, v = (v - 1) mod (count + 2)
+//   byte 1      output count: 0 = the module's maximum, v = (v - 1) mod (max + 2)
+//   next bytes  one per size (n, k, p, ...), each 0..bound + 1
+//   per input   a kind byte, then what that kind reads:
+//     0..159    the input as the module expects it, built from the sizes
+//     160..219  the same, then a class and a shape twist
+//     220..249  an array of any class and shape under the bounds
+//     250       literal 1 x 1 double (8 bytes, little endian)
+//     251       literal double matrix: rows, cols (u16 each), rows*cols doubles
+#pragma once
+
+#include "mex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fuzzharness {
+
+// What a well-formed input at one position looks like.
+enum class Role {
+    Count,  // scalar equal to size `ref`
+    Code,   // scalar from `codes`
+    Packed, // column of 1 + s(s - 1)/2 dissimilarities, s = size `ref`
+    Matrix, // size `ref` rows by size `ref2` columns
+    Vector, // column of size `ref` values
+    Free,   // any rows x cols up to maxRows x maxCols
+};
+
+// The values a well-formed input holds.
+enum class Values { Dissimilarity, Binary, TypeCode, Flag, General };
+
+struct InputSpec {
+    Role role;
+    int ref = -1;
+    int ref2 = -1;
+    Values values = Values::General;
+    std::vector<double> codes = {};
+    int maxRows = 64;
+    int maxCols = 8;
+};
+
+// A size is drawn from 0..bound + 1, or from 0..s + 1 where s is an earlier
+// size (k against n).
+struct SizeSpec {
+    int bound;
+    int relativeTo = -1;
+};
+
+struct ModuleSpec {
+    const char* name;
+    int inputs;
+    int maxOutputs;
+    std::vector<SizeSpec> sizes;
+    std::vector<InputSpec> args;
+    const char* inputCountMessage;  // nullptr: any refusal text
+    const char* outputCountMessage;
+    std::vector<mxClassID> outputClasses;
+};
+
+using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
+
+// One call; returns 0 or aborts with a description of the finding.
+int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::size_t size);
+
+} // namespace fuzzharness
