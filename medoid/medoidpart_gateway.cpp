@@ -17,13 +17,17 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (nlhs > 9)
         gateway::refuse("Too many output arguments.");
 
-    const std::int32_t n = gateway::readInt(prhs[0]);
-    const std::int32_t k = gateway::readInt(prhs[1]);
     const mxArray* input = prhs[2];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(input));
 
     if (gateway::isRowOfOtherThanOne(input))
         gateway::refuse("Dissimilarities must be a columnvector.");
+    // The counts are read as numbers; a cell, struct or text has none.
+    for (int i = 0; i < 2; ++i)
+        if (!mxIsNumeric(prhs[i]) && !mxIsLogical(prhs[i]))
+            gateway::refuse("Object count and cluster count must be numbers.");
+    const std::int32_t n = gateway::readInt(prhs[0]);
+    const std::int32_t k = gateway::readInt(prhs[1]);
     if (!gateway::isRealDouble(input))
         gateway::refuse("Dissimilarities must be real double values.");
     if (n < 1)

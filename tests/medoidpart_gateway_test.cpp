@@ -78,6 +78,11 @@ TEST(MedoidpartGateway, CopyKeepsTheInputLengthWithZerosBehind)
     r = callModule("medoidpart", 4, makeScalar(3.9), makeScalar(2.7), makeColumn({0, 3, 4, 3.5}));
     expectSucceeded(r, 4);
     EXPECT_EQ(values(r, 3), (std::vector<double>{2, 3}));
+    // Counts of other numeric classes and logicals are numbers too.
+    r = callModule("medoidpart", 4, makeNumeric(mxINT32_CLASS, 1, 1, {3}), makeNumeric(mxLOGICAL_CLASS, 1, 1, {1}),
+                   makeColumn({0, 3, 4, 3.5}));
+    expectSucceeded(r, 4);
+    EXPECT_EQ(values(r, 3), (std::vector<double>{2}));
     r = callModule("medoidpart", 6, makeScalar(1), makeScalar(1), makeScalar(0));
     expectSucceeded(r, 6);
     EXPECT_EQ(values(r, 5), (std::vector<double>{1}));
@@ -126,6 +131,10 @@ TEST(MedoidpartGateway, RefusalsInTheirOrder)
          "Dissimilarities must be a columnvector."},
         {"1 x 0 row", 1, [&] { return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {1, 0})); },
          "Dissimilarities must be a columnvector."},
+        {"text n", 1, [&] { return three(mexhost::makeChar("4"), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
+         "Object count and cluster count must be numbers."},
+        {"text k", 1, [&] { return three(makeScalar(4), mexhost::makeChar("2"), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
+         "Object count and cluster count must be numbers."},
         {"int32 column", 1, [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
          "Dissimilarities must be real double values."},
         {"single column", 1, [&] { return three(makeScalar(4), makeScalar(2), makeNumeric(mxSINGLE_CLASS, 7, 1, example)); },
