@@ -28,6 +28,7 @@ using testsupport::values;
 const char* const kInputCount = "four input arguments required.";
 const char* const kOutputCount = "Too many output arguments.";
 const char* const kNotColumn = "Dissimilarities must be a columnvector.";
+const char* const kNotNumbers = "Object count, linkage method and mode must be numbers.";
 const char* const kNotDouble = "Dissimilarities must be real double values.";
 const char* const kTooFewObjects = "At least two objects required.";
 const char* const kTooFewValues = "Dissimilarities must be a column of at least 1 + n(n-1)/2 values.";
@@ -46,6 +47,9 @@ TEST(HiertreeGateway, RefusalsInOrder)
     expectRefused(callModule("hiertree", 1, makeScalar(1), makeNumeric(mxINT32_CLASS, 1, 3, {0, 1, 2}), makeScalar(1),
                              makeScalar(1)),
                   kNotColumn);
+    expectRefused(callModule("hiertree", 1, mexhost::makeChar("3"), makeNumeric(mxSINGLE_CLASS, 4, 1, {0, 3, 1, 2}),
+                             makeScalar(1), makeScalar(1)),
+                  kNotNumbers);
     expectRefused(callModule("hiertree", 1, makeScalar(0), makeNumeric(mxSINGLE_CLASS, 4, 1, {0, 3, 1, 2}),
                              makeScalar(1), makeScalar(1)),
                   kNotDouble);
@@ -64,6 +68,7 @@ TEST(HiertreeGateway, RefusedArguments)
     std::vector<Case> cases;
     cases.push_back({"row", makeScalar(3), makeRow({0, 3, 1, 2}), kNotColumn});
     cases.push_back({"empty row", makeScalar(3), makeArray(mxDOUBLE_CLASS, {1, 0}), kNotColumn});
+    cases.push_back({"n char", mexhost::makeChar("3"), threeObjects(), kNotNumbers});
     cases.push_back({"int32", makeScalar(3), makeNumeric(mxINT32_CLASS, 4, 1, {0, 3, 1, 2}), kNotDouble});
     cases.push_back({"complex", makeScalar(3), makeArray(mxDOUBLE_CLASS, {4, 1}, true), kNotDouble});
     cases.push_back({"sparse", makeScalar(3), makeSparse(4, 1, 4), kNotDouble});
@@ -82,6 +87,19 @@ TEST(HiertreeGateway, RefusedArguments)
         SCOPED_TRACE(c.what);
         expectRefused(callModule("hiertree", 5, std::move(c.n), std::move(c.d), makeScalar(1), makeScalar(1)), c.message);
     }
+    expectRefused(callModule("hiertree", 1, makeScalar(3), threeObjects(), mexhost::makeChar("a"), makeScalar(1)),
+                  kNotNumbers);
+    expectRefused(callModule("hiertree", 1, makeScalar(3), threeObjects(), makeScalar(1), mexhost::makeChar("")),
+                  kNotNumbers);
+}
+
+TEST(HiertreeGateway, ScalarsOfOtherNumericClassesAreNumbers)
+{
+    // n int32, method int8 (single linkage), mode logical true (agglomerative)
+    auto r = callModule("hiertree", 2, makeNumeric(mxINT32_CLASS, 1, 1, {3}), threeObjects(),
+                        makeNumeric(mxINT8_CLASS, 1, 1, {2}), makeNumeric(mxLOGICAL_CLASS, 1, 1, {1}));
+    expectSucceeded(r, 2);
+    EXPECT_EQ(values(r, 1), (std::vector<double>{0, 1, 2}));
 }
 
 TEST(HiertreeGateway, OutputsClassesAndShapes)
