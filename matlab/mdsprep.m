@@ -39,6 +39,9 @@
 %     values are read in column-major order as an N-by-N matrix, so it must
 %     hold at least N*N values ("Dissimilarities must hold at least n*n
 %     values."); values behind the first N*N are not read.
+%   - N and CONSTANT may be of any numeric class or logical; anything else
+%     (text, cell, struct) is refused with "Object count and switch must be
+%     numbers.".
 %   - N < 0 is refused with "Number of objects must not be negative.". N is
 %     read by truncation toward zero (NaN and an empty array count as 0,
 %     values beyond the 32-bit range saturate, so a huge N is refused as

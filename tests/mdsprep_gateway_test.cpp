@@ -45,9 +45,9 @@ TEST(mdsprep_gateway, SwitchAndCountAreTruncated)
         EXPECT_EQ(values(r, 0), values(off, 0)) << "switch " << s;
     }
     EXPECT_NE(values(on, 0), values(off, 0));
-    // The count may also come as another numeric class.
+    // The count and the switch may also come as another numeric class or logical.
     auto asInt = callModule("mdsprep", 1, makeDouble(4, 4, kFour), makeNumeric(mxINT32_CLASS, 1, 1, {4}),
-                            makeNumeric(mxINT32_CLASS, 1, 1, {1}));
+                            makeNumeric(mxLOGICAL_CLASS, 1, 1, {1}));
     expectSucceeded(asInt, 1);
     EXPECT_EQ(values(asInt, 0), values(on, 0));
 }
@@ -107,6 +107,10 @@ TEST(mdsprep_gateway, Refusals)
                       sizeMessage);
     expectRefused(callModule("mdsprep", 1, makeNumeric(mxINT32_CLASS, 2, 2, {0, 1, 1, 0}), makeScalar(2), makeScalar(0)),
                   classMessage);
+    expectRefused(callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), mexhost::makeChar("2"), makeScalar(0)),
+                  "Object count and switch must be numbers.");
+    expectRefused(callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), makeScalar(2), mexhost::makeChar("1")),
+                  "Object count and switch must be numbers.");
     expectRefused(callModule("mdsprep", 1, makeArray(mxDOUBLE_CLASS, {2, 2}, true), makeScalar(2), makeScalar(0)),
                   classMessage);
     expectRefused(callModule("mdsprep", 1, makeSparse(2, 2, 4), makeScalar(2), makeScalar(0)), classMessage);

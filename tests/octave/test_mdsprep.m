@@ -55,6 +55,9 @@ expect_refused(@() mdsprep(D4, -1, 1), 'Number of objects must not be negative.'
 expect_refused(@() mdsprep(D4, 5, 1), 'Dissimilarities must hold at least n*n values.');
 expect_refused(@() mdsprep(D4, 1e10, 1), 'Dissimilarities must hold at least n*n values.');
 expect_refused(@() mdsprep(D4, Inf, 1), 'Dissimilarities must hold at least n*n values.');
+expect_refused(@() mdsprep(D4, '4', 1), 'Object count and switch must be numbers.');
+expect_refused(@() mdsprep(D4, 4, {1}), 'Object count and switch must be numbers.');
+assert(isequal(mdsprep(D4, int32(4), true), R4));
 refused = {int32(D4), single(D4), D4 > 0, complex(D4, 1), sparse(D4)};
 for i = 1:numel(refused)
   expect_refused(@() mdsprep(refused{i}, 4, 1), 'Dissimilarities must be a real full double matrix.');
