@@ -1,0 +1,75 @@
+// robskew through the embedded host: refusals, shapes and output slots.
+#include "robust/medcouple.hpp"
+#include "support/module_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace testsupport;
+using mexhost::makeArray;
+using mexhost::makeColumn;
+using mexhost::makeDouble;
+using mexhost::makeNumeric;
+using mexhost::makeRow;
+using mexhost::makeScalar;
+using mexhost::makeSparse;
+
+TEST(RobskewGateway, Refusals)
+{
+    expectRefused(callModule("robskew", 1), "One input argument required.");
+    expectRefused(callModule("robskew", 2, makeColumn({1, 2}), makeColumn({3, 4})), "One input argument required.");
+    expectRefused(callModule("robskew", 2, makeColumn({1, 2, 3})), "Too many output arguments.");
+    // The shape test comes before the class test.
+    expectRefused(callModule("robskew", 1, makeNumeric(mxINT32_CLASS, 1, 5, {1, 2, 3, 4, 5})),
+                  "Input must be a columnvector.");
+    expectRefused(callModule("robskew", 1, makeRow({1, 2, 3, 4, 5})), "Input must be a columnvector.");
+    expectRefused(callModule("robskew", 1, makeDouble(1, 0, {})), "Input must be a columnvector.");
+    const char* notReal = "Input must be a real double matrix.";
+    expectRefused(callModule("robskew", 1, makeNumeric(mxINT32_CLASS, 5, 1, {1, 2, 3, 4, 5})), notReal);
+    expectRefused(callModule("robskew", 1, makeNumeric(mxSINGLE_CLASS, 3, 2, {1, 2, 3, 4, 5, 6})), notReal);
+    expectRefused(callModule("robskew", 1, makeArray(mxLOGICAL_CLASS, {4, 1})), notReal);
+    expectRefused(callModule("robskew", 1, makeArray(mxDOUBLE_CLASS, {4, 1}, true)), notReal);
+    expectRefused(callModule("robskew", 1, makeSparse(6, 2, 1)), notReal);
+}
+
+TEST(RobskewGateway, OneMedcouplePerColumn)
+{
+    const std::vector<double> data = {1, 2, 10, 1, 5, 5, 5, 1, 1, 1, 5, 1};
+    CallResult r = callModule("robskew", 1, makeDouble(4, 3, data));
+    expectSucceeded(r, 1);
+    ASSERT_EQ(shape(r, 0), (std::pair<std::size_t, std::size_t>{1, 3}));
+    EXPECT_EQ(classOf(r, 0), mxDOUBLE_CLASS);
+    const std::vector<double> got = values(r, 0);
+    double first;
+    robust::medcouple(&first, data.data(), 4);
+    EXPECT_EQ(got[0], first);
+    EXPECT_EQ(got[1], -1.0); // median equals the maximum
+    EXPECT_EQ(got[2], 1.0);  // median equals the minimum
+}
+
+TEST(RobskewGateway, ShortColumnsGiveZero)
+{
+    CallResult zeroRows = callModule("robskew", 1, makeDouble(0, 3, {}));
+    expectSucceeded(zeroRows, 1);
+    EXPECT_EQ(values(zeroRows, 0), (std::vector<double>{0, 0, 0}));
+    CallResult single = callModule("robskew", 0, makeScalar(2.5));
+    expectSucceeded(single, 0);
+    EXPECT_EQ(values(single, 0), (std::vector<double>{0}));
+    CallResult none = callModule("robskew", 1, makeDouble(0, 0, {}));
+    expectSucceeded(none, 1);
+    EXPECT_EQ(shape(none, 0), (std::pair<std::size_t, std::size_t>{1, 0}));
+    CallResult withInf = callModule("robskew", 1, makeColumn({1, 2, INFINITY, 4}));
+    expectSucceeded(withInf, 1);
+    EXPECT_TRUE(std::isnan(values(withInf, 0)[0]));
+}
+
+TEST(RobskewGateway, EveryOutputCount)
+{
+    checkEveryOutputCount("robskew", 1, [] {
+        std::vector<mexhost::Array> in;
+        in.push_back(makeDouble(5, 2, {1, 2, 2, 3, 10, 4, 4, 1, 0, 9}));
+        return in;
+    });
+}
