@@ -418,9 +418,9 @@ TEST(HiertreeStructure, RandomInputsOnBothBranches)
         for (std::size_t s = 1; s < slots.size(); ++s)
             slots[s] = rng() % 3 == 0 ? static_cast<double>(rng() % 1000) / 8.0 : pool[rng() % pool.size()];
         const std::int32_t method = static_cast<std::int32_t>(rng() % 7);
-        const std::int32_t mode = (trial % 2 == 0) ? 1 : static_cast<std::int32_t>(rng() % 3) - 1 + 2 * (rng() % 2);
+        const std::int32_t mode = trial % 2 == 0 ? 1 : 2;
         SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " method " << method << " mode " << mode);
-        const Hierarchy h = run(n, slots, method, mode == 1 ? 1 : 2);
+        const Hierarchy h = run(n, slots, method, mode);
         const std::vector<double> heights = checkStructure(n, h);
         if (odd)
             continue;
