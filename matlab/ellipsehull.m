@@ -41,7 +41,7 @@
 %   - An input without columns and with two or more rows has no place for
 %     the coordinates and is refused with "Points must have at least one
 %     column.". An input without rows (0-by-p, 0-by-0 included) gives
-%     1-by-0 DIST and W and STATUS 0.
+%     1-by-0 DIST and W and STATUS 0, without any computation.
 %   - An n-by-1 input (no coordinates) gives distances of 0 up to rounding
 %     and weights 1/n after one pass.
 %   - A coordinate of zero spread, or too few points for the covariance to

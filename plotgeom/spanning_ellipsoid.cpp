@@ -29,16 +29,22 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
     *status = 0.0;
     if (p < 1)
         return; // no room for the column of ones
+    if (n < 1)
+        return; // no point: nothing to compute, whatever p is
 
     const double tolerance = 0.01;
     const double nd = static_cast<double>(n);
 
     // 1-based scratch: Z(i, j) at z[i + (j - 1) n], G(r, c) at g[r + (c - 1) p].
-    std::vector<double> sum(storageCount(1, 1, p), 0.0);
-    std::vector<double> sq(storageCount(1, 1, p), 0.0);
-    std::vector<double> z(storageCount(1, n, p), 0.0);
-    std::vector<double> g(storageCount(1, p, p), 0.0);
-    std::vector<double> v(storageCount(1, 1, p), 0.0);
+    // Every size is checked before anything is allocated.
+    const std::size_t columnCount = storageCount(1, 1, p);
+    const std::size_t zCount = storageCount(1, n, p);
+    const std::size_t gCount = storageCount(1, p, p);
+    std::vector<double> sum(columnCount, 0.0);
+    std::vector<double> sq(columnCount, 0.0);
+    std::vector<double> z(zCount, 0.0);
+    std::vector<double> g(gCount, 0.0);
+    std::vector<double> v(columnCount, 0.0);
     auto X = [&](std::int64_t i, std::int64_t j) { return x[(i - 1) + (j - 1) * n]; };
     auto Z = [&](std::int64_t i, std::int64_t j) -> double& { return z[i + (j - 1) * n]; };
     auto G = [&](std::int64_t r, std::int64_t c) -> double& { return g[r + (c - 1) * p]; };

@@ -17,7 +17,7 @@ constexpr int kEllipsoidPassLimit = 4999;
 // (y - mu)' S^-1 (y - mu) <= max distance, mu and S the weighted mean and
 // covariance under the weights.
 //
-// Needs p >= 1; with p = 0 only *status is written. Throws std::bad_alloc
+// With p = 0 or n = 0 only *status is written. Throws std::bad_alloc
 // when its working storage (n*p + p*p doubles) cannot be had.
 //
 // Example: points 1 and 3 on a line (x = [0 1; 0 3]) give distances (1, 1)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -188,6 +189,18 @@ TEST(ellipsehull_routine, ZeroSpreadGivesNaNDistancesAndStartingWeights)
         EXPECT_EQ(e.weights[i], 1.0 / 3.0);
     }
     EXPECT_EQ(e.status, 0.0);
+}
+
+// A p x p moment matrix beyond any memory is reported as such, before any
+// scratch is allocated or any input read.
+TEST(ellipsehull_routine, StorageBeyondReachIsOutOfMemory)
+{
+    double status = -1.0;
+    for (std::int64_t p : {std::int64_t{1} << 31, std::int64_t{3037000500}, std::int64_t{1} << 62})
+        EXPECT_THROW(plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 1, p), std::bad_alloc) << p;
+    // Without points nothing is allocated, however many columns there are.
+    plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 0, std::int64_t{1} << 62);
+    EXPECT_EQ(status, 0.0);
 }
 
 TEST(ellipsehull_routine, NoPointsAndNoColumnsWriteOnlyTheStatus)

@@ -34,8 +34,10 @@ assert(all(q <= max(dist) * (1 + 1e-9)) && max(abs(q - dist)) < 1e-8);
 assert(isequal(dist2, dist) && isequal(w2, w));
 
 % No rows: empty rows out.
-[dist, w, status] = ellipsehull(zeros(0, 3));
-assert(isequal(size(dist), [1 0]) && isequal(size(w), [1 0]) && status == 0);
+for p = [3 1e9]
+  [dist, w, status] = ellipsehull(zeros(0, p));
+  assert(isequal(size(dist), [1 0]) && isequal(size(w), [1 0]) && status == 0);
+end
 
 % Every output count, the call without outputs included.
 x = [0 0; 0 4; 0 1; 0 2.5; 0 3];
