@@ -216,12 +216,8 @@ void medcouple(double* result, const double* x, std::int64_t n)
         *result = trial; // an emptied band: its last trial value
         return;
     }
-    std::vector<double> spill;
-    double* band = work.data();
-    if (count > n) {
-        spill.resize(count + 1);
-        band = spill.data();
-    }
+    std::vector<double> spill(count > n ? count + 1 : 0);
+    double* band = count > n ? spill.data() : work.data();
     std::int64_t c = 1;
     for (std::int64_t l = 1; l <= h2; ++l)
         for (std::int64_t m = left[l]; m <= right[l]; ++m)
