@@ -171,6 +171,11 @@ TEST(BinsplitSplitting, Examples)
         {"the walk passes a final cluster",
          {{1, 1}, {1, 1}, {0, 0}, {0, 1}},
          {1, 2, 3, 4}, {0, 0, 1, 2}, {0, 0, 1, 2}},
+        // Pass 2 splits (1, 2, 4) into (1) and (2, 4); the new group (2, 4)
+        // waits for pass 3.
+        {"a group made in a pass waits for the next one",
+         {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {0, 1, 0}},
+         {1, 2, 4, 3}, {0, 2, 3, 1}, {0, 2, 3, 1}},
     };
     for (const SplitCase& c : cases) {
         Result r = clusterObjects(c.objects);
