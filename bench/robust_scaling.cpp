@@ -1,0 +1,117 @@
+// Time and peak heap of pairDiffScale and medcouple on one column of n
+// values, n = 10^3 .. 10^7, next to a std::sort of the same column.
+// Both estimators should grow like the sort (n log n) and hold O(n) bytes.
+//
+//   g++ -O2 -ffp-contract=off -I. bench/robust_scaling.cpp robust/pair_diff_scale.cpp
+//       robust/medcouple.cpp robust/selection_kernels.cpp -o robust_scaling
+//   (one command line, from the top of the checkout)
+//   ./robust_scaling [largest n, default 10000000]
+#include "robust/medcouple.hpp"
+#include "robust/pair_diff_scale.hpp"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+// Heap accounting: every allocation carries its size in front, so the peak
+// of live bytes during one call can be read off.
+namespace {
+std::size_t liveBytes = 0;
+std::size_t peakBytes = 0;
+constexpr std::size_t kHeader = 16;
+
+void* allocate(std::size_t size)
+{
+    void* p = std::malloc(size + kHeader);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = size;
+    liveBytes += size;
+    if (liveBytes > peakBytes)
+        peakBytes = liveBytes;
+    return static_cast<char*>(p) + kHeader;
+}
+
+void release(void* q) noexcept
+{
+    if (q == nullptr)
+        return;
+    void* p = static_cast<char*>(q) - kHeader;
+    liveBytes -= *static_cast<std::size_t*>(p);
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+
+namespace {
+
+struct Measure {
+    double seconds;   // per call
+    std::size_t peak; // heap bytes above what was live before the call
+};
+
+template <class F>
+Measure measure(F&& f)
+{
+    const std::size_t before = liveBytes;
+    peakBytes = liveBytes;
+    int calls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double elapsed = 0.0;
+    std::size_t peak = 0;
+    do {
+        f();
+        ++calls;
+        peak = std::max(peak, peakBytes - before);
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } while (elapsed < 0.3 && calls < 1000);
+    return {elapsed / calls, peak};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::int64_t largest = argc > 1 ? std::atoll(argv[1]) : 10000000;
+    std::mt19937_64 rng(12345);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::printf("%10s  %12s %12s %12s  %10s %10s %10s  %12s %12s\n", "n", "sort s", "robscale s", "robskew s",
+                "sort B/n", "scale B/n", "skew B/n", "scale/nlogn", "skew/nlogn");
+    for (std::int64_t n = 1000; n <= largest; n *= 10) {
+        std::vector<double> x(n);
+        for (double& v : x) // skewed, with ties: two decimals of a lognormal
+            v = std::round(std::exp(normal(rng)) * 100.0) / 100.0;
+        double scale = 0.0, skew = 0.0;
+        const Measure sorting = measure([&] {
+            std::vector<double> copy(x);
+            std::sort(copy.begin(), copy.end());
+        });
+        const Measure scaling = measure([&] { robust::pairDiffScale(&scale, x.data(), n); });
+        const Measure skewing = measure([&] { robust::medcouple(&skew, x.data(), n); });
+        const double nlogn = static_cast<double>(n) * std::log2(static_cast<double>(n));
+        std::printf("%10lld  %12.6f %12.6f %12.6f  %10.1f %10.1f %10.1f  %12.3g %12.3g   (scale %.6g, medcouple %.6g)\n",
+                    static_cast<long long>(n), sorting.seconds, scaling.seconds, skewing.seconds,
+                    static_cast<double>(sorting.peak) / n, static_cast<double>(scaling.peak) / n,
+                    static_cast<double>(skewing.peak) / n, scaling.seconds / nlogn * 1e9,
+                    skewing.seconds / nlogn * 1e9, scale, skew);
+        std::fflush(stdout);
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident set of the whole run: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
