@@ -36,6 +36,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* order = outputs.createDouble(0, 1, n);
     double* variable = outputs.createDouble(1, 1, n);
     double* step = outputs.createDouble(2, 1, n);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory for the binary data.",
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in binsplit.",
                         [&] { monotheticClustering(order, variable, step, n, p, data); });
 }
