@@ -137,6 +137,25 @@ TEST(BinsplitFilling, AllZeroVariableIsFilled)
     EXPECT_EQ(r.step, (std::vector<double>{0, 0, 2, 1, 0}));
 }
 
+TEST(BinsplitFilling, ProductsBeyond32Bits)
+{
+    // m objects (0, 0), m - 1 objects (1, 1) and one (1, missing), m = 65535:
+    // t = m * (m - 1) - 1 * 0 = 4 294 770 690 is positive (a 32-bit product
+    // would turn negative), so the missing value is copied: 1. The data then
+    // fall into two groups of identical objects, separated once.
+    const std::int32_t m = 65535, n = 2 * m;
+    std::vector<double> data(static_cast<std::size_t>(2) * n, 0.0);
+    for (std::int32_t i = m; i < n; ++i)
+        data[2 * i] = data[2 * i + 1] = 1.0;
+    data[2 * (n - 1) + 1] = NaN;
+    Result r = cluster(n, 2, data);
+    for (std::int32_t q = 0; q < n; ++q) {
+        ASSERT_EQ(r.order[q], q + 1.0);
+        ASSERT_EQ(r.variable[q], q == m ? 1.0 : 0.0) << "position " << q + 1;
+        ASSERT_EQ(r.step[q], q == m ? 1.0 : 0.0) << "position " << q + 1;
+    }
+}
+
 TEST(BinsplitFilling, CallersDataUnchanged)
 {
     const std::vector<double> data = {1, 1, 0, 0, 1, 1, 0, 2, 1, NaN};
