@@ -56,7 +56,7 @@ std::int32_t* OutputSlots::createInt32Row(int index, std::int64_t length)
 void OutputSlots::handOver(int nlhs, mxArray* plhs[])
 {
     const int given = nlhs < 1 ? 1 : nlhs;
-    for (int i = 0; i < static_cast<int>(arrays_.size()); ++i) {
+    for (int i = 0; i < count_; ++i) {
         if (i < given)
             plhs[i] = arrays_[i];
         else if (arrays_[i] != nullptr)
@@ -67,7 +67,8 @@ void OutputSlots::handOver(int nlhs, mxArray* plhs[])
 
 void OutputSlots::destroyAll()
 {
-    for (mxArray*& a : arrays_) {
+    for (int i = 0; i < count_; ++i) {
+        mxArray*& a = arrays_[i];
         if (a != nullptr)
             mxDestroyArray(a);
         a = nullptr;

@@ -42,7 +42,10 @@ bool fitsDimension(std::int64_t count);
 // handed to the host and the rest are destroyed after the routine ran.
 class OutputSlots {
 public:
-    explicit OutputSlots(int count) : arrays_(count, nullptr) {}
+    // No heap storage of its own: a failed allocation here would escape the
+    // gateway as an exception instead of an out-of-memory refusal.
+    static constexpr int kMaxOutputs = 9;
+    explicit OutputSlots(int count) : count_(count < kMaxOutputs ? count : kMaxOutputs) {}
     ~OutputSlots() { destroyAll(); }
     OutputSlots(const OutputSlots&) = delete;
     OutputSlots& operator=(const OutputSlots&) = delete;
@@ -57,7 +60,8 @@ public:
     void destroyAll();
 
 private:
-    std::vector<mxArray*> arrays_;
+    mxArray* arrays_[kMaxOutputs] = {};
+    int count_;
 };
 
 // Runs the routine; if its scratch storage cannot be had, the outputs are

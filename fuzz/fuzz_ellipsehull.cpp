@@ -20,6 +20,7 @@ const fuzzharness::ModuleSpec spec{
     "One input argument required.",
     "Too many output arguments.",
     {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
+    12, // each pass sweeps a p x p matrix: p³ work for up to 5000 passes
 };
 
 } // namespace

@@ -21,6 +21,8 @@ using mexhost::Array;
 // Element cap of one generated array: the modules allocate n- and n²-sized
 // scratch, so inputs stay small enough for thousands of calls a second.
 constexpr std::int64_t kMaxElements = 8192;
+// Column cap of the module being fuzzed (work grows with its cube in some).
+std::int64_t maxColumns = 64;
 
 class Reader {
 public:
@@ -184,7 +186,7 @@ Array makeFilled(const Layout& l, Palette& values)
 std::vector<std::size_t> cappedDims(std::int64_t rows, std::int64_t cols)
 {
     rows = std::max<std::int64_t>(rows, 0);
-    cols = std::max<std::int64_t>(cols, 0);
+    cols = std::min(std::max<std::int64_t>(cols, 0), maxColumns);
     if (rows * cols > kMaxElements) {
         if (rows > kMaxElements)
             rows = kMaxElements;
@@ -338,6 +340,29 @@ std::vector<unsigned char> snapshot(const mxArray* a, std::size_t storedCount)
     return out;
 }
 
+// With MEXLIB_FUZZ_DESCRIBE set, prints the decoded call: what a reproducer is.
+void describe(int nrhs, int nlhs, const std::vector<Array>& inputs)
+{
+    if (std::getenv("MEXLIB_FUZZ_DESCRIBE") == nullptr)
+        return;
+    std::fprintf(stderr, "call with %d inputs, nlhs %d\n", nrhs, nlhs);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const mxArray* a = inputs[i].get();
+        std::fprintf(stderr, "  input %zu: %zu x %zu %s%s%s", i + 1, mxGetM(a), mxGetN(a),
+                     mexhost::className(mxGetClassID(a)), mxIsComplex(a) ? " complex" : "",
+                     mxIsSparse(a) ? " sparse" : "");
+        if (!mxIsSparse(a)) {
+            const std::vector<double> v = mexhost::toDoubles(a);
+            std::fprintf(stderr, ":");
+            for (std::size_t e = 0; e < v.size() && e < 64; ++e)
+                std::fprintf(stderr, " %.17g", v[e]);
+            if (v.size() > 64)
+                std::fprintf(stderr, " ...");
+        }
+        std::fprintf(stderr, "\n");
+    }
+}
+
 [[noreturn]] void finding(const ModuleSpec& spec, const std::string& what)
 {
     std::fprintf(stderr, "\n*** %s: %s\n", spec.name, what.c_str());
@@ -350,6 +375,7 @@ std::vector<unsigned char> snapshot(const mxArray* a, std::size_t storedCount)
 int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::size_t size)
 {
     Reader in(data, size);
+    maxColumns = spec.maxColumns;
     const std::uint8_t inSel = in.byte();
     const std::uint8_t outSel = in.byte();
     const int nrhs = inSel == 0 ? spec.inputs : (inSel - 1) % (spec.inputs + 2);
@@ -380,6 +406,7 @@ int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::s
             before.push_back(snapshot(a.get(), stored));
         }
 
+        describe(nrhs, nlhs, inputs);
         mexhost::CallResult r = mexhost::callEntry(entry, nlhs, prhs);
 
         if (r.uncaught)

@@ -61,6 +61,7 @@ struct ModuleSpec {
     const char* inputCountMessage;  // nullptr: any refusal text
     const char* outputCountMessage;
     std::vector<mxClassID> outputClasses;
+    int maxColumns = 72; // of every array made
 };
 
 using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,21 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
+
+// The fuzzer's per-input limit: a call running longer is a finding.
+constexpr unsigned kSecondsPerInput = 10;
+
+void onTimeout(int)
+{
+    const char msg[] = "\n*** input ran longer than the per-input limit\n";
+    (void)!write(2, msg, sizeof msg - 1);
+    _exit(1);
+}
 
 int runFile(const std::filesystem::path& path)
 {
@@ -23,7 +36,10 @@ int runFile(const std::filesystem::path& path)
         return 1;
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::fprintf(stderr, "%s\n", path.c_str());
+    alarm(kSecondsPerInput);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    alarm(0);
     return 0;
 }
 
@@ -31,6 +47,7 @@ int runFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGALRM, onTimeout);
     int failures = 0;
     std::size_t files = 0;
     for (int i = 1; i < argc; ++i) {

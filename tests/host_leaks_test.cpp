@@ -1,0 +1,261 @@
+// Refusals and out-of-memory failures leave nothing behind: every refused
+// call of a built module releases all arrays it made (and, under the leak
+// sanitizer, all of its C++ storage), and a failed allocation inside a module
+// becomes a refusal instead of an exception that escapes to the host.
+#include "support/module_fixture.hpp"
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <new>
+
+using mexhost::Array;
+using mexhost::makeChar;
+using mexhost::makeColumn;
+using mexhost::makeDouble;
+using mexhost::makeNumeric;
+using mexhost::makeRow;
+using mexhost::makeScalar;
+
+// Allocation failures injected into module code. While armed, the allocation
+// number failAt made directly from a module file fails with std::bad_alloc;
+// allocations of the host, the tests and the C++ library go through.
+namespace {
+long failAt = -1;
+long moduleAllocations = 0;
+bool injected = false;
+
+bool calledFromModule(void* returnAddress)
+{
+    Dl_info info;
+    if (dladdr(returnAddress, &info) == 0 || info.dli_fname == nullptr)
+        return false;
+    const std::size_t len = std::strlen(info.dli_fname);
+    return len > 7 && std::strcmp(info.dli_fname + len - 7, ".mexa64") == 0;
+}
+
+void* allocate(std::size_t size, void* returnAddress)
+{
+    if (failAt >= 0 && calledFromModule(returnAddress) && moduleAllocations++ == failAt) {
+        injected = true;
+        throw std::bad_alloc();
+    }
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return allocate(size, __builtin_return_address(0)); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+bool built(const std::string& module)
+{
+    return std::filesystem::exists(std::string(MEXLIB_MODULE_DIR) + "/" + module + ".mexa64");
+}
+
+using Inputs = std::function<std::vector<Array>()>;
+
+template <class... A>
+Inputs inputs(A... a)
+{
+    // Fresh arrays for every call: the factory runs the makers each time.
+    return [=] {
+        std::vector<Array> v;
+        (v.push_back(a()), ...);
+        return v;
+    };
+}
+
+auto scalar(double x) { return [x] { return makeScalar(x); }; }
+auto column(std::vector<double> v) { return [v] { return makeColumn(v); }; }
+auto row(std::vector<double> v) { return [v] { return makeRow(v); }; }
+auto matrix(std::size_t r, std::size_t c, std::vector<double> v) { return [=] { return makeDouble(r, c, v); }; }
+auto numeric(mxClassID id, std::vector<double> v)
+{
+    return [=] { return makeNumeric(id, v.size(), 1, v); };
+}
+auto text(std::string s) { return [s] { return makeChar(s); }; }
+auto complexColumn(std::size_t n) { return [n] { return mexhost::makeArray(mxDOUBLE_CLASS, {n, 1}, true); }; }
+auto sparse(std::size_t r, std::size_t c) { return [=] { return mexhost::makeSparse(r, c, 1); }; }
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct RefusedCall {
+    const char* module;
+    const char* what;
+    int nlhs;
+    Inputs make;
+};
+
+// Calls refused after their inputs were read (and the count refusals).
+std::vector<RefusedCall> refusedCalls()
+{
+    const std::vector<double> four{0, 1, 1, 5, 2, 6, 6};
+    return {
+        {"medoidpart", "input count", 1, inputs(scalar(4), scalar(2))},
+        {"medoidpart", "output count", 10, inputs(scalar(4), scalar(2), column(four))},
+        {"medoidpart", "row vector", 9, inputs(scalar(4), scalar(2), row(four))},
+        {"medoidpart", "char count", 9, inputs(text("a"), scalar(2), column(four))},
+        {"medoidpart", "int32 vector", 9, inputs(scalar(4), scalar(2), numeric(mxINT32_CLASS, four))},
+        {"medoidpart", "n of 0", 9, inputs(scalar(0), scalar(1), column({0}))},
+        {"medoidpart", "k above n", 9, inputs(scalar(3), scalar(4), column({0, 3, 4, 3.5}))},
+        {"medoidpart", "short vector", 9, inputs(scalar(4), scalar(2), column({0, 1, 1}))},
+        {"medoidpart", "NaN dissimilarity", 9, inputs(scalar(3), scalar(2), column({0, kNaN, 4, 3.5}))},
+        {"hiertree", "input count", 1, inputs(scalar(3), column({0, 1, 4, 2}), scalar(1))},
+        {"hiertree", "output count", 6, inputs(scalar(3), column({0, 1, 4, 2}), scalar(1), scalar(1))},
+        {"hiertree", "row vector", 5, inputs(scalar(3), row({0, 1, 4, 2}), scalar(1), scalar(1))},
+        {"hiertree", "char method", 5, inputs(scalar(3), column({0, 1, 4, 2}), text("x"), scalar(1))},
+        {"hiertree", "complex vector", 5, inputs(scalar(3), complexColumn(4), scalar(1), scalar(1))},
+        {"hiertree", "one object", 5, inputs(scalar(1), column({0}), scalar(1), scalar(1))},
+        {"hiertree", "short vector", 5, inputs(scalar(4), column({0, 1, 4, 2}), scalar(1), scalar(2))},
+        {"fuzzypart", "output count", 6, inputs(scalar(3), scalar(2), column({0, 1, 4, 2}))},
+        {"fuzzypart", "row vector", 5, inputs(scalar(3), scalar(2), row({0, 1, 4, 2}))},
+        {"fuzzypart", "sparse vector", 5, inputs(scalar(3), scalar(2), sparse(4, 1))},
+        {"fuzzypart", "k of 0", 5, inputs(scalar(3), scalar(0), column({0, 1, 4, 2}))},
+        {"fuzzypart", "one object", 5, inputs(scalar(1), scalar(1), column({0}))},
+        {"fuzzypart", "short vector", 5, inputs(scalar(4), scalar(2), column({0, 1, 4, 2}))},
+        {"binsplit", "output count", 4, inputs(scalar(2), scalar(1), matrix(1, 2, {0, 1}))},
+        {"binsplit", "char count", 3, inputs(text("n"), scalar(1), matrix(1, 2, {0, 1}))},
+        {"binsplit", "negative n", 3, inputs(scalar(-1), scalar(1), matrix(1, 2, {0, 1}))},
+        {"binsplit", "complex data", 3, inputs(scalar(2), scalar(2), complexColumn(4))},
+        {"binsplit", "short data", 3, inputs(scalar(3), scalar(2), matrix(2, 2, {0, 1, 1, 0}))},
+        {"mixdiss", "input count", 1, inputs(scalar(2), scalar(1), column({0, 1}))},
+        {"mixdiss", "output count", 2,
+         inputs(scalar(2), scalar(1), column({0, 1}), column({9}), column({1}), column({4}), scalar(1))},
+        {"mixdiss", "char count", 1,
+         inputs(text("n"), scalar(1), column({0, 1}), column({9}), column({1}), column({4}), scalar(1))},
+        {"mixdiss", "int32 data", 1,
+         inputs(scalar(2), scalar(1), numeric(mxINT32_CLASS, {0, 1}), column({9}), column({1}), column({4}),
+                scalar(1))},
+        {"mixdiss", "n against rows", 1,
+         inputs(scalar(3), scalar(1), column({0, 1}), column({9}), column({1}), column({4}), scalar(1))},
+        {"mixdiss", "too few columns", 1,
+         inputs(scalar(2), scalar(2), column({0, 1}), column({9, 9}), column({1, 1}), column({4, 4}), scalar(1))},
+        {"mixdiss", "short types", 1,
+         inputs(scalar(2), scalar(2), matrix(2, 2, {0, 1, 2, 3}), column({9, 9}), column({1, 1}), column({4}),
+                scalar(1))},
+        {"robscale", "input count", 1, inputs(column({1, 2}), column({1, 2}))},
+        {"robscale", "output count", 2, inputs(column({1, 2}))},
+        {"robscale", "int32", 1, inputs(numeric(mxINT32_CLASS, {1, 2, 3}))},
+        {"robscale", "complex", 1, inputs(complexColumn(3))},
+        {"robscale", "sparse", 1, inputs(sparse(3, 1))},
+        {"robscale", "row", 1, inputs(row({1, 2, 3}))},
+        {"robskew", "output count", 2, inputs(column({1, 2, 3}))},
+        {"robskew", "row", 1, inputs(row({1, 2, 3}))},
+        {"robskew", "single", 1, inputs(numeric(mxSINGLE_CLASS, {1, 2, 3}))},
+        {"robskew", "sparse", 1, inputs(sparse(3, 2))},
+        {"ellipsehull", "output count", 4, inputs(matrix(2, 2, {1, 1, 1, 3}))},
+        {"ellipsehull", "row", 3, inputs(row({1, 2, 3}))},
+        {"ellipsehull", "logical", 3, inputs(numeric(mxLOGICAL_CLASS, {1, 0, 1}))},
+        {"ellipsehull", "no columns", 3, inputs(matrix(3, 0, {}))},
+        {"mdsprep", "output count", 2, inputs(matrix(2, 2, {0, 1, 1, 0}), scalar(2), scalar(0))},
+        {"mdsprep", "sparse matrix", 1, inputs(sparse(2, 2), scalar(2), scalar(0))},
+        {"mdsprep", "negative n", 1, inputs(matrix(2, 2, {0, 1, 1, 0}), scalar(-1), scalar(0))},
+        {"mdsprep", "short matrix", 1, inputs(matrix(2, 2, {0, 1, 1, 0}), scalar(3), scalar(1))},
+    };
+}
+
+TEST(RefusalLeaks, EveryRefusedCallReleasesWhatItMade)
+{
+    for (const RefusedCall& c : refusedCalls()) {
+        if (!built(c.module))
+            continue;
+        SCOPED_TRACE(std::string(c.module) + ": " + c.what);
+        const std::size_t before = mexhost::liveArrayCount();
+        {
+            const std::vector<Array> in = c.make();
+            const mexhost::CallResult r = testsupport::callWith(c.module, c.nlhs, in);
+            EXPECT_FALSE(r.uncaught) << r.message;
+            EXPECT_TRUE(r.refused);
+            EXPECT_FALSE(r.message.empty());
+            EXPECT_TRUE(r.outputs.empty());
+        }
+        EXPECT_EQ(mexhost::liveArrayCount(), before);
+    }
+}
+
+struct ValidCall {
+    const char* module;
+    int nlhs;
+    Inputs make;
+};
+
+// Calls that succeed and allocate scratch inside the module.
+std::vector<ValidCall> validCalls()
+{
+    std::vector<double> line{0};
+    const double x[] = {0, 1, 2, 10, 11, 12};
+    for (int a = 2; a <= 6; ++a)
+        for (int b = 1; b < a; ++b)
+            line.push_back(std::fabs(x[a - 1] - x[b - 1]));
+    return {
+        {"medoidpart", 9, inputs(scalar(6), scalar(2), column(line))},
+        {"hiertree", 5, inputs(scalar(6), column(line), scalar(4), scalar(1))},
+        {"hiertree", 5, inputs(scalar(6), column(line), scalar(1), scalar(2))},
+        {"fuzzypart", 5, inputs(scalar(6), scalar(2), column(line))},
+        // Objects (1, 1), (0, 0), (1, 1), (0, 2): one missing value to fill.
+        {"binsplit", 3, inputs(scalar(4), scalar(2), matrix(2, 4, {1, 1, 0, 0, 1, 1, 0, 2}))},
+        {"mixdiss", 1,
+         inputs(scalar(3), scalar(3), matrix(3, 3, {1, 0, 1, 5, 5, 3, 0.2, 0.7, 0.1}), column({9, 9, 9}),
+                column({1, 1, 1}), column({1, 2, 4}), scalar(1))},
+        {"robscale", 1, inputs(matrix(5, 2, {1, 4, 10, 2, 7, 5, 5, 5, 9, 1}))},
+        {"robskew", 1, inputs(column({1, 2, 2, 3, 4, 5}))},
+        {"ellipsehull", 3, inputs(matrix(5, 3, {1, 1, 1, 1, 1, 0, 1, 0, 1, 0.5, 0, 0, 1, 1, 0.4}))},
+        {"mdsprep", 1, inputs(matrix(3, 3, {0, 1, 3, 1, 0, 1, 3, 1, 0}), scalar(3), scalar(1))},
+    };
+}
+
+// Fails each allocation the module makes in turn, until a call runs with no
+// failure left to inject.
+TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
+{
+    int modulesChecked = 0;
+    long failuresInjected = 0;
+    for (const ValidCall& c : validCalls()) {
+        if (!built(c.module))
+            continue;
+        SCOPED_TRACE(c.module);
+        for (long n = 0; n < 100000; ++n) {
+            const std::size_t before = mexhost::liveArrayCount();
+            bool hit;
+            {
+                const std::vector<Array> in = c.make();
+                failAt = n;
+                moduleAllocations = 0;
+                injected = false;
+                mexhost::CallResult r = testsupport::callWith(c.module, c.nlhs, in);
+                failAt = -1;
+                hit = injected;
+                if (hit) {
+                    ++failuresInjected;
+                    EXPECT_FALSE(r.uncaught) << "allocation " << n << " escaped: " << r.message;
+                    EXPECT_TRUE(r.refused || r.uncaught) << "allocation " << n << " failed and the call still succeeded";
+                    EXPECT_FALSE(r.message.empty());
+                } else {
+                    EXPECT_FALSE(r.refused || r.uncaught) << r.message;
+                }
+            }
+            EXPECT_EQ(mexhost::liveArrayCount(), before) << "allocation " << n;
+            if (!hit || ::testing::Test::HasFailure())
+                break;
+        }
+        ++modulesChecked; // a module without scratch storage has nothing to fail
+    }
+    if (modulesChecked == 0)
+        GTEST_SKIP() << "no module built";
+    EXPECT_GT(failuresInjected, 0) << "no allocation made by a module was seen";
+}
+
+} // namespace
