@@ -46,111 +46,234 @@ double bannerCoefficient(std::int64_t n, const double* banner)
     return sum / static_cast<double>(n);
 }
 
-void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
-                          std::int64_t n, std::int32_t linkageMethod)
-{
-    auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
-    auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
-    auto dis = [work](std::int64_t i, std::int64_t j) -> double& { return work[pairSlot(i, j) - 1]; };
+namespace {
 
-    // clusterSize[r]: size of the cluster represented by r (its lowest
-    // object), 0 once r's cluster has been absorbed.
-    std::vector<std::int64_t> clusterSize(n + 1, 0);
-    for (std::int64_t j = 1; j <= n; ++j) {
-        clusterSize[j] = 1;
-        ord(j) = static_cast<std::int32_t>(j);
+// Per-row bookkeeping of the agglomerative search. Row l holds the pairs
+// (k, l) of live k < l; in the packed vector they lie together at
+// work[rowBase(l) + k]. For each live row the search keeps the least
+// non-NaN value and the last k holding it (k = 0: every entry is NaN, and
+// the value is +Inf). A row marked stale keeps only a lower bound on its
+// entries and is rescanned when that bound could win.
+struct RowBest {
+    double value;
+    std::int64_t column; // k of the chosen pair; 0 for none
+    bool exact;
+};
+
+inline std::int64_t rowBase(std::int64_t l) { return (l - 2) * (l - 1) / 2; }
+
+// Rescans row l over the live k < l (live[0..count)), in increasing k with
+// the same >= test as the full scan, so the last least value wins.
+inline RowBest scanRow(const double* work, std::int64_t l, const std::int64_t* live, std::int64_t count)
+{
+    const double* row = work + rowBase(l);
+    double h = kInfinity;
+    std::int64_t column = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t k = live[i];
+        const double d = row[k];
+        if (h >= d) {
+            h = d;
+            column = k;
+        }
     }
+    return {h, column, true};
+}
+
+// Entry (a, l) of row l now holds v (a < l, a is not the row's only change
+// unless the caller also drops a column).
+inline void entryChanged(RowBest& r, std::int64_t a, double v)
+{
+    if (v < r.value) {
+        // Below every other live entry (they are all >= the bound).
+        r.value = v;
+        r.column = a;
+        r.exact = true;
+    } else if (v == r.value) {
+        if (r.exact && a >= r.column) {
+            r.value = v;
+            r.column = a;
+        }
+    } else if (a == r.column) {
+        r.exact = false; // rose or became NaN: the bound still holds
+    }
+}
+
+// The merged-cluster value from x (to a's side) and y (to b's side).
+template <std::int32_t Method>
+inline double linkageUpdate(double x, double y, double ca, double cb, double sa, double sb, double sq, double z)
+{
+    if constexpr (Method == kAverageLinkage) {
+        (void)sa, (void)sb, (void)sq, (void)z;
+        return ca * x + cb * y;
+    } else if constexpr (Method == kSingleLinkage) {
+        (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z;
+        return x > y ? y : x;
+    } else if constexpr (Method == kCompleteLinkage) {
+        (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z;
+        return x < y ? y : x;
+    } else if constexpr (Method == kWardLinkage) {
+        (void)ca, (void)cb;
+        const double t = (sa + sb) + sq;
+        const double fa = (sa + sq) / t;
+        const double fb = (sb + sq) / t;
+        const double fc = -sq / t;
+        return std::sqrt(fa * x * x + fb * y * y + fc * z * z);
+    } else if constexpr (Method == kWeightedAverageLinkage) {
+        (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z, (void)y;
+        return (x + y) / 2.0;
+    } else {
+        (void)y, (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z;
+        return x; // no update: the merged cluster keeps a's dissimilarities
+    }
+}
+
+// The literal method picks, at every step, the last pair (k ascending, then
+// l ascending) of least value among the live pairs, from a start of +Inf;
+// when every live pair is NaN it keeps (1, j0). Here each row keeps its own
+// best (value, k); the step's pair is the row of least value, then largest
+// k, then largest l, which is the same pair. A merge of a < b changes only
+// row a (rescanned while its entries are updated in increasing q), entry a
+// of every row l > a, and removes column b from the rows l > b; each of
+// those rows is adjusted in O(1) or marked stale.
+template <std::int32_t Method>
+void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n)
+{
+    std::vector<std::int64_t> clusterSize(n + 1, 1);
+    std::vector<std::int32_t> label(n + 1, 0); // merge label of each live representative
+    std::vector<std::int64_t> live(n);         // live representatives, increasing
+    std::vector<RowBest> best(n + 1, RowBest{kInfinity, 0, true});
+    for (std::int64_t j = 1; j <= n; ++j) {
+        order[j - 1] = static_cast<std::int32_t>(j);
+        label[j] = static_cast<std::int32_t>(-j);
+        live[j - 1] = j;
+    }
+    for (std::int64_t l = 2; l <= n; ++l)
+        best[l] = scanRow(work, l, live.data(), l - 1);
+    std::int64_t count = n;
 
     for (std::int64_t s = 1; s <= n - 1; ++s) {
-        std::int64_t j0 = 2;
-        while (clusterSize[j0] == 0)
-            ++j0;
-
-        // Closest pair, the last one in scan order among equals. The classic
-        // start 1.1 * d(1, j0) + 1 lies below d(1, j0) when that is below -10
-        // (and is NaN with it), so no pair might pass. Starting from +Inf
-        // picks the same pair whenever that start finds one (the last pair of
-        // least non-NaN value), and keeps (1, j0) when every live pair is NaN.
-        double h = kInfinity;
-        std::int64_t a = 1;
-        std::int64_t b = j0;
-        bool found = false;
-        for (std::int64_t k = 1; k <= n - 1; ++k) {
-            if (clusterSize[k] == 0)
-                continue;
-            for (std::int64_t l = k + 1; l <= n; ++l) {
-                if (clusterSize[l] == 0)
+        // Least value, then the largest k, then the largest l. A stale row
+        // is rescanned when its bound could reach the best found so far.
+        double bestValue = kInfinity;
+        std::int64_t a = -1;
+        std::int64_t b = 0;
+        for (std::int64_t i = 1; i < count; ++i) {
+            const std::int64_t l = live[i];
+            RowBest& r = best[l];
+            if (!r.exact) {
+                if (!(r.value <= bestValue))
                     continue;
-                if (h >= dis(k, l)) {
-                    h = dis(k, l);
-                    a = k;
-                    b = l;
-                    found = true;
-                }
+                r = scanRow(work, l, live.data(), i);
+            }
+            if (r.value < bestValue || (r.value == bestValue && r.column >= a)) {
+                bestValue = r.value;
+                a = r.column;
+                b = l;
             }
         }
-        if (!found)
-            h = dis(a, b);
-
-        merge[2 * s - 2] = resolveMergeLabel(merge, static_cast<std::int32_t>(a), s);
-        merge[2 * s - 1] = resolveMergeLabel(merge, static_cast<std::int32_t>(b), s);
-
-        std::int64_t pa = 0;
-        std::int64_t pb = 0;
-        for (std::int64_t p = 1; p <= n; ++p) {
-            if (ord(p) == a)
-                pa = p;
-            if (ord(p) == b)
-                pb = p;
+        if (a == 0) {
+            // Every live pair is NaN: the pair of the first two live objects.
+            a = 1;
+            b = live[1];
         }
-        ban(pb) = h;
-        // Bring b's block right behind a's; the blocks in between (order and
-        // banner entries together) end up behind it in their former order.
+        const double h = work[rowBase(b) + a];
+
+        merge[2 * s - 2] = label[a];
+        merge[2 * s - 1] = label[b];
+        label[a] = static_cast<std::int32_t>(s);
+
+        std::int32_t* const orderEnd = order + n;
+        const std::int64_t pa = std::find(order, orderEnd, static_cast<std::int32_t>(a)) - order + 1;
+        const std::int64_t pb = std::find(order, orderEnd, static_cast<std::int32_t>(b)) - order + 1;
+        banner[pb - 1] = h;
         const std::int64_t p = pa + clusterSize[a];
         if (p != pb) {
             const std::int64_t end = pb + clusterSize[b]; // one past b's block
-            std::rotate(&ord(p), &ord(pb), &ord(p) + (end - p));
-            std::rotate(&ban(p), &ban(pb), &ban(p) + (end - p));
+            std::rotate(order + (p - 1), order + (pb - 1), order + (end - 1));
+            std::rotate(banner + (p - 1), banner + (pb - 1), banner + (end - 1));
         }
 
         const double sa = static_cast<double>(clusterSize[a]);
         const double sb = static_cast<double>(clusterSize[b]);
-        const double z = dis(a, b);
-        for (std::int64_t q = 1; q <= n; ++q) {
-            if (q == a || q == b || clusterSize[q] == 0)
-                continue;
-            double& x = dis(a, q);
-            const double y = dis(b, q);
-            switch (linkageMethod) {
-            case kAverageLinkage:
-                x = (sa / (sa + sb)) * x + (sb / (sa + sb)) * y;
-                break;
-            case kSingleLinkage:
-                if (x > y)
-                    x = y;
-                break;
-            case kCompleteLinkage:
-                if (x < y)
-                    x = y;
-                break;
-            case kWardLinkage: {
-                const double sq = static_cast<double>(clusterSize[q]);
-                const double t = (sa + sb) + sq;
-                const double fa = (sa + sq) / t;
-                const double fb = (sb + sq) / t;
-                const double fc = -sq / t;
-                x = std::sqrt(fa * x * x + fb * y * y + fc * z * z);
-                break;
-            }
-            case kWeightedAverageLinkage:
-                x = (x + y) / 2.0;
-                break;
-            default:
-                break; // no update: the merged cluster keeps a's dissimilarities
+        const double ca = sa / (sa + sb);
+        const double cb = sb / (sa + sb);
+        const double z = h;
+        double* const rowA = work + rowBase(a);
+        double* const rowB = work + rowBase(b);
+        double rowAValue = kInfinity;
+        std::int64_t rowAColumn = 0;
+        std::int64_t i = 0;
+        // q < a: row a and row b, both contiguous.
+        for (; live[i] < a; ++i) {
+            const std::int64_t q = live[i];
+            const double x = linkageUpdate<Method>(rowA[q], rowB[q], ca, cb, sa, sb,
+                                                   static_cast<double>(clusterSize[q]), z);
+            rowA[q] = x;
+            if (rowAValue >= x) {
+                rowAValue = x;
+                rowAColumn = q;
             }
         }
+        if (a >= 2)
+            best[a] = RowBest{rowAValue, rowAColumn, true};
+        ++i; // a itself
+        std::int64_t bIndex = i;
+        // a < q < b: entry a of row q, and row b.
+        for (; live[i] < b; ++i) {
+            const std::int64_t q = live[i];
+            double& slot = work[rowBase(q) + a];
+            const double x = linkageUpdate<Method>(slot, rowB[q], ca, cb, sa, sb,
+                                                   static_cast<double>(clusterSize[q]), z);
+            slot = x;
+            entryChanged(best[q], a, x);
+        }
+        bIndex = i;
+        ++i; // b itself
+        // q > b: entries a and b of row q.
+        for (; i < count; ++i) {
+            const std::int64_t q = live[i];
+            double* const rowQ = work + rowBase(q);
+            const double x = linkageUpdate<Method>(rowQ[a], rowQ[b], ca, cb, sa, sb,
+                                                   static_cast<double>(clusterSize[q]), z);
+            rowQ[a] = x;
+            RowBest& r = best[q];
+            if (r.column == b)
+                r.exact = false;
+            entryChanged(r, a, x);
+        }
+
         clusterSize[a] = clusterSize[a] + clusterSize[b];
         clusterSize[b] = 0;
+        live.erase(live.begin() + bIndex);
+        --count;
+    }
+}
+
+} // namespace
+
+void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
+                          std::int64_t n, std::int32_t linkageMethod)
+{
+    switch (linkageMethod) {
+    case kAverageLinkage:
+        agglomerate<kAverageLinkage>(order, banner, merge, work, n);
+        break;
+    case kSingleLinkage:
+        agglomerate<kSingleLinkage>(order, banner, merge, work, n);
+        break;
+    case kCompleteLinkage:
+        agglomerate<kCompleteLinkage>(order, banner, merge, work, n);
+        break;
+    case kWardLinkage:
+        agglomerate<kWardLinkage>(order, banner, merge, work, n);
+        break;
+    case kWeightedAverageLinkage:
+        agglomerate<kWeightedAverageLinkage>(order, banner, merge, work, n);
+        break;
+    default:
+        agglomerate<0>(order, banner, merge, work, n);
+        break;
     }
 }
 

@@ -1,0 +1,195 @@
+// The optimised hierarchy routines against their literal twins, bit for bit,
+// on random inputs full of ties, zeros and odd values (NaN, infinities,
+// negative numbers, negative zero).
+#include "common/packed_dissimilarities.hpp"
+#include "hier/build_hierarchy.hpp"
+#include "reference/hiertree_literal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Result {
+    std::vector<std::int32_t> order;
+    std::vector<double> banner;
+    double coefficient = 0.0;
+    std::vector<std::int32_t> merge;
+    std::vector<double> work;
+};
+
+template <typename Routine>
+Result run(Routine routine, std::int64_t n, const std::vector<double>& slots, std::int32_t method,
+           std::int32_t mode)
+{
+    Result r;
+    r.order.assign(n, 0);
+    r.banner.assign(n, 0.0);
+    r.merge.assign(2 * n - 2, 0);
+    r.work.assign(slots.size(), 0.0);
+    routine(r.order.data(), r.banner.data(), &r.coefficient, r.merge.data(), r.work.data(), n, slots.data(),
+            method, mode);
+    return r;
+}
+
+// Equal bits, or NaN on both sides: the sign and payload of a NaN depend on
+// which operand the compiler puts first, which it may choose freely.
+bool sameBits(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameBits(a[i], b[i]))
+            return false;
+    return true;
+}
+
+void expectSame(std::int64_t n, const std::vector<double>& slots, std::int32_t method, std::int32_t mode)
+{
+    SCOPED_TRACE(testing::Message() << "n " << n << " method " << method << " mode " << mode);
+    const Result fast = run(buildHierarchy, n, slots, method, mode);
+    const Result slow = run(literal::buildHierarchy, n, slots, method, mode);
+    EXPECT_EQ(fast.merge, slow.merge);
+    EXPECT_EQ(fast.order, slow.order);
+    EXPECT_TRUE(sameBits(fast.banner, slow.banner));
+    EXPECT_TRUE(sameBits(fast.coefficient, slow.coefficient)) << fast.coefficient << " vs " << slow.coefficient;
+    EXPECT_TRUE(sameBits(fast.work, slow.work));
+}
+
+// Kinds of random dissimilarities: few distinct values (many ties), zeros
+// among them, values with odd members, and continuous values.
+enum class Kind { Ties, TiesAndZeros, Odd, Continuous };
+
+std::vector<double> randomSlots(std::mt19937_64& rng, std::int64_t n, Kind kind)
+{
+    static const std::vector<double> ties{1, 2, 2, 3, 4};
+    static const std::vector<double> zeros{0, 0, 1, 2, 3};
+    static const std::vector<double> odd{0, -0.0, 1, 2, 2, -1, -15, kInf, -kInf, kNaN};
+    std::vector<double> slots(packedSlotCount(n), 0.0);
+    for (std::size_t s = 1; s < slots.size(); ++s) {
+        switch (kind) {
+        case Kind::Ties:
+            slots[s] = ties[rng() % ties.size()];
+            break;
+        case Kind::TiesAndZeros:
+            slots[s] = zeros[rng() % zeros.size()];
+            break;
+        case Kind::Odd:
+            // Mostly ordinary, so that the odd values meet real merges.
+            slots[s] = rng() % 4 == 0 ? odd[rng() % odd.size()] : static_cast<double>(rng() % 6);
+            break;
+        case Kind::Continuous:
+            slots[s] = static_cast<double>(rng() % 100000) / 997.0;
+            break;
+        }
+    }
+    return slots;
+}
+
+// Euclidean distances of random points in 3 dimensions on a coarse grid,
+// so that equal distances come up between different pairs.
+std::vector<double> gridPoints(std::mt19937_64& rng, std::int64_t n)
+{
+    std::vector<double> x(3 * n);
+    for (double& v : x)
+        v = static_cast<double>(rng() % 5);
+    std::vector<double> slots(packedSlotCount(n), 0.0);
+    for (std::int64_t i = 2; i <= n; ++i)
+        for (std::int64_t j = 1; j < i; ++j) {
+            double s = 0.0;
+            for (int c = 0; c < 3; ++c) {
+                const double d = x[3 * (i - 1) + c] - x[3 * (j - 1) + c];
+                s = s + d * d;
+            }
+            slots[pairSlot(i, j) - 1] = std::sqrt(s);
+        }
+    return slots;
+}
+
+const std::vector<std::int32_t> kMethods{1, 2, 3, 4, 5, 0, 6, -1};
+
+TEST(HiertreeDifferential, SmallInputsOfEveryKind)
+{
+    std::mt19937_64 rng(20240610);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const std::int64_t n = 2 + static_cast<std::int64_t>(rng() % 14);
+        const Kind kind = static_cast<Kind>(trial % 4);
+        std::vector<double> slots = randomSlots(rng, n, kind);
+        if (trial % 16 == 5)
+            slots[0] = 1.5; // a self-dissimilarity that is not 0: read by the divisive sums
+        const std::int32_t method = kMethods[rng() % kMethods.size()];
+        expectSame(n, slots, method, trial % 3 == 0 ? 2 : 1);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(HiertreeDifferential, LargerInputsEveryMethod)
+{
+    std::mt19937_64 rng(77);
+    const std::vector<std::int64_t> sizes{40, 97, 160, 300};
+    for (std::int64_t n : sizes) {
+        for (int kind = 0; kind < 5; ++kind) {
+            const std::vector<double> slots = kind < 4 ? randomSlots(rng, n, static_cast<Kind>(kind)) : gridPoints(rng, n);
+            for (std::int32_t method : kMethods)
+                expectSame(n, slots, method, 1);
+            expectSame(n, slots, 1, 0);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Fixed inputs where the bookkeeping has the most to get wrong: all values
+// equal, all NaN, all +Inf, one NaN row, values falling and rising.
+TEST(HiertreeDifferential, PinnedCases)
+{
+    const std::int64_t n = 23;
+    const std::int64_t slots = packedSlotCount(n);
+    std::vector<std::vector<double>> cases{
+        std::vector<double>(slots, 1.0), std::vector<double>(slots, 0.0), std::vector<double>(slots, kNaN),
+        std::vector<double>(slots, kInf), std::vector<double>(slots, -kInf), std::vector<double>(slots, -1.0)};
+    for (auto& c : cases)
+        c[0] = 0.0;
+    // Object 7 NaN to everything, the rest on a line.
+    std::vector<double> line(slots, 0.0);
+    for (std::int64_t i = 2; i <= n; ++i)
+        for (std::int64_t j = 1; j < i; ++j)
+            line[pairSlot(i, j) - 1] = (i == 7 || j == 7) ? kNaN : static_cast<double>(i - j);
+    cases.push_back(line);
+    // Decreasing with the larger number: the last rows hold the least values.
+    std::vector<double> falling(slots, 0.0);
+    for (std::int64_t i = 2; i <= n; ++i)
+        for (std::int64_t j = 1; j < i; ++j)
+            falling[pairSlot(i, j) - 1] = static_cast<double>(2 * n - i - j);
+    cases.push_back(falling);
+    // Alternating signed zeros.
+    std::vector<double> zeros(slots, 0.0);
+    for (std::int64_t s = 1; s < slots; ++s)
+        zeros[s] = s % 2 == 0 ? -0.0 : 0.0;
+    cases.push_back(zeros);
+    for (const auto& c : cases) {
+        for (std::int32_t method : kMethods)
+            expectSame(n, c, method, 1);
+        expectSame(n, c, 1, 2);
+    }
+    for (std::int64_t m = 2; m <= 4; ++m)
+        for (std::int32_t method : kMethods)
+            expectSame(m, std::vector<double>(packedSlotCount(m), 2.0), method, 1);
+}
+
+} // namespace
