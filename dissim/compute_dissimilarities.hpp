@@ -10,7 +10,10 @@
 // other type above 1: plain absolute difference). A pair with no usable
 // variable gets -1.0.
 //
-// Cost: O(n^2 p) time, no storage beyond the output.
+// Cost: O(n^2 p) time; scratch O(p) beyond the output. The all-numeric mode
+// works each object's pairs in blocks, variable by variable, so that the
+// loop over the pairs vectorises; every sum still takes its terms in
+// variable order, so the bits are those of the pair-by-pair loop.
 #pragma once
 
 #include <cstdint>
