@@ -3,6 +3,7 @@
 #include "fuzzy/fuzzy_partition.hpp"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -12,6 +13,21 @@ constexpr double kTolerance = 1e-15;    // relative decrease that ends the run
 constexpr std::int64_t kSweepLimit = 500;
 constexpr double kStartMembership = 0.9;
 constexpr double kStartSpread = 0.1;    // shared by the other clusters
+
+// row[j] = d(i, j) for every j != i (1-based; row[i] is left alone). The
+// pairs (j, i) with j < i lie n - j - 1 slots apart, those (i, j) with
+// j > i one after another.
+void gatherRow(double* row, const double* dissimilarities, std::int64_t i, std::int64_t n)
+{
+    std::int64_t at = i - 1; // 0-based position of the pair (1, i)
+    for (std::int64_t j = 1; j < i; ++j) {
+        row[j] = dissimilarities[at];
+        at += n - j - 1;
+    }
+    const double* after = dissimilarities + ((i - 1) * n - i * (i + 1) / 2); // after[j] = d(i, j), j > i
+    for (std::int64_t j = i + 1; j <= n; ++j)
+        row[j] = after[j];
+}
 
 } // namespace
 
@@ -41,19 +57,114 @@ void startingMemberships(double* powered, std::int32_t objectCount, std::int32_t
     }
 }
 
+namespace {
+
+// The sums after one object's update, for a group of G clusters at once.
+// The clusters of one update are independent of each other, so their
+// accumulators E(c) run side by side; each still sees its terms in
+// increasing j. row[j] = d(i, j); j = i is left out by the two ranges.
+template <int G>
+void updateGroup(double* const* dPlanes, double* const* wPlanes, double* E, const double* change,
+                 const double* row, std::int64_t i, std::int64_t n)
+{
+    double e[G];
+    double* __restrict__ Dg[G];
+    const double* __restrict__ wg[G];
+    for (int g = 0; g < G; ++g) {
+        e[g] = E[g];
+        Dg[g] = dPlanes[g];
+        wg[g] = wPlanes[g];
+    }
+    for (std::int64_t j = 1; j < i; ++j) {
+        const double dj = row[j];
+        for (int g = 0; g < G; ++g) {
+            const double delta = change[g] * dj;
+            Dg[g][j] += delta;
+            e[g] += (2.0 * wg[g][j - 1]) * delta;
+        }
+    }
+    for (std::int64_t j = i + 1; j <= n; ++j) {
+        const double dj = row[j];
+        for (int g = 0; g < G; ++g) {
+            const double delta = change[g] * dj;
+            Dg[g][j] += delta;
+            e[g] += (2.0 * wg[g][j - 1]) * delta;
+        }
+    }
+    for (int g = 0; g < G; ++g)
+        E[g] = e[g];
+}
+
+// Initial sums of a group of G clusters: S(c), D(c, i) and E(c), every
+// accumulator in the order i, then j.
+template <int G>
+void initialGroup(double* const* dPlanes, double* const* wPlanes, double* S, double* E, double* row,
+                  const double* dissimilarities, std::int64_t n)
+{
+    double s[G], e[G];
+    for (int g = 0; g < G; ++g) {
+        s[g] = 0.0;
+        e[g] = 0.0;
+    }
+    for (std::int64_t i = 1; i <= n; ++i) {
+        gatherRow(row, dissimilarities, i, n);
+        double di[G], wi[G];
+        for (int g = 0; g < G; ++g) {
+            s[g] += wPlanes[g][i - 1];
+            di[g] = 0.0;
+            wi[g] = wPlanes[g][i - 1];
+        }
+        for (std::int64_t j = 1; j <= n; ++j) {
+            if (j == i)
+                continue;
+            for (int g = 0; g < G; ++g) {
+                const double wj = wPlanes[g][j - 1];
+                di[g] += wj * row[j];
+                e[g] += wj * wi[g] * row[j];
+            }
+        }
+        for (int g = 0; g < G; ++g)
+            dPlanes[g][i] = di[g];
+    }
+    for (int g = 0; g < G; ++g) {
+        S[g] = s[g];
+        E[g] = e[g];
+    }
+}
+
+// Runs f<G>(first cluster, G) over the clusters 1..k in groups of at most 4.
+template <class F>
+void inGroups(std::int64_t k, F&& f)
+{
+    std::int64_t c = 1;
+    for (; c + 3 <= k; c += 4)
+        f(std::integral_constant<int, 4>(), c);
+    switch (k - c + 1) {
+    case 3: f(std::integral_constant<int, 3>(), c); break;
+    case 2: f(std::integral_constant<int, 2>(), c); break;
+    case 1: f(std::integral_constant<int, 1>(), c); break;
+    default: break;
+    }
+}
+
+} // namespace
+
 void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
                     double* silhouettes, std::int32_t objectCount, std::int32_t clusterCount,
                     const double* dissimilarities)
 {
     const std::int64_t n = objectCount;
     const std::int64_t k = clusterCount;
-    auto w = [&](std::int64_t i, std::int64_t c) -> double& { return memberships[(i - 1) + n * (c - 1)]; };
-    auto d = [&](std::int64_t i, std::int64_t j) { return dissimilarities[rowPairSlot(i, j, n) - 1]; };
 
-    // D(c, i) with i running fastest: the updates walk all objects of one cluster.
-    std::vector<double> sums(static_cast<std::size_t>(k * n));
-    auto D = [&](std::int64_t c, std::int64_t i) -> double& { return sums[(c - 1) * n + (i - 1)]; };
-    std::vector<double> S(k + 1), E(k + 1), p(k + 1);
+    // One plane a cluster: D(c, j) at dPlane[c][j] (1-based, n + 1 values),
+    // w(j, c) at wPlane[c][j - 1] (the column of the output).
+    std::vector<double> sums(static_cast<std::size_t>(k * (n + 1)), 0.0);
+    std::vector<double*> dPlane(k + 1), wPlane(k + 1);
+    for (std::int64_t c = 1; c <= k; ++c) {
+        dPlane[c] = sums.data() + (c - 1) * (n + 1);
+        wPlane[c] = memberships + n * (c - 1);
+    }
+    std::vector<double> S(k + 1), E(k + 1), p(k + 1), change(k + 1);
     std::vector<double> row(n + 1); // d(i, j) of the object being updated
 
     // Largest dissimilarity, for the silhouettes' starting neighbour distance.
@@ -65,19 +176,9 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
 
     startingMemberships(memberships, objectCount, clusterCount);
 
-    for (std::int64_t c = 1; c <= k; ++c) {
-        S[c] = 0.0;
-        E[c] = 0.0;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            S[c] += w(i, c);
-            for (std::int64_t j = 1; j <= n; ++j) {
-                if (j == i)
-                    continue;
-                D(c, i) += w(j, c) * d(i, j);
-                E[c] += w(j, c) * w(i, c) * d(i, j);
-            }
-        }
-    }
+    inGroups(k, [&](auto group, std::int64_t c) {
+        initialGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &S[c], &E[c], row.data(), dissimilarities, n);
+    });
     double objective = 0.0;
     for (std::int64_t c = 1; c <= k; ++c)
         objective += E[c] / (2.0 * S[c]);
@@ -86,15 +187,14 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
     std::int64_t sweeps = 1;
     for (;;) {
         for (std::int64_t i = 1; i <= n; ++i) {
-            for (std::int64_t j = 1; j <= n; ++j)
-                row[j] = j == i ? 0.0 : d(i, j);
+            gatherRow(row.data(), dissimilarities, i, n);
 
             // Reciprocal derivatives of Z, normalised; the negative ones
             // are clipped and the rest shared out again.
             double total = 0.0;
             for (std::int64_t c = 1; c <= k; ++c) {
                 const double A = 2.0 * S[c];
-                p[c] = A * S[c] / (A * D(c, i) - E[c]);
+                p[c] = A * S[c] / (A * dPlane[c][i] - E[c]);
                 total += p[c];
             }
             double negative = 0.0;
@@ -108,18 +208,14 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
                     p[c] = 0.0;
                 const double share = p[c] / (1.0 - negative);
                 p[c] = share * share;
-                S[c] = (S[c] + p[c]) - w(i, c);
-                const double change = p[c] - w(i, c);
-                double* Dc = &D(c, 1); // Dc[j - 1] is D(c, j)
-                for (std::int64_t j = 1; j <= n; ++j) {
-                    if (j == i)
-                        continue;
-                    const double delta = change * row[j];
-                    Dc[j - 1] += delta;
-                    E[c] += (2.0 * w(j, c)) * delta;
-                }
-                w(i, c) = p[c];
+                S[c] = (S[c] + p[c]) - wPlane[c][i - 1];
+                change[c] = p[c] - wPlane[c][i - 1];
             }
+            inGroups(k, [&](auto group, std::int64_t c) {
+                updateGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &E[c], &change[c], row.data(), i, n);
+            });
+            for (std::int64_t c = 1; c <= k; ++c)
+                wPlane[c][i - 1] = p[c];
         }
 
         objective = 0.0;
@@ -146,7 +242,7 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
 
     for (std::int64_t c = 1; c <= k; ++c)
         for (std::int64_t i = 1; i <= n; ++i)
-            w(i, c) = std::pow(w(i, c), 1.0 / kExponent);
+            wPlane[c][i - 1] = std::pow(wPlane[c][i - 1], 1.0 / kExponent);
 
     const std::int32_t crispCount = crispClustering(memberships, crisp, objectCount, clusterCount);
     if (crispCount > 1 && crispCount < objectCount)

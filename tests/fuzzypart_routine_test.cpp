@@ -1,6 +1,7 @@
 // The routine of fuzzypart called directly: pair order, starting clusters,
 // the iteration and its stopping rule, crisp clustering and silhouettes.
 #include "fuzzy/fuzzy_partition.hpp"
+#include "reference/fuzzypart_literal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,84 +57,8 @@ FuzzyRun run(int n, int k, const std::vector<double>& d)
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The iteration written out as the method states it, with the slot formula
-// in double precision and D as a k x n array: the objective after set-up
-// and after every sweep, and the final powered memberships and sums.
-struct Trace {
-    std::vector<double> objectives; // [0] after set-up, [s] after sweep s
-    std::vector<double> powered, S;
-};
-
-Trace literalIteration(int n, int k, const std::vector<double>& d)
-{
-    auto slot = [&](int i, int j) {
-        const int a = i < j ? i : j, b = i < j ? j : i;
-        return static_cast<std::int64_t>(1.0 + static_cast<double>(a - 1) * n - 0.5 * a * (a + 1) + b);
-    };
-    auto dd = [&](int i, int j) { return d[slot(i, j) - 1]; };
-    Trace t;
-    t.powered.assign(static_cast<std::size_t>(n) * k, 0.0);
-    startingMemberships(t.powered.data(), n, k);
-    auto w = [&](int i, int c) -> double& { return t.powered[(i - 1) + n * (c - 1)]; };
-    std::vector<double> D(static_cast<std::size_t>(k) * n, 0.0), S(k + 1), E(k + 1), p(k + 1);
-    auto Dc = [&](int c, int i) -> double& { return D[(c - 1) + k * (i - 1)]; };
-    for (int c = 1; c <= k; ++c) {
-        S[c] = 0;
-        E[c] = 0;
-        for (int i = 1; i <= n; ++i) {
-            S[c] += w(i, c);
-            for (int j = 1; j <= n; ++j)
-                if (j != i) {
-                    Dc(c, i) += w(j, c) * dd(i, j);
-                    E[c] += w(j, c) * w(i, c) * dd(i, j);
-                }
-        }
-    }
-    auto objective = [&] {
-        double z = 0;
-        for (int c = 1; c <= k; ++c)
-            z += E[c] / (2.0 * S[c]);
-        return z;
-    };
-    t.objectives.push_back(objective());
-    double zold = t.objectives[0];
-    for (int sweep = 1;; ++sweep) {
-        for (int i = 1; i <= n; ++i) {
-            double T = 0;
-            for (int c = 1; c <= k; ++c) {
-                const double A = 2.0 * S[c];
-                p[c] = A * S[c] / (A * Dc(c, i) - E[c]);
-                T += p[c];
-            }
-            double N = 0;
-            for (int c = 1; c <= k; ++c)
-                p[c] = p[c] / T;
-            for (int c = 1; c <= k; ++c)
-                if (p[c] <= 0)
-                    N += p[c];
-            for (int c = 1; c <= k; ++c) {
-                if (p[c] <= 0)
-                    p[c] = 0;
-                p[c] = (p[c] / (1 - N)) * (p[c] / (1 - N));
-                S[c] = (S[c] + p[c]) - w(i, c);
-                for (int j = 1; j <= n; ++j)
-                    if (j != i) {
-                        const double delta = (p[c] - w(i, c)) * dd(i, j);
-                        Dc(c, j) += delta;
-                        E[c] += (2.0 * w(j, c)) * delta;
-                    }
-                w(i, c) = p[c];
-            }
-        }
-        const double z = objective();
-        t.objectives.push_back(z);
-        if (!(zold / z - 1 > 1e-15) || sweep == 500)
-            break;
-        zold = z;
-    }
-    t.S = S;
-    return t;
-}
+using literal::literalIteration;
+using literal::Trace;
 
 // Random points around k centres, with integer coordinates so that many
 // dissimilarities tie.

@@ -1,0 +1,90 @@
+// The optimised fuzzyPartition against its literal twin, bit for bit, on
+// random inputs full of ties: small integer dissimilarities with zeros,
+// cluster counts on both sides of the groups of four, k > n, and the
+// degenerate inputs (all zero, NaN, infinite) that end the run early.
+#include "fuzzy/fuzzy_partition.hpp"
+#include "reference/fuzzypart_literal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Outputs {
+    std::vector<double> memberships, coefficients, record, silhouettes;
+    std::vector<std::int32_t> crisp;
+    explicit Outputs(int n, int k)
+        : memberships(static_cast<std::size_t>(n) * k), coefficients(2), record(2),
+          silhouettes(static_cast<std::size_t>(n) * 4), crisp(n)
+    {
+    }
+};
+
+template <class T>
+bool sameBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+void expectSame(int n, int k, const std::vector<double>& d, const char* what)
+{
+    Outputs fast(n, k), slow(n, k);
+    fuzzyPartition(fast.memberships.data(), fast.coefficients.data(), fast.crisp.data(), fast.record.data(),
+                   fast.silhouettes.data(), n, k, d.data());
+    literal::fuzzyPartition(slow.memberships.data(), slow.coefficients.data(), slow.crisp.data(),
+                            slow.record.data(), slow.silhouettes.data(), n, k, d.data());
+    EXPECT_TRUE(sameBits(fast.memberships, slow.memberships)) << what << " n=" << n << " k=" << k;
+    EXPECT_TRUE(sameBits(fast.coefficients, slow.coefficients)) << what << " n=" << n << " k=" << k;
+    EXPECT_TRUE(sameBits(fast.record, slow.record)) << what << " n=" << n << " k=" << k;
+    EXPECT_TRUE(sameBits(fast.silhouettes, slow.silhouettes)) << what << " n=" << n << " k=" << k;
+    EXPECT_TRUE(sameBits(fast.crisp, slow.crisp)) << what << " n=" << n << " k=" << k;
+}
+
+TEST(FuzzyDifferential, RandomTiedDissimilarities)
+{
+    std::mt19937 rng(20261230);
+    std::uniform_int_distribution<int> value(0, 5);
+    for (int round = 0; round < 120; ++round) {
+        const int n = round < 60 ? 2 + round % 12 : 10 + static_cast<int>(rng() % 110);
+        const int k = 1 + static_cast<int>(rng() % 7);
+        const int levels = 1 + static_cast<int>(rng() % 5); // few levels: many ties
+        std::vector<double> d(1 + static_cast<std::size_t>(n) * (n - 1) / 2, 0.0);
+        for (std::size_t s = 1; s < d.size(); ++s)
+            d[s] = value(rng) % (levels + 1);
+        expectSame(n, k, d, "random");
+    }
+}
+
+TEST(FuzzyDifferential, LargerRunsAndDegenerateValues)
+{
+    std::mt19937 rng(7);
+    std::normal_distribution<double> normal;
+    const int n = 240;
+    std::vector<double> d(1 + n * (n - 1) / 2, 0.0);
+    for (std::size_t s = 1; s < d.size(); ++s)
+        d[s] = static_cast<double>(static_cast<int>(4.0 + 2.0 * normal(rng)) & 7);
+    for (int k : {3, 4, 5, 9})
+        expectSame(n, k, d, "larger");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double value;
+        std::size_t every;
+    };
+    for (const Case& c : {Case{"all zero", 0.0, 1}, Case{"some NaN", nan, 17}, Case{"some infinite", inf, 23}}) {
+        std::vector<double> e(1 + 30 * 29 / 2, 0.0);
+        for (std::size_t s = 1; s < e.size(); ++s)
+            e[s] = s % c.every == 0 ? c.value : static_cast<double>(s % 4);
+        for (int k : {1, 2, 3, 6})
+            expectSame(30, k, e, c.what);
+    }
+}
+
+} // namespace
