@@ -1,10 +1,20 @@
-// Partitioning around medoids, written step by step as the method is
-// defined: every sum, comparison and loop order below is part of the result.
+// Partitioning around medoids. Every sum, comparison and loop order is part
+// of the result; the loops are arranged for the cache instead of reading
+// each dissimilarity through pairSlot where it is used:
+// - BUILD and SWAP read the rows of eight consecutive candidates in one
+//   sweep over the packed vector (past the block, the eight values of a row
+//   lie side by side) and evaluate the eight candidates together, each with
+//   its own accumulators, which still see their terms in object order;
+// - the medoids' rows are kept side by side for the whole call (k x n);
+// - statistics and silhouettes stream the packed vector once in storage
+//   order: value d(a, b), a > b, is object a's term for b and object b's
+//   term for a, and both arrive in ascending order of the other object.
 // Indices are 1-based; scratch arrays hold n + 1 (or k + 1) elements.
 #include "medoid/partition_around_medoids.hpp"
 
 #include "common/packed_dissimilarities.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -12,6 +22,21 @@
 namespace {
 
 using Index = std::int64_t;
+
+// d(a, b) for a > b lies at slots[rowStart(a) + b]: the lower row of a is
+// contiguous.
+inline Index rowStart(Index a) { return (a - 1) * (a - 2) / 2; }
+
+// Row p of the dissimilarity matrix: out[j] = d(p, j) for j = 1..n.
+void gatherRow(const double* slots, Index n, Index p, double* out)
+{
+    const double* lower = slots + rowStart(p);
+    for (Index j = 1; j < p; ++j)
+        out[j] = lower[j];
+    out[p] = slots[0];
+    for (Index j = p + 1; j <= n; ++j)
+        out[j] = slots[rowStart(j) + p];
+}
 
 // State shared by the phases of one call.
 struct Medoids {
@@ -25,68 +50,147 @@ struct Medoids {
     std::vector<double> secondDistance;
     std::vector<double> buildGain;
     std::vector<std::int32_t> nearestMedoid;
+    // The current medoids in ascending order, and row t of medoidRows
+    // (n + 1 values) is the row of medoid medoidList[t].
+    std::vector<Index> medoidList;
+    std::vector<double> medoidRows;
 
     Medoids(const double* slots, Index objects, Index clusters)
         : d{slots, objects}, n(objects), k(clusters), isMedoid(objects + 1, 0.0),
           nearestDistance(objects + 1, 0.0), secondDistance(objects + 1, 0.0),
-          buildGain(objects + 1, 0.0), nearestMedoid(objects + 1, 0)
+          buildGain(objects + 1, 0.0), nearestMedoid(objects + 1, 0),
+          medoidRows(static_cast<std::size_t>(clusters * (objects + 1)), 0.0)
     {
+        medoidList.reserve(static_cast<std::size_t>(clusters));
     }
+
+    double* rowOf(Index t) { return medoidRows.data() + t * (n + 1); }
+    const double* rowOf(Index t) const { return medoidRows.data() + t * (n + 1); }
 };
 
 // Phase 1: copy of the vector and its largest value (slot 1 included).
 void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimilarityCopy)
 {
-    w.maxDissimilarity = 0.0;
     const Index slots = packedSlotCount(w.n);
-    for (Index s = 1; s <= slots; ++s) {
-        if (w.maxDissimilarity < dissimilarities[s - 1])
-            w.maxDissimilarity = dissimilarities[s - 1];
-        dissimilarityCopy[s - 1] = dissimilarities[s - 1];
-    }
+    double largest = 0.0;
+    for (Index s = 0; s < slots; ++s)
+        if (largest < dissimilarities[s])
+            largest = dissimilarities[s];
+    std::copy(dissimilarities, dissimilarities + slots, dissimilarityCopy);
+    w.maxDissimilarity = largest;
     w.bigDistance = 1.1 * w.maxDissimilarity + 1.0;
+}
+
+// Puts the row of a new medoid p into its place in ascending order.
+void addMedoidRow(Medoids& w, Index p)
+{
+    const Index t = std::lower_bound(w.medoidList.begin(), w.medoidList.end(), p) - w.medoidList.begin();
+    const Index count = static_cast<Index>(w.medoidList.size());
+    w.medoidList.insert(w.medoidList.begin() + t, p);
+    const Index stride = w.n + 1;
+    std::copy_backward(w.medoidRows.begin() + t * stride, w.medoidRows.begin() + count * stride,
+                       w.medoidRows.begin() + (count + 1) * stride);
+    gatherRow(w.d.slots, w.n, p, w.rowOf(t));
+}
+
+void removeMedoidRow(Medoids& w, Index p)
+{
+    const Index t = std::lower_bound(w.medoidList.begin(), w.medoidList.end(), p) - w.medoidList.begin();
+    const Index count = static_cast<Index>(w.medoidList.size());
+    const Index stride = w.n + 1;
+    std::copy(w.medoidRows.begin() + (t + 1) * stride, w.medoidRows.begin() + count * stride,
+              w.medoidRows.begin() + t * stride);
+    w.medoidList.erase(w.medoidList.begin() + t);
+}
+
+// A term of a BUILD gain: only positive differences count. Adding 0 in
+// place of a term that is not positive leaves a gain as it is, since a gain
+// starts at +0 and is never -0.
+inline double positivePart(double x) { return x > 0.0 ? x : 0.0; }
+
+// gain[h] = the sum over i = 1..n, in ascending order, of the positive
+// terms nearest[i] - d(h, i), for every object h. Streams the packed vector
+// once: d(a, b) is the term of i = b for h = a and of i = a for h = b. Rows
+// are taken kRows at a time so that their gains grow side by side.
+constexpr Index kRows = 4;
+
+template <Index R>
+void buildGainRows(const double* slots, Index a0, const double* nearest, double* gain)
+{
+    const double* lower[R];
+    double ndA[R];
+    double g[R];
+    for (Index r = 0; r < R; ++r) {
+        lower[r] = slots + rowStart(a0 + r);
+        ndA[r] = nearest[a0 + r];
+        g[r] = 0.0;
+    }
+    // i below the rows
+    for (Index b = 1; b < a0; ++b) {
+        const double ndB = nearest[b];
+        double gb = gain[b];
+        for (Index r = 0; r < R; ++r) {
+            const double x = lower[r][b];
+            g[r] += positivePart(ndB - x);
+            gb += positivePart(ndA[r] - x);
+        }
+        gain[b] = gb;
+    }
+    // pairs inside the rows, then each row's own term (slot 1)
+    for (Index r = 0; r < R; ++r) {
+        for (Index s = 0; s < r; ++s) {
+            const double x = lower[r][a0 + s];
+            g[r] += positivePart(ndA[s] - x);
+            g[s] += positivePart(ndA[r] - x);
+        }
+        g[r] += positivePart(ndA[r] - slots[0]);
+    }
+    for (Index r = 0; r < R; ++r)
+        gain[a0 + r] = g[r];
+}
+
+void buildGains(const double* slots, Index n, const double* nearest, double* gain)
+{
+    Index a0 = 1;
+    for (; a0 + kRows - 1 <= n; a0 += kRows)
+        buildGainRows<kRows>(slots, a0, nearest, gain);
+    for (; a0 <= n; ++a0)
+        buildGainRows<1>(slots, a0, nearest, gain);
 }
 
 // Phase 2: greedy choice of k medoids. Returns the total dissimilarity of
 // the objects to their nearest medoid.
 double build(Medoids& w)
 {
-    for (Index j = 1; j <= w.n; ++j) {
+    const Index n = w.n;
+    double* nearest = w.nearestDistance.data();
+    for (Index j = 1; j <= n; ++j) {
         w.isMedoid[j] = 0.0;
-        w.nearestDistance[j] = w.bigDistance;
+        nearest[j] = w.bigDistance;
     }
     for (Index count = 0; count < w.k; ++count) {
-        for (Index j = 1; j <= w.n; ++j) {
-            if (w.isMedoid[j] != 0.0)
-                continue;
-            double gain = 0.0;
-            for (Index i = 1; i <= w.n; ++i) {
-                const double term = w.nearestDistance[i] - w.d(j, i);
-                if (term > 0.0)
-                    gain += term;
-            }
-            w.buildGain[j] = gain;
-        }
+        buildGains(w.d.slots, n, nearest, w.buildGain.data());
         // Gains are sums of positive terms, never NaN, so with a non-medoid
         // left (count < k <= n) some object is always picked.
         double best = 0.0;
         Index pick = 0;
-        for (Index j = 1; j <= w.n; ++j) {
+        for (Index j = 1; j <= n; ++j) {
             if (w.isMedoid[j] == 0.0 && best <= w.buildGain[j]) {
                 best = w.buildGain[j];
                 pick = j;
             }
         }
         w.isMedoid[pick] = 1.0;
-        for (Index j = 1; j <= w.n; ++j) {
-            const double dpj = w.d(pick, j);
-            if (w.nearestDistance[j] > dpj)
-                w.nearestDistance[j] = dpj;
-        }
+        addMedoidRow(w, pick);
+        const double* row = w.rowOf(std::lower_bound(w.medoidList.begin(), w.medoidList.end(), pick) -
+                                    w.medoidList.begin());
+        for (Index j = 1; j <= n; ++j)
+            if (nearest[j] > row[j])
+                nearest[j] = row[j];
     }
     double total = 0.0;
-    for (Index j = 1; j <= w.n; ++j)
-        total += w.nearestDistance[j];
+    for (Index j = 1; j <= n; ++j)
+        total += nearest[j];
     return total;
 }
 
@@ -115,6 +219,57 @@ MedoidSet medoidSet(const Medoids& w)
     return set;
 }
 
+// Adds object j's term to the changes c[t] of candidate h, for every
+// medoid t, where nd and sd are j's nearest and second nearest medoid
+// distances (sd >= nd always, as they are built) and dh = d(h, j):
+// - nd > dh: whether or not medoid t is one of j's nearest, the term is
+//   dh (for a nearest one, min(sd, dh) = dh since dh < nd <= sd);
+// - otherwise only the medoids at exactly nd from j take a term,
+//   min(sd, dh) with dh chosen only when strictly smaller.
+inline void addSwapTerm(double* c, Index k, double nd, double sd, const Index* tiedBegin, const Index* tiedEnd,
+                        double dh)
+{
+    if (nd > dh) {
+        for (Index t = 0; t < k; ++t)
+            c[t] = (c[t] - nd) + dh;
+    } else {
+        const double v = dh < sd ? dh : sd;
+        for (const Index* p = tiedBegin; p != tiedEnd; ++p)
+            c[*p] = (c[*p] - nd) + v;
+    }
+}
+
+// change[h * k + t]: the change of the total if medoid t were replaced by
+// object h, its terms over j in ascending order. Streams the packed vector
+// once: d(a, b) is the term of j = b for h = a and of j = a for h = b.
+void swapChanges(const Medoids& w, const std::vector<Index>& nearestStart, const std::vector<Index>& nearestOf,
+                 std::vector<double>& changes)
+{
+    const Index n = w.n;
+    const Index k = w.k;
+    const double* slots = w.d.slots;
+    const double* nearest = w.nearestDistance.data();
+    const double* second = w.secondDistance.data();
+    const Index* start = nearestStart.data();
+    const Index* tied = nearestOf.data();
+    double* change = changes.data();
+    std::fill(changes.begin(), changes.end(), 0.0);
+    for (Index a = 1; a <= n; ++a) {
+        const double* lower = slots + rowStart(a);
+        const double ndA = nearest[a];
+        const double sdA = second[a];
+        const Index* tiedA = tied + start[a];
+        const Index* tiedAEnd = tied + start[a + 1];
+        double* ofA = change + a * k;
+        for (Index b = 1; b < a; ++b) {
+            const double x = lower[b];
+            addSwapTerm(ofA, k, nearest[b], second[b], tied + start[b], tied + start[b + 1], x);
+            addSwapTerm(change + b * k, k, ndA, sdA, tiedA, tiedAEnd, x);
+        }
+        addSwapTerm(ofA, k, ndA, sdA, tiedA, tiedAEnd, slots[0]);
+    }
+}
+
 // Phase 3: exchanges while the best exchange lowers the total (k >= 2).
 // Each pass depends only on the current medoid set, so a set seen before
 // would make the passes repeat for ever; rounding (or sums overflowing with
@@ -124,51 +279,59 @@ MedoidSet medoidSet(const Medoids& w)
 // revisit a set, so the guard changes none of their results.
 double swap(Medoids& w, double total)
 {
+    const Index n = w.n;
+    const Index k = w.k;
     std::set<MedoidSet> visited;
     visited.insert(medoidSet(w));
+    std::vector<Index> nearestStart(n + 2, 0);
+    std::vector<Index> nearestOf;
+    nearestOf.reserve(static_cast<std::size_t>(n));
+    std::vector<double> changes(static_cast<std::size_t>((n + 1) * k), 0.0);
+    double* nearest = w.nearestDistance.data();
+    double* second = w.secondDistance.data();
     for (;;) {
-        for (Index j = 1; j <= w.n; ++j) {
-            w.nearestDistance[j] = w.bigDistance;
-            w.secondDistance[j] = w.bigDistance;
-            for (Index i = 1; i <= w.n; ++i) {
-                if (w.isMedoid[i] == 0.0)
-                    continue;
-                const double dij = w.d(i, j);
-                if (w.nearestDistance[j] > dij) {
-                    w.secondDistance[j] = w.nearestDistance[j];
-                    w.nearestDistance[j] = dij;
-                } else if (w.secondDistance[j] > dij) {
-                    w.secondDistance[j] = dij;
+        // Nearest and second nearest medoid distance of every object, the
+        // medoids taken in ascending order.
+        for (Index j = 1; j <= n; ++j) {
+            nearest[j] = w.bigDistance;
+            second[j] = w.bigDistance;
+        }
+        for (Index t = 0; t < k; ++t) {
+            const double* row = w.rowOf(t);
+            for (Index j = 1; j <= n; ++j) {
+                const double dij = row[j];
+                if (nearest[j] > dij) {
+                    second[j] = nearest[j];
+                    nearest[j] = dij;
+                } else if (second[j] > dij) {
+                    second[j] = dij;
                 }
             }
         }
+        // The medoids at exactly the nearest distance of each object.
+        nearestOf.clear();
+        for (Index j = 1; j <= n; ++j) {
+            nearestStart[j] = static_cast<Index>(nearestOf.size());
+            for (Index t = 0; t < k; ++t)
+                if (nearest[j] == w.rowOf(t)[j])
+                    nearestOf.push_back(t);
+        }
+        nearestStart[n + 1] = static_cast<Index>(nearestOf.size());
 
+        swapChanges(w, nearestStart, nearestOf, changes);
+        // h ascending, then the medoids ascending: the first smallest wins.
         double bestChange = 1.0;
         Index bestH = 0;
         Index bestI = 0;
-        for (Index h = 1; h <= w.n; ++h) {
+        for (Index h = 1; h <= n; ++h) {
             if (w.isMedoid[h] != 0.0)
                 continue;
-            for (Index i = 1; i <= w.n; ++i) {
-                if (w.isMedoid[i] == 0.0)
-                    continue;
-                double change = 0.0;
-                for (Index j = 1; j <= w.n; ++j) {
-                    const double dij = w.d(i, j);
-                    const double dhj = w.d(h, j);
-                    if (w.nearestDistance[j] == dij) {
-                        double v = w.secondDistance[j];
-                        if (dhj < v)
-                            v = dhj;
-                        change = (change - w.nearestDistance[j]) + v;
-                    } else if (w.nearestDistance[j] > dhj) {
-                        change = (change - w.nearestDistance[j]) + dhj;
-                    }
-                }
-                if (bestChange > change) {
-                    bestChange = change;
+            const double* c = changes.data() + h * k;
+            for (Index t = 0; t < k; ++t) {
+                if (bestChange > c[t]) {
+                    bestChange = c[t];
                     bestH = h;
-                    bestI = i;
+                    bestI = w.medoidList[t];
                 }
             }
         }
@@ -182,6 +345,8 @@ double swap(Medoids& w, double total)
             w.isMedoid[bestI] = 1.0;
             break;
         }
+        removeMedoidRow(w, bestI);
+        addMedoidRow(w, bestH);
         total = total + bestChange;
     }
     return total;
@@ -191,24 +356,22 @@ double swap(Medoids& w, double total)
 // numbered one on ties); a medoid belongs to itself.
 void assign(Medoids& w)
 {
-    for (Index j = 1; j <= w.n; ++j) {
-        if (w.isMedoid[j] != 0.0) {
-            w.nearestMedoid[j] = static_cast<std::int32_t>(j);
-            continue;
-        }
-        // bigDistance exceeds every finite dissimilarity, so the first
-        // medoid always replaces it.
-        double best = w.bigDistance;
-        for (Index i = 1; i <= w.n; ++i) {
-            if (w.isMedoid[i] == 0.0)
-                continue;
-            const double dij = w.d(i, j);
-            if (best > dij) {
-                best = dij;
-                w.nearestMedoid[j] = static_cast<std::int32_t>(i);
+    const Index n = w.n;
+    // bigDistance exceeds every finite dissimilarity, so the first medoid
+    // always replaces it.
+    std::vector<double> best(n + 1, w.bigDistance);
+    for (Index t = 0; t < w.k; ++t) {
+        const double* row = w.rowOf(t);
+        const std::int32_t i = static_cast<std::int32_t>(w.medoidList[t]);
+        for (Index j = 1; j <= n; ++j) {
+            if (best[j] > row[j]) {
+                best[j] = row[j];
+                w.nearestMedoid[j] = i;
             }
         }
     }
+    for (Index t = 0; t < w.k; ++t)
+        w.nearestMedoid[w.medoidList[t]] = static_cast<std::int32_t>(w.medoidList[t]);
 }
 
 // Clusters numbered in the order of their lowest-numbered member.
@@ -257,6 +420,43 @@ ClusterMembers listMembers(Index n, Index k, const std::int32_t* clustering)
     return c;
 }
 
+// For every object p: the largest dissimilarity to a member of its own
+// cluster (itself included, from -1) and the smallest to any other object
+// (from bigDistance), each over the objects in ascending order.
+void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vector<double>& within,
+                      std::vector<double>& outside)
+{
+    const Index n = w.n;
+    const double* slots = w.d.slots;
+    double* in = within.data();
+    double* out = outside.data();
+    const std::int32_t* cluster = clustering - 1; // 1-based
+    for (Index a = 1; a <= n; ++a) {
+        const double* lower = slots + rowStart(a);
+        const std::int32_t ca = cluster[a];
+        double inA = -1.0;
+        double outA = w.bigDistance;
+        for (Index b = 1; b < a; ++b) {
+            const double x = lower[b];
+            if (cluster[b] == ca) {
+                if (inA < x)
+                    inA = x;
+                if (in[b] < x)
+                    in[b] = x;
+            } else {
+                if (outA > x)
+                    outA = x;
+                if (out[b] > x)
+                    out[b] = x;
+            }
+        }
+        if (inA < slots[0])
+            inA = slots[0];
+        in[a] = inA;
+        out[a] = outA;
+    }
+}
+
 // Phase 4, steps 3 to 5: medoids, averages, sizes, diameters, separations
 // and isolation codes.
 void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
@@ -267,7 +467,6 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
     const Index k = w.k;
     std::vector<double> size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0),
         separation(k + 1, 0.0);
-    std::vector<std::int32_t> medoidOf(k + 1, 0);
 
     for (Index l = 1; l <= k; ++l) {
         Index count = 0;
@@ -285,7 +484,6 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
         }
         meanToMedoid[l - 1] = sum / static_cast<double>(count);
         medoids[l - 1] = m;
-        medoidOf[l] = m;
         largest[l] = most;
     }
 
@@ -295,21 +493,16 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
         size[1] = static_cast<double>(n);
         diameter[1] = w.maxDissimilarity;
     } else {
+        std::vector<double> within(n + 1, -1.0), outside(n + 1, w.bigDistance);
+        withinAndOutside(w, clustering, within, outside);
         for (Index l = 1; l <= k; ++l) {
             const Index s = c.first[l + 1] - c.first[l];
             size[l] = static_cast<double>(s);
             if (s == 1) {
-                const Index m = c.members[c.first[l]];
+                // Every other object is outside: the smallest of d(m, j),
+                // j != m, from bigDistance.
                 diameter[l] = 0.0;
-                double sep = w.bigDistance;
-                for (Index j = 1; j <= n; ++j) {
-                    if (j == m)
-                        continue;
-                    const double dmj = w.d(m, j);
-                    if (dmj < sep)
-                        sep = dmj;
-                }
-                separation[l] = sep;
+                separation[l] = outside[c.members[c.first[l]]];
                 continue;
             }
             double diam = -1.0;
@@ -317,22 +510,12 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
             bool lCluster = true;
             for (Index t = c.first[l]; t < c.first[l + 1]; ++t) {
                 const Index p = c.members[t];
-                double within = -1.0;
-                double outside = w.bigDistance;
-                for (Index i = 1; i <= n; ++i) {
-                    const double dpi = w.d(p, i);
-                    const bool member = clustering[i - 1] == l;
-                    if (!member && outside > dpi)
-                        outside = dpi;
-                    else if (member && within < dpi)
-                        within = dpi;
-                }
-                if (outside <= within)
+                if (outside[p] <= within[p])
                     lCluster = false;
-                if (within > diam)
-                    diam = within;
-                if (outside < sep)
-                    sep = outside;
+                if (within[p] > diam)
+                    diam = within[p];
+                if (outside[p] < sep)
+                    sep = outside[p];
             }
             diameter[l] = diam;
             separation[l] = sep;
@@ -350,13 +533,37 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
     }
 }
 
-// Phase 5: silhouette widths, rows grouped by cluster and ordered by
-// decreasing width within each (2 <= k <= n - 1).
-void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilhouette,
-                 double* silhouetteInfo)
+// sums[p * k + (l - 1)]: the sum of d(p, i) over the members i of cluster l
+// in ascending order, from 0 (p's own term, slot 1, included).
+void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<double>& sums)
 {
     const Index n = w.n;
     const Index k = w.k;
+    const double* slots = w.d.slots;
+    double* sum = sums.data();
+    const std::int32_t* cluster = clustering - 1; // 1-based
+    for (Index a = 1; a <= n; ++a) {
+        const double* lower = slots + rowStart(a);
+        double* ofA = sum + a * k - 1; // ofA[l] for cluster l
+        const Index ca = cluster[a] - 1;
+        for (Index b = 1; b < a; ++b) {
+            const double x = lower[b];
+            ofA[cluster[b]] += x;
+            sum[b * k + ca] += x;
+        }
+        ofA[cluster[a]] += slots[0];
+    }
+}
+
+// Phase 5: silhouette widths, rows grouped by cluster and ordered by
+// decreasing width within each (2 <= k <= n - 1).
+void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
+                 double* averageSilhouette, double* silhouetteInfo)
+{
+    const Index n = w.n;
+    const Index k = w.k;
+    std::vector<double> sums(static_cast<std::size_t>((n + 1) * k), 0.0);
+    clusterSums(w, clustering, sums);
     std::vector<double> width(n + 1, 0.0);
     std::vector<std::int32_t> neighbour(n + 1, 0);
     std::vector<Index> order(n + 1, 0);
@@ -370,15 +577,13 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilho
         const Index s = c.first[l + 1] - c.first[l];
         for (Index t = 1; t <= s; ++t) {
             const Index j = c.members[base + t];
+            const double* sumOf = sums.data() + j * k - 1; // sumOf[cluster]
             double b = w.bigDistance;
             std::int32_t nb = -1;
             for (Index other = 1; other <= k; ++other) {
                 if (other == l)
                     continue;
-                double sum = 0.0;
-                for (Index u = c.first[other]; u < c.first[other + 1]; ++u)
-                    sum += w.d(j, c.members[u]);
-                const double average = sum / static_cast<double>(c.first[other + 1] - c.first[other]);
+                const double average = sumOf[other] / static_cast<double>(c.first[other + 1] - c.first[other]);
                 if (b > average) {
                     b = average;
                     nb = static_cast<std::int32_t>(other);
@@ -389,10 +594,7 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilho
                 width[t] = 0.0;
                 continue;
             }
-            double sum = 0.0;
-            for (Index u = c.first[l]; u < c.first[l + 1]; ++u)
-                sum += w.d(j, c.members[u]);
-            const double a = sum / static_cast<double>(s - 1);
+            const double a = sumOf[l] / static_cast<double>(s - 1);
             double sil;
             if (a > 0.0) {
                 if (b <= 0.0) {
@@ -415,27 +617,19 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilho
             width[t] = sil;
         }
 
-        // Widths lie in [-1, 1], so every search below finds a position.
-        std::vector<double> taken(s + 1, 0.0);
-        for (Index r = 1; r <= s; ++r) {
-            double best = -2.0;
-            Index pos = 0;
-            for (Index t = 1; t <= s; ++t) {
-                if (width[t] > best) {
-                    best = width[t];
-                    pos = t;
-                }
-            }
-            order[r] = pos;
-            taken[r] = width[pos];
-            width[pos] = -3.0;
-        }
+        // Decreasing width, the lower position first among equal widths.
+        // Widths lie in [-1, 1] and are never NaN or -0, so this is the
+        // repeated search for the first largest remaining width.
+        for (Index t = 1; t <= s; ++t)
+            order[t] = t;
+        std::stable_sort(order.begin() + 1, order.begin() + 1 + s,
+                         [&width](Index x, Index y) { return width[x] > width[y]; });
         for (Index r = 1; r <= s; ++r) {
             const Index t = order[r];
-            clusterSum[l] += taken[r];
+            clusterSum[l] += width[t];
             row(nextRow, 1) = static_cast<double>(l);
             row(nextRow, 2) = static_cast<double>(neighbour[t]);
-            row(nextRow, 3) = taken[r];
+            row(nextRow, 3) = width[t];
             row(nextRow, 4) = static_cast<double>(c.members[base + t]);
             ++nextRow;
         }
@@ -465,5 +659,5 @@ void partitionAroundMedoids(double* dissimilarityCopy, double* meanToMedoid, dou
     const ClusterMembers members = listMembers(w.n, w.k, clustering);
     describeClusters(w, members, clustering, meanToMedoid, medoids, clusterInfo, isolation);
     if (k >= 2 && k <= n - 1)
-        silhouettes(w, members, averageSilhouette, silhouetteInfo);
+        silhouettes(w, members, clustering, averageSilhouette, silhouetteInfo);
 }
