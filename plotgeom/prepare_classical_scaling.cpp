@@ -2,69 +2,199 @@
 // then squaring and centring by rows and by columns in place, O(n^2).
 #include "plotgeom/prepare_classical_scaling.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace plotgeom {
 
-double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch)
-{
-    if (constantSwitch != 1 || n < 2)
-        return 0.0;
-    auto D = [&](std::int64_t i, std::int64_t j) { return d[(i - 1) + (j - 1) * n]; };
+namespace {
 
-    // Start from the first three stored elements: D(1,1) - D(2,1) - D(3,1),
-    // or D(1,1) - D(2,1) - D(1,2) when n = 2.
-    double largest = d[0] - d[1] - d[2];
-    for (std::int64_t i = 1; i <= n; ++i)
-        for (std::int64_t j = i + 1; j <= n; ++j)
-            for (std::int64_t k = j + 1; k <= n; ++k) {
-                const double x = D(i, j);
-                const double y = D(i, k);
-                const double z = D(j, k);
+// The running maximum of the excesses, scanned in the order i, j, k with
+// the three excesses of each triple in turn, replacing on strictly greater.
+// The order only decides which of equal values is kept, and equal values
+// differ in their bits only when they are zeros of either sign; a NaN never
+// replaces. So each run over k (fixed i < j) is reduced in any order, and
+// only a run whose largest excess is zero, or whose x is not finite, is
+// scanned one by one. With x finite, y - z - x and z - y - x reduce to
+// |y - z| - x (rounding is monotone and the larger of the two is one of
+// them, bit for bit), taken once for the largest |y - z|.
+//
+// Column i of rows holds row i of D above the diagonal: rows[(k - 1) +
+// (i - 1) n] = D(i, k) for k > i. With wider vectors where the processor
+// has them (the same operations, lane by lane, so the same bits).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+double runningMaximum(double largest, std::int64_t n, const double* rows)
+{
+    auto upper = [&](std::int64_t i) { return rows + (i - 1) * n; };
+    const double lowest = -std::numeric_limits<double>::infinity();
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double* rowI = upper(i);
+        for (std::int64_t j = i + 1; j < n; ++j) {
+            const double* rowJ = upper(j);
+            const double x = rowI[j - 1];
+            double spread[4] = {lowest, lowest, lowest, lowest}; // largest |y - z|
+            double third[4] = {lowest, lowest, lowest, lowest};  // largest x - z - y
+            std::int64_t k = j + 1;
+            if (std::isfinite(x)) {
+                for (; k + 3 <= n; k += 4) {
+                    for (int l = 0; l < 4; ++l) {
+                        const double y = rowI[k + l - 1];
+                        const double z = rowJ[k + l - 1];
+                        const double a = std::fabs(y - z);
+                        const double e = x - z - y;
+                        spread[l] = a > spread[l] ? a : spread[l];
+                        third[l] = e > third[l] ? e : third[l];
+                    }
+                }
+                for (int l = 0; k <= n; ++k, ++l) {
+                    const double y = rowI[k - 1];
+                    const double z = rowJ[k - 1];
+                    const double a = std::fabs(y - z);
+                    const double e = x - z - y;
+                    spread[l] = a > spread[l] ? a : spread[l];
+                    third[l] = e > third[l] ? e : third[l];
+                }
+                double top = lowest;
+                for (int l = 0; l < 4; ++l) {
+                    const double first = spread[l] - x;
+                    if (first > top)
+                        top = first;
+                    if (third[l] > top)
+                        top = third[l];
+                }
+                if (!(top > largest))
+                    continue;
+                if (top != 0.0) {
+                    largest = top;
+                    continue;
+                }
+            }
+            // One by one: the sign of a zero maximum, or x infinite or NaN.
+            for (k = j + 1; k <= n; ++k) {
+                const double y = rowI[k - 1];
+                const double z = rowJ[k - 1];
                 const double excess[3] = {y - z - x, z - y - x, x - z - y};
                 for (double e : excess)
                     if (e > largest)
                         largest = e;
             }
+        }
+    }
+    return largest;
+}
+
+// The constant with rows of D above the diagonal taken from rows, a
+// scratch of n*n values laid out like D: its column i receives row i of D.
+double additiveConstantWith(const double* d, std::int64_t n, std::int32_t constantSwitch, double* rows)
+{
+    if (constantSwitch != 1 || n < 2)
+        return 0.0;
+    // Start from the first three stored elements: D(1,1) - D(2,1) - D(3,1),
+    // or D(1,1) - D(2,1) - D(1,2) when n = 2.
+    const double start = d[0] - d[1] - d[2];
+    // Column i of rows gets D(i, k) for k > i in its row k: the triple
+    // scan then reads contiguous memory. Blocks keep the transpose in cache.
+    constexpr std::int64_t kBlock = 32;
+    for (std::int64_t k0 = 1; k0 <= n; k0 += kBlock)
+        for (std::int64_t i0 = 1; i0 <= k0 + kBlock - 1 && i0 <= n; i0 += kBlock) {
+            const std::int64_t kEnd = std::min(n, k0 + kBlock - 1);
+            const std::int64_t iEnd = std::min(n, i0 + kBlock - 1);
+            for (std::int64_t k = k0; k <= kEnd; ++k)
+                for (std::int64_t i = i0; i <= iEnd && i < k; ++i)
+                    rows[(k - 1) + (i - 1) * n] = d[(i - 1) + (k - 1) * n];
+        }
+    const double largest = runningMaximum(start, n, rows);
     return largest < 0.0 ? 0.0 : largest;
+}
+
+} // namespace
+
+double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch)
+{
+    if (constantSwitch != 1 || n < 2)
+        return 0.0;
+    std::vector<double> rows(static_cast<std::size_t>(n * n));
+    return additiveConstantWith(d, n, constantSwitch, rows.data());
 }
 
 void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch)
 {
     if (n < 1)
         return;
-    const double c = additiveConstant(d, n, constantSwitch);
+    // The output, written only afterwards, holds the rows for the scan.
+    const double c = additiveConstantWith(d, n, constantSwitch, r);
     const double nd = static_cast<double>(n);
     std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
-    auto D = [&](std::int64_t i, std::int64_t j) { return d[(i - 1) + (j - 1) * n]; };
-    auto R = [&](std::int64_t i, std::int64_t j) -> double& { return r[(i - 1) + (j - 1) * n]; };
 
-    // P: squares off the diagonal, and the mean of each column.
-    for (std::int64_t i = 1; i <= n; ++i) {
+    // Every column sum below runs down its column in increasing row order;
+    // four columns at a time keep four independent sums in flight.
+    // P: squares off the diagonal, and the mean of each column. The zero on
+    // the diagonal adds nothing: the sum of squares starts at +0 and never
+    // becomes -0, and s + 0 = s for every other s, NaN included.
+    auto square = [&](std::int64_t j, std::int64_t i) {
+        const double shifted = d[(j - 1) + (i - 1) * n] + c;
+        return r[(j - 1) + (i - 1) * n] = shifted * shifted;
+    };
+    std::int64_t i0 = 1;
+    for (; i0 + 3 <= n; i0 += 4) {
+        double s[4] = {0.0, 0.0, 0.0, 0.0};
+        for (std::int64_t j = 1; j < i0; ++j)
+            for (int q = 0; q < 4; ++q)
+                s[q] += square(j, i0 + q);
+        for (std::int64_t j = i0; j < i0 + 4; ++j)
+            for (int q = 0; q < 4; ++q) {
+                if (j == i0 + q)
+                    r[(j - 1) + (j - 1) * n] = 0.0;
+                else
+                    s[q] += square(j, i0 + q);
+            }
+        for (std::int64_t j = i0 + 4; j <= n; ++j)
+            for (int q = 0; q < 4; ++q)
+                s[q] += square(j, i0 + q);
+        for (int q = 0; q < 4; ++q)
+            mean[i0 + q] = s[q] / nd;
+    }
+    for (; i0 <= n; ++i0) {
         double s = 0.0;
         for (std::int64_t j = 1; j <= n; ++j) {
-            if (j == i) {
-                R(i, i) = 0.0;
-            } else {
-                const double shifted = D(j, i) + c;
-                R(j, i) = shifted * shifted;
-            }
-            s += R(j, i);
+            if (j == i0)
+                r[(j - 1) + (j - 1) * n] = 0.0;
+            else
+                s += square(j, i0);
         }
-        mean[i] = s / nd;
+        mean[i0] = s / nd;
     }
-    // Q: the mean of column i leaves every element of row i.
-    for (std::int64_t j = 1; j <= n; ++j)
+
+    // Q = P minus the mean of column i in row i, the column means of Q, R.
+    auto centre = [&](std::int64_t j, double columnMean) {
+        double* out = r + (j - 1) * n;
+        for (std::int64_t i = 0; i < n; ++i)
+            out[i] = -0.5 * (out[i] - columnMean);
+    };
+    std::int64_t j0 = 1;
+    for (; j0 + 3 <= n; j0 += 4) {
+        double s[4] = {0.0, 0.0, 0.0, 0.0};
         for (std::int64_t i = 1; i <= n; ++i)
-            R(i, j) = R(i, j) - mean[i];
-    // R: centre each column of Q and scale by -0.5.
-    for (std::int64_t j = 1; j <= n; ++j) {
+            for (int q = 0; q < 4; ++q) {
+                double& element = r[(i - 1) + (j0 + q - 1) * n];
+                element = element - mean[i];
+                s[q] += element;
+            }
+        for (int q = 0; q < 4; ++q)
+            centre(j0 + q, s[q] / nd);
+    }
+    for (; j0 <= n; ++j0) {
         double s = 0.0;
-        for (std::int64_t i = 1; i <= n; ++i)
-            s += R(i, j);
-        const double columnMean = s / nd;
-        for (std::int64_t i = 1; i <= n; ++i)
-            R(i, j) = -0.5 * (R(i, j) - columnMean);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            double& element = r[(i - 1) + (j0 - 1) * n];
+            element = element - mean[i];
+            s += element;
+        }
+        centre(j0, s / nd);
     }
 }
 

@@ -21,6 +21,110 @@ std::size_t storageCount(std::int64_t a, std::int64_t b, std::int64_t c)
     return static_cast<std::size_t>(a + b * c);
 }
 
+// Sweeps the p x p matrix G (G(r, c) at g[r + (c - 1) p], 1-based) on
+// every pivot in turn; afterwards G holds minus the inverse. P > 0 fixes
+// p at compile time.
+template <int P>
+void sweepAll(double* g, std::int64_t runtimeP)
+{
+    const std::int64_t p = P > 0 ? P : runtimeP;
+    auto G = [&](std::int64_t r, std::int64_t c) -> double& { return g[r + (c - 1) * p]; };
+    for (std::int64_t j = 1; j <= p; ++j) {
+        const double piv = G(j, j);
+        for (std::int64_t k = 1; k <= p; ++k) {
+            if (k == j)
+                continue;
+            for (std::int64_t l = 1; l <= k; ++l) {
+                if (l == j)
+                    continue;
+                const double swept = G(l, k) - G(j, k) * G(l, j) / piv;
+                G(k, l) = swept;
+                G(l, k) = swept;
+            }
+        }
+        G(j, j) = 1.0;
+        for (std::int64_t k = 1; k <= p; ++k) {
+            const double scaled = -G(j, k) / piv;
+            G(k, j) = scaled;
+            G(j, k) = scaled;
+        }
+    }
+}
+
+// The passes of the weight iteration. z holds the points one after the
+// other (z[(i - 1) p + r - 1] = Z(i, r)), so that one point's row is
+// contiguous; P > 0 fixes p at compile time (every short loop unrolled,
+// the moment sums kept in registers), P = 0 takes p at run time. Every sum
+// sees its terms in the order of the written-out method: the moment sums
+// over i, v_r over c, D_i over r.
+template <int P>
+void iterate(double* distances, double* weights, const double* z, double* g, double* v, double* moments,
+             std::int64_t n, std::int64_t runtimeP)
+{
+    const std::int64_t p = P > 0 ? P : runtimeP;
+    const double tolerance = 0.01;
+    const double d = static_cast<double>(p - 1);
+    auto G = [&](std::int64_t r, std::int64_t c) -> double& { return g[r + (c - 1) * p]; };
+    constexpr int kFixedMoments = P > 0 ? P * (P + 1) / 2 : 1;
+    double fixedMoments[kFixedMoments];
+    double* acc = P > 0 ? fixedMoments : moments; // lower triangle, row by row
+
+    for (int pass = 1; pass <= kEllipsoidPassLimit; ++pass) {
+        const std::int64_t triangle = p * (p + 1) / 2;
+        for (std::int64_t e = 0; e < triangle; ++e)
+            acc[e] = 0.0;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double wi = weights[i - 1];
+            const double* zi = z + (i - 1) * p;
+            std::int64_t e = 0;
+#pragma GCC unroll 8
+            for (std::int64_t r = 0; r < p; ++r) {
+                const double scaled = wi * zi[r];
+#pragma GCC unroll 8
+                for (std::int64_t c = 0; c <= r; ++c)
+                    acc[e++] += scaled * zi[c];
+            }
+        }
+        std::int64_t e = 0;
+        for (std::int64_t r = 1; r <= p; ++r)
+            for (std::int64_t c = 1; c <= r; ++c) {
+                G(r, c) = acc[e];
+                G(c, r) = acc[e];
+                ++e;
+            }
+
+        sweepAll<P>(g, p);
+
+        // Distances z' M^-1 z - 1; a NaN never raises the maximum.
+        double dmax = 0.0;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double* zi = z + (i - 1) * p;
+#pragma GCC unroll 8
+            for (std::int64_t r = 1; r <= p; ++r) {
+                const double* column = g + 1 + (r - 1) * p; // column[c - 1] = G(c, r)
+                double s = 0.0;
+#pragma GCC unroll 8
+                for (std::int64_t c = 0; c < p; ++c)
+                    s += column[c] * zi[c];
+                v[r] = -s;
+            }
+            double di = -1.0;
+#pragma GCC unroll 8
+            for (std::int64_t r = 1; r <= p; ++r)
+                di += v[r] * zi[r - 1];
+            distances[i - 1] = di;
+            if (di > dmax)
+                dmax = di;
+        }
+
+        if (dmax <= d + tolerance)
+            break;
+
+        for (std::int64_t i = 1; i <= n; ++i)
+            weights[i - 1] = weights[i - 1] * distances[i - 1] * (1.0 / d);
+    }
+}
+
 } // namespace
 
 void spanningEllipsoid(double* distances, double* weights, double* status, const double* x,
@@ -32,10 +136,8 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
     if (n < 1)
         return; // no point: nothing to compute, whatever p is
 
-    const double tolerance = 0.01;
     const double nd = static_cast<double>(n);
 
-    // 1-based scratch: Z(i, j) at z[i + (j - 1) n], G(r, c) at g[r + (c - 1) p].
     // Every size is checked before anything is allocated.
     const std::size_t columnCount = storageCount(1, 1, p);
     const std::size_t zCount = storageCount(1, n, p);
@@ -46,8 +148,7 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
     std::vector<double> g(gCount, 0.0);
     std::vector<double> v(columnCount, 0.0);
     auto X = [&](std::int64_t i, std::int64_t j) { return x[(i - 1) + (j - 1) * n]; };
-    auto Z = [&](std::int64_t i, std::int64_t j) -> double& { return z[i + (j - 1) * n]; };
-    auto G = [&](std::int64_t r, std::int64_t c) -> double& { return g[r + (c - 1) * p]; };
+    auto Z = [&](std::int64_t i, std::int64_t j) -> double& { return z[(i - 1) * p + (j - 1)]; };
 
     for (std::int64_t i = 1; i <= n; ++i)
         for (std::int64_t j = 2; j <= p; ++j) {
@@ -66,66 +167,19 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
         weights[i - 1] = 1.0 / nd;
     }
 
-    const double d = static_cast<double>(p - 1);
-    for (int pass = 1; pass <= kEllipsoidPassLimit; ++pass) {
-        // Moment matrix, lower triangle first, then mirrored.
-        for (std::int64_t r = 1; r <= p; ++r)
-            for (std::int64_t c = 1; c <= r; ++c)
-                G(r, c) = 0.0;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            const double wi = weights[i - 1];
-            for (std::int64_t r = 1; r <= p; ++r)
-                for (std::int64_t c = 1; c <= r; ++c)
-                    G(r, c) += (wi * Z(i, r)) * Z(i, c);
-        }
-        for (std::int64_t r = 1; r <= p; ++r)
-            for (std::int64_t c = 1; c < r; ++c)
-                G(c, r) = G(r, c);
-
-        // Sweep on every pivot; afterwards G holds minus the inverse.
-        for (std::int64_t j = 1; j <= p; ++j) {
-            const double piv = G(j, j);
-            for (std::int64_t k = 1; k <= p; ++k) {
-                if (k == j)
-                    continue;
-                for (std::int64_t l = 1; l <= k; ++l) {
-                    if (l == j)
-                        continue;
-                    const double swept = G(l, k) - G(j, k) * G(l, j) / piv;
-                    G(k, l) = swept;
-                    G(l, k) = swept;
-                }
-            }
-            G(j, j) = 1.0;
-            for (std::int64_t k = 1; k <= p; ++k) {
-                const double scaled = -G(j, k) / piv;
-                G(k, j) = scaled;
-                G(j, k) = scaled;
-            }
-        }
-
-        // Distances z' M^-1 z - 1; a NaN never raises the maximum.
-        double dmax = 0.0;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            for (std::int64_t r = 1; r <= p; ++r) {
-                double s = 0.0;
-                for (std::int64_t c = 1; c <= p; ++c)
-                    s += G(c, r) * Z(i, c);
-                v[r] = -s;
-            }
-            double di = -1.0;
-            for (std::int64_t r = 1; r <= p; ++r)
-                di += v[r] * Z(i, r);
-            distances[i - 1] = di;
-            if (di > dmax)
-                dmax = di;
-        }
-
-        if (dmax <= d + tolerance)
-            break;
-
-        for (std::int64_t i = 1; i <= n; ++i)
-            weights[i - 1] = weights[i - 1] * distances[i - 1] * (1.0 / d);
+    switch (p) {
+    case 1: iterate<1>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    case 2: iterate<2>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    case 3: iterate<3>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    case 4: iterate<4>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    case 5: iterate<5>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    case 6: iterate<6>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    default: {
+        // p(p + 1)/2 < p*p + 1, whose count was checked above.
+        std::vector<double> moments(static_cast<std::size_t>(p * (p + 1) / 2));
+        iterate<0>(distances, weights, z.data(), g.data(), v.data(), moments.data(), n, p);
+        break;
+    }
     }
 }
 
