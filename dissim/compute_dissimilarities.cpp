@@ -42,7 +42,9 @@ bool usableMixed(double flag, double xi, double xj, double code)
 // does not need errno). Other compilers get the plain loops.
 #if defined(__GNUC__) && !defined(__clang__)
 #define MIXDISS_VECTORISED __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math")))
+#define MIXDISS_CLONED __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math"), target_clones("avx2", "default")))
 #else
+#define MIXDISS_CLONED
 #define MIXDISS_VECTORISED
 #endif
 
@@ -68,7 +70,7 @@ MIXDISS_VECTORISED inline double term(double xi, double xj)
 // dst[e] = sqrt(sums[e] * q). The compiler keeps sqrt scalar (it may have
 // to set errno); the vector square root gives the same correctly rounded
 // values.
-inline void scaledRoots(double* dst, const double* sums, double q, std::int64_t len)
+MIXDISS_VECTORISED inline void scaledRoots(double* dst, const double* sums, double q, std::int64_t len)
 {
     std::int64_t e = 0;
 #ifdef __SSE2__
@@ -82,7 +84,7 @@ inline void scaledRoots(double* dst, const double* sums, double q, std::int64_t 
 
 // Every variable usable for every pair: c is the same for all pairs.
 template <bool Euclidean>
-MIXDISS_VECTORISED void completeRows(double* out, std::int64_t n, const std::vector<NumericVariable>& vars, double q)
+MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<NumericVariable>& vars, double q)
 {
     const std::int64_t count = static_cast<std::int64_t>(vars.size());
     double acc[blockLength];
@@ -133,7 +135,7 @@ MIXDISS_VECTORISED void completeRows(double* out, std::int64_t n, const std::vec
 // Some variable marks missing values by a code: c varies by pair.
 // quotient[c] is p / c as a double for c = 1..p.
 template <bool Euclidean>
-MIXDISS_VECTORISED void rowsWithCodes(double* out, std::int64_t n, const std::vector<NumericVariable>& vars, std::int32_t always,
+MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector<NumericVariable>& vars, std::int32_t always,
                    const std::vector<double>& quotient)
 {
     double acc[blockLength];
