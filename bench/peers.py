@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""Times the modules against their peers on the same data, in one run.
+
+Run with Debian's /usr/bin/python3 (python3-numpy, python3-scipy,
+python3-fastcluster, python3-statsmodels):
+
+    /usr/bin/python3 bench/peers.py --timing build-bench/bench/peer_timing
+
+The data are generated here (numpy, fixed seeds) and written as raw doubles
+to a temporary folder; our side is timed by peer_timing, which reads the
+files and loads the module before its clock starts, so only mexFunction
+calls are timed (no process start-up, no file reading). Every time is the
+minimum over the repeats. Printed: one table row a comparison, ours / peer.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+
+def best_of(f, repeats):
+    times = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        f()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+# numpy asks the kernel for transparent huge pages on its large arrays, so a
+# fresh 100 MB result costs it some fifty page faults, where the embedded
+# host's calloc takes some 25 000 (4 KiB each). Our side is therefore timed
+# twice: as the host allocates by default, and with glibc told to do what
+# numpy does (the same module, the same host code).
+HUGE_PAGES = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
+
+
+def ours(args, repeats, module, nlhs, *inputs, env=None):
+    cmd = [args.timing, str(repeats), module, str(nlhs)] + [str(a) for a in inputs]
+    full_env = dict(os.environ, **(env or {}))
+    out = subprocess.run(cmd, check=True, capture_output=True, text=True, env=full_env).stdout.split()
+    return float(out[out.index("min") + 1])
+
+
+def ours_both(args, repeats, module, nlhs, *inputs):
+    return (ours(args, repeats, module, nlhs, *inputs),
+            ours(args, repeats, module, nlhs, *inputs, env=HUGE_PAGES))
+
+
+def write(folder, name, array):
+    """Column-major raw doubles; returns the FILE:ROWS:COLS argument."""
+    a = np.asarray(array, dtype=np.float64)
+    if a.ndim == 1:
+        a = a[:, None]
+    path = os.path.join(folder, name)
+    a.T.tofile(path)  # tofile writes C order: that of the transpose is column-major
+    return "%s:%d:%d" % (path, a.shape[0], a.shape[1])
+
+
+def row(what, size, mine, peer, note=""):
+    """mine: seconds, or (default host, huge pages) seconds."""
+    plain, huge = mine if isinstance(mine, tuple) else (mine, None)
+    cells = [what, size, "%.4f s" % plain, "%.4f s" % huge if huge is not None else "—"]
+    if peer is None:
+        cells += ["—", "—", "—"]
+    else:
+        cells += ["%.4f s" % peer, "%.2f" % (plain / peer), "%.2f" % (huge / peer) if huge is not None else "—"]
+    print("| " + " | ".join(cells + [note]) + " |", flush=True)
+
+
+def packed_lower(condensed, n):
+    """scipy's condensed order (0,1), (0,2), ... to ours: 0, then (2,1), (3,1), (3,2), ..."""
+    out = np.empty(1 + n * (n - 1) // 2)
+    out[0] = 0.0
+    pos = 1
+    for i in range(1, n):
+        j = np.arange(i)
+        out[pos:pos + i] = condensed[n * j - j * (j + 1) // 2 + i - j - 1]
+        pos += i
+    return out
+
+
+def hierarchy(args, folder):
+    import fastcluster
+    from scipy.spatial.distance import pdist
+
+    n = args.hier_n
+    x = np.random.default_rng(11).standard_normal((n, 5))
+    condensed = pdist(x)
+    d = write(folder, "hier.f64", packed_lower(condensed, n))
+    for code, method in enumerate(["average", "single", "complete", "ward", "weighted"], start=1):
+        mine = ours_both(args, args.repeats, "hiertree", 4, n, d, code, 1)
+        peer = best_of(lambda: fastcluster.linkage(condensed, method=method), args.repeats)
+        row("hiertree %s vs fastcluster.linkage" % method, "n = %d" % n, mine, peer)
+
+
+def dissimilarities(args, folder):
+    from scipy.spatial.distance import pdist
+
+    n, p = args.dissim_n, 10
+    x = np.random.default_rng(12).standard_normal((n, p))
+    data = write(folder, "mix.f64", x)
+    code = write(folder, "code.f64", np.zeros((1, p)))
+    flag = write(folder, "flag.f64", np.ones((1, p)))
+    kind = write(folder, "type.f64", np.full((1, p), 4.0))
+    for metric, name in [(1, "euclidean"), (2, "cityblock")]:
+        mine = ours_both(args, args.repeats, "mixdiss", 1, n, p, data, code, flag, kind, metric)
+        peer = best_of(lambda: pdist(x, name), args.repeats)
+        row("mixdiss all-numeric vs pdist %s" % name, "n = %d, p = %d" % (n, p), mine, peer)
+
+
+def robust(args, folder):
+    from statsmodels.robust.scale import qn_scale
+    from statsmodels.stats.stattools import medcouple
+
+    rng = np.random.default_rng(13)
+    peer_ok = {"qn": True, "mc": True}
+    for n in args.robust_n:
+        x = rng.standard_normal(n)
+        col = write(folder, "col%d.f64" % n, x)
+        sort_time = best_of(lambda: np.sort(x), args.repeats)
+        for module, key, peer_f, label in [("robscale", "qn", qn_scale, "statsmodels qn_scale"),
+                                           ("robskew", "mc", medcouple, "statsmodels medcouple")]:
+            mine = ours(args, args.repeats, module, 1, col)
+            note = "numpy.sort of the column: %.4f s (ours / sort %.1f)" % (sort_time, mine / sort_time)
+            peer = None
+            if key == "mc" and n > args.medcouple_limit:
+                note += "; peer skipped: its medcouple holds an (n/2) x (n/2) matrix, %.0f GB here" % (
+                    (n / 2) ** 2 * 8 / 1e9)
+            elif not peer_ok[key]:
+                note += "; peer skipped: slower than %g s at the previous size" % args.peer_budget
+            else:
+                try:
+                    peer = best_of(lambda: peer_f(x), 1 if n >= 100000 else args.repeats)
+                    if peer > args.peer_budget:
+                        peer_ok[key] = False
+                except MemoryError:
+                    note += "; peer failed: MemoryError"
+                    peer_ok[key] = False
+            row("%s vs %s" % (module, label), "n = %d" % n, mine, peer, note)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--timing", default=os.path.join(here, "..", "build-bench", "bench", "peer_timing"),
+                        help="the peer_timing program")
+    parser.add_argument("--repeats", type=int, default=5)
+    parser.add_argument("--hier-n", type=int, default=5000)
+    parser.add_argument("--dissim-n", type=int, default=5000)
+    parser.add_argument("--robust-n", type=int, nargs="+", default=[10000, 100000, 1000000])
+    parser.add_argument("--medcouple-limit", type=int, default=20000,
+                        help="largest n for statsmodels' O(n^2)-memory medcouple")
+    parser.add_argument("--peer-budget", type=float, default=30.0,
+                        help="seconds; a peer slower than this is not run at larger sizes")
+    parser.add_argument("--only", choices=["hierarchy", "dissimilarities", "robust"], nargs="+")
+    args = parser.parse_args()
+    if not os.access(args.timing, os.X_OK):
+        sys.exit("peers.py: %s not found; build with tools/bench.sh first" % args.timing)
+
+    print("| Comparison | Size | Ours | Ours, huge pages | Peer | Ours / peer | Huge pages / peer | Note |")
+    print("|---|---|---|---|---|---|---|---|")
+    with tempfile.TemporaryDirectory() as folder:
+        for part in args.only or ["hierarchy", "dissimilarities", "robust"]:
+            {"hierarchy": hierarchy, "dissimilarities": dissimilarities, "robust": robust}[part](args, folder)
+
+
+if __name__ == "__main__":
+    main()
