@@ -60,6 +60,9 @@ struct RowBest {
     bool exact;
 };
 
+// How many rows ahead the strided column updates fetch their slots.
+constexpr std::int64_t kAhead = 32;
+
 inline std::int64_t rowBase(std::int64_t l) { return (l - 2) * (l - 1) / 2; }
 
 // Rescans row l over the live k < l (live[0..count)), in increasing k with
@@ -99,34 +102,98 @@ inline void entryChanged(RowBest& r, std::int64_t a, double v)
     }
 }
 
-// The merged-cluster value from x (to a's side) and y (to b's side).
+// The merged-cluster value from x (to a's side) and y (to b's side) for one
+// step, whose sizes sa, sb and height z are fixed. Ward's factors depend on
+// the size of q's cluster only, so they are kept per size for small sizes
+// (the same divisions, done once a step instead of once a cluster).
 template <std::int32_t Method>
-inline double linkageUpdate(double x, double y, double ca, double cb, double sa, double sb, double sq, double z)
-{
-    if constexpr (Method == kAverageLinkage) {
-        (void)sa, (void)sb, (void)sq, (void)z;
-        return ca * x + cb * y;
-    } else if constexpr (Method == kSingleLinkage) {
-        (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z;
-        return x > y ? y : x;
-    } else if constexpr (Method == kCompleteLinkage) {
-        (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z;
-        return x < y ? y : x;
-    } else if constexpr (Method == kWardLinkage) {
-        (void)ca, (void)cb;
+struct LinkageStep {
+    double sa, sb, ca, cb, z;
+
+    struct WardFactors {
+        double fa, fb, fc;
+        std::int64_t step; // step the factors were made for; 0 = none
+    };
+    static constexpr std::int64_t kTabled = 256;
+    std::vector<WardFactors> ward;
+    std::int64_t step = 0;
+
+    LinkageStep()
+    {
+        if constexpr (Method == kWardLinkage)
+            ward.assign(kTabled + 1, WardFactors{0.0, 0.0, 0.0, 0});
+    }
+
+    void start(std::int64_t s, double sizeA, double sizeB, double height)
+    {
+        step = s;
+        sa = sizeA;
+        sb = sizeB;
+        ca = sa / (sa + sb);
+        cb = sb / (sa + sb);
+        z = height;
+    }
+
+    WardFactors factors(double sq) const
+    {
         const double t = (sa + sb) + sq;
         const double fa = (sa + sq) / t;
         const double fb = (sb + sq) / t;
         const double fc = -sq / t;
-        return std::sqrt(fa * x * x + fb * y * y + fc * z * z);
-    } else if constexpr (Method == kWeightedAverageLinkage) {
-        (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z, (void)y;
-        return (x + y) / 2.0;
-    } else {
-        (void)y, (void)ca, (void)cb, (void)sa, (void)sb, (void)sq, (void)z;
-        return x; // no update: the merged cluster keeps a's dissimilarities
+        return {fa, fb, fc, step};
     }
-}
+
+    // Updates slot (x) from y and returns its new value. Single and complete
+    // linkage store only when the value changes, as the literal update
+    // does, which leaves most cache lines clean.
+    double apply(double& slot, double y, std::int64_t sizeQ)
+    {
+        const double x = slot;
+        if constexpr (Method == kSingleLinkage) {
+            if (x > y) {
+                slot = y;
+                return y;
+            }
+            return x;
+        } else if constexpr (Method == kCompleteLinkage) {
+            if (x < y) {
+                slot = y;
+                return y;
+            }
+            return x;
+        } else if constexpr (Method == kAverageLinkage || Method == kWardLinkage ||
+                             Method == kWeightedAverageLinkage) {
+            const double v = value(x, y, sizeQ);
+            slot = v;
+            return v;
+        } else {
+            (void)y, (void)sizeQ;
+            return x; // no update: the merged cluster keeps a's dissimilarities
+        }
+    }
+
+    double value(double x, double y, std::int64_t sizeQ)
+    {
+        if constexpr (Method == kAverageLinkage) {
+            (void)sizeQ;
+            return ca * x + cb * y;
+        } else if constexpr (Method == kWardLinkage) {
+            WardFactors f;
+            if (sizeQ <= kTabled) {
+                WardFactors& cached = ward[sizeQ];
+                if (cached.step != step)
+                    cached = factors(static_cast<double>(sizeQ));
+                f = cached;
+            } else {
+                f = factors(static_cast<double>(sizeQ));
+            }
+            return std::sqrt(f.fa * x * x + f.fb * y * y + f.fc * z * z);
+        } else {
+            (void)sizeQ;
+            return (x + y) / 2.0;
+        }
+    }
+};
 
 // The literal method picks, at every step, the last pair (k ascending, then
 // l ascending) of least value among the live pairs, from a start of +Inf;
@@ -141,7 +208,9 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
 {
     std::vector<std::int64_t> clusterSize(n + 1, 1);
     std::vector<std::int32_t> label(n + 1, 0); // merge label of each live representative
-    std::vector<std::int64_t> live(n);         // live representatives, increasing
+    // Live representatives, increasing, then kAhead copies of n as padding
+    // for the prefetch reads past the end.
+    std::vector<std::int64_t> live(n + kAhead, n);
     std::vector<RowBest> best(n + 1, RowBest{kInfinity, 0, true});
     for (std::int64_t j = 1; j <= n; ++j) {
         order[j - 1] = static_cast<std::int32_t>(j);
@@ -151,6 +220,7 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
     for (std::int64_t l = 2; l <= n; ++l)
         best[l] = scanRow(work, l, live.data(), l - 1);
     std::int64_t count = n;
+    LinkageStep<Method> update;
 
     for (std::int64_t s = 1; s <= n - 1; ++s) {
         // Least value, then the largest k, then the largest l. A stale row
@@ -194,11 +264,7 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
             std::rotate(banner + (p - 1), banner + (pb - 1), banner + (end - 1));
         }
 
-        const double sa = static_cast<double>(clusterSize[a]);
-        const double sb = static_cast<double>(clusterSize[b]);
-        const double ca = sa / (sa + sb);
-        const double cb = sb / (sa + sb);
-        const double z = h;
+        update.start(s, static_cast<double>(clusterSize[a]), static_cast<double>(clusterSize[b]), h);
         double* const rowA = work + rowBase(a);
         double* const rowB = work + rowBase(b);
         double rowAValue = kInfinity;
@@ -207,9 +273,7 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         // q < a: row a and row b, both contiguous.
         for (; live[i] < a; ++i) {
             const std::int64_t q = live[i];
-            const double x = linkageUpdate<Method>(rowA[q], rowB[q], ca, cb, sa, sb,
-                                                   static_cast<double>(clusterSize[q]), z);
-            rowA[q] = x;
+            const double x = update.apply(rowA[q], rowB[q], clusterSize[q]);
             if (rowAValue >= x) {
                 rowAValue = x;
                 rowAColumn = q;
@@ -222,10 +286,8 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         // a < q < b: entry a of row q, and row b.
         for (; live[i] < b; ++i) {
             const std::int64_t q = live[i];
-            double& slot = work[rowBase(q) + a];
-            const double x = linkageUpdate<Method>(slot, rowB[q], ca, cb, sa, sb,
-                                                   static_cast<double>(clusterSize[q]), z);
-            slot = x;
+            __builtin_prefetch(work + rowBase(live[i + kAhead]) + a, 1);
+            const double x = update.apply(work[rowBase(q) + a], rowB[q], clusterSize[q]);
             entryChanged(best[q], a, x);
         }
         bIndex = i;
@@ -234,9 +296,10 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         for (; i < count; ++i) {
             const std::int64_t q = live[i];
             double* const rowQ = work + rowBase(q);
-            const double x = linkageUpdate<Method>(rowQ[a], rowQ[b], ca, cb, sa, sb,
-                                                   static_cast<double>(clusterSize[q]), z);
-            rowQ[a] = x;
+            const std::int64_t ahead = live[i + kAhead];
+            __builtin_prefetch(work + rowBase(ahead) + a, 1);
+            __builtin_prefetch(work + rowBase(ahead) + b, 1);
+            const double x = update.apply(rowQ[a], rowQ[b], clusterSize[q]);
             RowBest& r = best[q];
             if (r.column == b)
                 r.exact = false;
