@@ -1,14 +1,16 @@
 // Partitioning around medoids. Every sum, comparison and loop order is part
 // of the result; the loops are arranged for the cache instead of reading
-// each dissimilarity through pairSlot where it is used:
-// - BUILD and SWAP read the rows of eight consecutive candidates in one
-//   sweep over the packed vector (past the block, the eight values of a row
-//   lie side by side) and evaluate the eight candidates together, each with
-//   its own accumulators, which still see their terms in object order;
-// - the medoids' rows are kept side by side for the whole call (k x n);
-// - statistics and silhouettes stream the packed vector once in storage
-//   order: value d(a, b), a > b, is object a's term for b and object b's
-//   term for a, and both arrive in ascending order of the other object.
+// each dissimilarity through pairSlot where it is used. BUILD gains, SWAP
+// changes, the within/outside extremes of the statistics and the cluster
+// sums of the silhouettes are all "for object h, over every other object j
+// in ascending order" accumulations, so each phase streams the packed vector
+// once in storage order: value d(a, b), a > b, is the term of j = b for
+// h = a and of j = a for h = b, and both reach their accumulators in
+// ascending order of j (the terms j < a from row a itself, then a's own
+// term from slot 1, then j > a from the rows after it). Rows are taken a
+// few at a time so that their accumulators grow side by side. The medoids'
+// rows are kept side by side for the call (k x (n + 1)), the SWAP changes
+// and silhouette sums take n x k each.
 // Indices are 1-based; scratch arrays hold n + 1 (or k + 1) elements.
 #include "medoid/partition_around_medoids.hpp"
 
@@ -108,12 +110,10 @@ void removeMedoidRow(Medoids& w, Index p)
 // starts at +0 and is never -0.
 inline double positivePart(double x) { return x > 0.0 ? x : 0.0; }
 
-// gain[h] = the sum over i = 1..n, in ascending order, of the positive
-// terms nearest[i] - d(h, i), for every object h. Streams the packed vector
-// once: d(a, b) is the term of i = b for h = a and of i = a for h = b. Rows
-// are taken kRows at a time so that their gains grow side by side.
+// Rows streamed together in BUILD and SWAP.
 constexpr Index kRows = 4;
 
+// Rows a0 .. a0 + R - 1 of the BUILD gains (see buildGains).
 template <Index R>
 void buildGainRows(const double* slots, Index a0, const double* nearest, double* gain)
 {
@@ -149,6 +149,9 @@ void buildGainRows(const double* slots, Index a0, const double* nearest, double*
         gain[a0 + r] = g[r];
 }
 
+// gain[h] = the sum over i = 1..n, in ascending order, of the positive
+// terms nearest[i] - d(h, i), for every object h (medoids too; their gains
+// are not read).
 void buildGains(const double* slots, Index n, const double* nearest, double* gain)
 {
     Index a0 = 1;
@@ -226,48 +229,80 @@ MedoidSet medoidSet(const Medoids& w)
 //   dh (for a nearest one, min(sd, dh) = dh since dh < nd <= sd);
 // - otherwise only the medoids at exactly nd from j take a term,
 //   min(sd, dh) with dh chosen only when strictly smaller.
-inline void addSwapTerm(double* c, Index k, double nd, double sd, const Index* tiedBegin, const Index* tiedEnd,
-                        double dh)
+inline void addSwapTerm(double* c, Index k, double nd, double sd, const std::int32_t* tiedBegin,
+                        const std::int32_t* tiedEnd, double dh)
 {
     if (nd > dh) {
         for (Index t = 0; t < k; ++t)
             c[t] = (c[t] - nd) + dh;
     } else {
         const double v = dh < sd ? dh : sd;
-        for (const Index* p = tiedBegin; p != tiedEnd; ++p)
+        for (const std::int32_t* p = tiedBegin; p != tiedEnd; ++p)
             c[*p] = (c[*p] - nd) + v;
+    }
+}
+
+// The nearest and second nearest medoid distances of every object and the
+// medoids (by position t) at exactly the nearest distance of each: those of
+// object j are tied[start[j]] .. tied[start[j + 1] - 1].
+struct NearestMedoids {
+    const double* nearest;
+    const double* second;
+    const Index* start;
+    const std::int32_t* tied;
+};
+
+// Rows a0 .. a0 + R - 1 of the SWAP changes (see swapChanges).
+template <Index R>
+void swapChangeRows(const double* slots, Index k, Index a0, const NearestMedoids& m, double* change)
+{
+    const double* lower[R];
+    double* ofA[R];
+    for (Index r = 0; r < R; ++r) {
+        lower[r] = slots + rowStart(a0 + r);
+        ofA[r] = change + (a0 + r) * k;
+    }
+    const double* ndA = m.nearest + a0;
+    const double* sdA = m.second + a0;
+    const Index* startA = m.start + a0;
+    // j below the rows
+    for (Index b = 1; b < a0; ++b) {
+        const double ndB = m.nearest[b];
+        const double sdB = m.second[b];
+        const std::int32_t* tiedB = m.tied + m.start[b];
+        const std::int32_t* tiedBEnd = m.tied + m.start[b + 1];
+        double* ofB = change + b * k;
+        for (Index r = 0; r < R; ++r) {
+            const double x = lower[r][b];
+            addSwapTerm(ofA[r], k, ndB, sdB, tiedB, tiedBEnd, x);
+            addSwapTerm(ofB, k, ndA[r], sdA[r], m.tied + startA[r], m.tied + startA[r + 1], x);
+        }
+    }
+    // pairs inside the rows, then each row's own term (slot 1)
+    for (Index r = 0; r < R; ++r) {
+        for (Index s = 0; s < r; ++s) {
+            const double x = lower[r][a0 + s];
+            addSwapTerm(ofA[r], k, ndA[s], sdA[s], m.tied + startA[s], m.tied + startA[s + 1], x);
+            addSwapTerm(ofA[s], k, ndA[r], sdA[r], m.tied + startA[r], m.tied + startA[r + 1], x);
+        }
+        addSwapTerm(ofA[r], k, ndA[r], sdA[r], m.tied + startA[r], m.tied + startA[r + 1], slots[0]);
     }
 }
 
 // change[h * k + t]: the change of the total if medoid t were replaced by
 // object h, its terms over j in ascending order. Streams the packed vector
 // once: d(a, b) is the term of j = b for h = a and of j = a for h = b.
-void swapChanges(const Medoids& w, const std::vector<Index>& nearestStart, const std::vector<Index>& nearestOf,
-                 std::vector<double>& changes)
+void swapChanges(const Medoids& w, const std::vector<Index>& nearestStart,
+                 const std::vector<std::int32_t>& nearestOf, std::vector<double>& changes)
 {
-    const Index n = w.n;
-    const Index k = w.k;
-    const double* slots = w.d.slots;
-    const double* nearest = w.nearestDistance.data();
-    const double* second = w.secondDistance.data();
-    const Index* start = nearestStart.data();
-    const Index* tied = nearestOf.data();
-    double* change = changes.data();
+    const NearestMedoids m{w.nearestDistance.data(), w.secondDistance.data(), nearestStart.data(),
+                           nearestOf.data()};
     std::fill(changes.begin(), changes.end(), 0.0);
-    for (Index a = 1; a <= n; ++a) {
-        const double* lower = slots + rowStart(a);
-        const double ndA = nearest[a];
-        const double sdA = second[a];
-        const Index* tiedA = tied + start[a];
-        const Index* tiedAEnd = tied + start[a + 1];
-        double* ofA = change + a * k;
-        for (Index b = 1; b < a; ++b) {
-            const double x = lower[b];
-            addSwapTerm(ofA, k, nearest[b], second[b], tied + start[b], tied + start[b + 1], x);
-            addSwapTerm(change + b * k, k, ndA, sdA, tiedA, tiedAEnd, x);
-        }
-        addSwapTerm(ofA, k, ndA, sdA, tiedA, tiedAEnd, slots[0]);
-    }
+    Index a0 = 1;
+    for (; a0 + kRows - 1 <= w.n; a0 += kRows)
+        swapChangeRows<kRows>(w.d.slots, w.k, a0, m, changes.data());
+    for (; a0 <= w.n; ++a0)
+        swapChangeRows<1>(w.d.slots, w.k, a0, m, changes.data());
 }
 
 // Phase 3: exchanges while the best exchange lowers the total (k >= 2).
@@ -284,7 +319,7 @@ double swap(Medoids& w, double total)
     std::set<MedoidSet> visited;
     visited.insert(medoidSet(w));
     std::vector<Index> nearestStart(n + 2, 0);
-    std::vector<Index> nearestOf;
+    std::vector<std::int32_t> nearestOf;
     nearestOf.reserve(static_cast<std::size_t>(n));
     std::vector<double> changes(static_cast<std::size_t>((n + 1) * k), 0.0);
     double* nearest = w.nearestDistance.data();
@@ -314,7 +349,7 @@ double swap(Medoids& w, double total)
             nearestStart[j] = static_cast<Index>(nearestOf.size());
             for (Index t = 0; t < k; ++t)
                 if (nearest[j] == w.rowOf(t)[j])
-                    nearestOf.push_back(t);
+                    nearestOf.push_back(static_cast<std::int32_t>(t));
         }
         nearestStart[n + 1] = static_cast<Index>(nearestOf.size());
 

@@ -3,7 +3,10 @@
 // object while that lowers the total dissimilarity to the nearest medoid,
 // then every object is assigned, the clusters are numbered and described,
 // and (for 2 <= k <= n - 1) every object gets a silhouette width.
-// Cost: BUILD about k*n^2 lookups, each SWAP pass about k*(n - k)*n.
+// Cost: BUILD k sweeps over the packed vector, each SWAP pass one sweep with
+// about n^2 updates of the k changes of each candidate (one per term, k
+// when the candidate is nearer than every medoid); statistics and
+// silhouettes one sweep each. Scratch: O(n * k) doubles, no n x n matrix.
 #pragma once
 
 #include <cstdint>

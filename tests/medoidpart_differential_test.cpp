@@ -1,5 +1,6 @@
 // The optimised partitionAroundMedoids against its plain twin, bit for bit,
-// on random inputs full of ties: small integers with many repeats and zeros,
+// on random inputs full of ties: small integers with many repeats and zeros
+// of both signs,
 // coinciding objects, points on a line, Euclidean points, values near the
 // largest double (sums overflow, changes become NaN), negative values, a
 // nonzero self slot, every k from 1 to n for small n.
@@ -90,9 +91,9 @@ enum class Kind { SmallIntegers, FewValues, Coinciding, Line, Euclidean, Huge, N
 const char* name(Kind kind)
 {
     switch (kind) {
-    case Kind::SmallIntegers: return "small integers";
+    case Kind::SmallIntegers: return "small integers, +0 and -0";
     case Kind::FewValues: return "0, 1, 2 only";
-    case Kind::Coinciding: return "coinciding objects";
+    case Kind::Coinciding: return "coinciding objects, +0 and -0 between them";
     case Kind::Line: return "integer points on a line";
     case Kind::Euclidean: return "Euclidean points";
     case Kind::Huge: return "values near the largest double";
@@ -108,19 +109,21 @@ Doubles makeInput(Kind kind, int n, std::mt19937& rng)
     case Kind::SmallIntegers:
         return packedFrom(n, rng, [](std::mt19937& g, int, int) {
             const unsigned u = g() % 12;
-            return u < 2 ? 0.0 : static_cast<double>(u % 6);
+            return u == 0 ? -0.0 : (u == 1 ? 0.0 : static_cast<double>(u % 6));
         });
     case Kind::FewValues:
         return packedFrom(n, rng, [](std::mt19937& g, int, int) { return static_cast<double>(g() % 3); });
     case Kind::Coinciding: {
-        // objects in a few groups at one place each: many zeros and ties
+        // objects in a few groups at one place each: many zeros (of both
+        // signs) and ties
         std::vector<int> place(n + 1);
         for (int i = 1; i <= n; ++i)
             place[i] = static_cast<int>(rng() % 4);
         Doubles d(packedSlotCount(n), 0.0);
         for (int a = 2; a <= n; ++a)
             for (int b = 1; b < a; ++b)
-                d[pairSlot(a, b) - 1] = std::fabs(static_cast<double>(place[a] - place[b]));
+                d[pairSlot(a, b) - 1] = place[a] == place[b] ? (rng() % 2 == 0 ? -0.0 : 0.0)
+                                                              : std::fabs(static_cast<double>(place[a] - place[b]));
         return d;
     }
     case Kind::Line: {
