@@ -16,7 +16,8 @@ const fuzzharness::ModuleSpec spec{
     {{40}, {0, 0}},
     {
         {Role::Count, 0},
-        {Role::Count, 1},
+        // k in the tens of thousands is valid and costs n²k a sweep.
+        {Role::Count, 1, -1, Values::General, {}, 64, 8, false},
         {Role::Packed, 0, -1, Values::Dissimilarity},
     },
     "Three input arguments required.",

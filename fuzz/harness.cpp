@@ -61,12 +61,15 @@ const double kInteresting[] = {
 constexpr int kInterestingCount = sizeof kInteresting / sizeof kInteresting[0];
 
 // A count or code scalar near its boundaries; v is the well-formed value.
-double boundaryVariant(double v, std::uint8_t b)
+// Without `wide`, the counts where n² and n(n - 1)/2 pass 32 bits become
+// small ones: a module may accept them and then take long, legitimately.
+double boundaryVariant(double v, std::uint8_t b, bool wide)
 {
     const double table[] = {
         0.0, 1.0, 2.0, v + 1.0, v - 1.0, -1.0, v + 0.5, v + 0.999, v - 0.5, -0.5, 0.5,
         2147483647.0, 2147483648.0, 4294967296.0 + v, -2147483648.0, -2147483649.0, 1e300, -1e300,
-        kNaN, kInf, -kInf, 5e-324, 46341.0, 46343.0, 65536.0, -v,
+        kNaN, kInf, -kInf, 5e-324, wide ? 46341.0 : v + 2.0, wide ? 46343.0 : 2.0 * v,
+        wide ? 65536.0 : 3.0 * v, -v,
     };
     return table[b % (sizeof table / sizeof table[0])];
 }
@@ -314,7 +317,7 @@ Array makeInput(Reader& in, const InputSpec& a, const std::vector<std::int64_t>&
             v = a.codes.empty() ? 0.0 : a.codes[in.byte() % a.codes.size()];
         }
         if (vb >= 128)
-            v = boundaryVariant(v, vb);
+            v = boundaryVariant(v, vb, a.wideVariants);
         Array s = mexhost::makeArray(l.classId, l.dims);
         store(l.classId, mxGetData(s.get()), 0, v);
         return s;

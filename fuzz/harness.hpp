@@ -43,6 +43,7 @@ struct InputSpec {
     std::vector<double> codes = {};
     int maxRows = 64;
     int maxCols = 8;
+    bool wideVariants = true; // scalar may be 46341, 46343 or 65536
 };
 
 // A size is drawn from 0..bound + 1, or from 0..s + 1 where s is an earlier
