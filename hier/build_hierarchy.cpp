@@ -1,8 +1,13 @@
 // Agglomerative nesting and divisive analysis over a packed dissimilarity
-// vector. Agglomerative: O(n^3) comparisons, O(n^2) updates, in place in
-// the working copy. Divisive: O(size^3) per split, O(n^2) merge phase.
-// Scratch is n + 1 integers either way; indices are 1-based as in the
-// method descriptions.
+// vector, with the choices, ties and floating-point operations of the plain
+// step-by-step methods.
+// Agglomerative: each row of the packed vector keeps its closest pair, so a
+// typical run costs O(n^2) (worst case O(n^3) rescans), updates in place in
+// the working copy; scratch O(n).
+// Divisive: O(size^3) per split as before, but each split gathers its
+// block's dissimilarities once (size^2 doubles of scratch) and sums them
+// column-wise; O(n^2) merge phase.
+// Indices are 1-based as in the method descriptions.
 #include "hier/build_hierarchy.hpp"
 
 #include "common/packed_dissimilarities.hpp"
@@ -340,19 +345,155 @@ void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* mer
     }
 }
 
+namespace {
+
+// acc[c] = acc[c] + r[c] for c < count: one accumulator a column, so every
+// sum still takes its terms one at a time in the order of the rows given.
+inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
+{
+    for (std::int64_t c = 0; c < count; ++c)
+        acc[c] = acc[c] + r[c];
+}
+
+inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
+                       std::int64_t count)
+{
+    for (std::int64_t c = 0; c < count; ++c)
+        acc[c] = (acc[c] + r1[c]) + r2[c];
+}
+
+// The members of the block being split, numbered 0..size-1 by their
+// positions when the split starts, with their dissimilarities. Row r holds
+// member r against the columns; columns are permuted so that the members
+// still in the main group come first, and the sums of a growth pass run over
+// those columns only (each column is its own sum, so the permutation changes
+// no result).
+class SplitBlock {
+public:
+    SplitBlock(const double* work, std::int64_t n, std::int64_t matrixLimit)
+        : work_(work), id_(n + 1, 0), matrixLimit_(matrixLimit)
+    {
+    }
+
+    double dissimilarity(std::int32_t u, std::int32_t v) const
+    {
+        if (u == v)
+            return work_[0];
+        return u > v ? work_[rowBase(u) + v] : work_[rowBase(v) + u];
+    }
+
+    // Takes the objects at positions of order[0..size) as members 0..size-1;
+    // returns the block's diameter (largest pair value, from 0, strictly
+    // greater replacing: any pair order gives the same value).
+    double gather(const std::int32_t* objects, std::int64_t size)
+    {
+        size_ = size;
+        stored_ = size <= matrixLimit_;
+        member_.assign(objects, objects + size);
+        column_.resize(size);
+        atColumn_.resize(size);
+        for (std::int64_t r = 0; r < size; ++r) {
+            id_[objects[r]] = r;
+            column_[r] = r;
+            atColumn_[r] = r;
+        }
+        double diameter = 0.0;
+        if (stored_) {
+            if (static_cast<std::int64_t>(matrix_.size()) < size * size)
+                matrix_.resize(size * size);
+            double* m = matrix_.data();
+            for (std::int64_t r = 0; r < size; ++r) {
+                m[r * size + r] = work_[0];
+                for (std::int64_t t = 0; t < r; ++t) {
+                    const double v = dissimilarity(member_[r], member_[t]);
+                    m[r * size + t] = v;
+                    m[t * size + r] = v;
+                    if (diameter < v)
+                        diameter = v;
+                }
+            }
+        } else {
+            buffer_.resize(2 * size);
+            for (std::int64_t r = 0; r < size; ++r)
+                for (std::int64_t t = 0; t < r; ++t) {
+                    const double v = dissimilarity(member_[r], member_[t]);
+                    if (diameter < v)
+                        diameter = v;
+                }
+        }
+        return diameter;
+    }
+
+    std::int64_t columnOf(std::int32_t object) const { return column_[id_[object]]; }
+
+    // acc[c] = sum over the objects at objects[0..count) of their values
+    // against column c, for the first columns columns, in that order.
+    void sumRows(double* acc, const std::int32_t* objects, std::int64_t count, std::int64_t columns)
+    {
+        for (std::int64_t c = 0; c < columns; ++c)
+            acc[c] = 0.0;
+        std::int64_t m = 0;
+        for (; m + 1 < count; m += 2)
+            addTwoRows(acc, row(objects[m], columns, 0), row(objects[m + 1], columns, 1), columns);
+        if (m < count)
+            addRow(acc, row(objects[m], columns, 0), columns);
+    }
+
+    // The object left the main group, whose columns were 0..columns-1: its
+    // column goes last, behind those that remain.
+    void dropColumn(std::int32_t object, std::int64_t columns)
+    {
+        const std::int64_t from = column_[id_[object]];
+        const std::int64_t last = columns - 1;
+        if (from == last)
+            return;
+        if (stored_) {
+            double* m = matrix_.data();
+            for (std::int64_t r = 0; r < size_; ++r)
+                std::swap(m[r * size_ + from], m[r * size_ + last]);
+        }
+        const std::int64_t other = atColumn_[last];
+        atColumn_[last] = id_[object];
+        atColumn_[from] = other;
+        column_[id_[object]] = last;
+        column_[other] = from;
+    }
+
+private:
+    const double* row(std::int32_t object, std::int64_t columns, int slot)
+    {
+        const std::int64_t r = id_[object];
+        if (stored_)
+            return matrix_.data() + r * size_;
+        double* buffer = buffer_.data() + slot * size_;
+        for (std::int64_t c = 0; c < columns; ++c)
+            buffer[c] = dissimilarity(object, member_[atColumn_[c]]);
+        return buffer;
+    }
+
+    const double* work_;
+    std::vector<std::int64_t> id_; // object -> member number
+    std::vector<std::int32_t> member_;
+    std::vector<std::int64_t> column_;   // member -> column
+    std::vector<std::int64_t> atColumn_; // column -> member
+    std::vector<double> matrix_;
+    std::vector<double> buffer_;
+    std::int64_t matrixLimit_;
+    std::int64_t size_ = 0;
+    bool stored_ = true;
+};
+
+} // namespace
+
+// The steps and comparisons of the literal method, with each split's
+// dissimilarities gathered once into a block matrix and the sums of a pass
+// taken for all candidates at once (column by column, each in the literal
+// order of its terms).
 void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n)
+                      std::int64_t n, std::int64_t blockMatrixLimit)
 {
     auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
     auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
-    auto dis = [work](std::int64_t i, std::int64_t j) { return work[pairSlot(i, j) - 1]; };
-    // Sum of the dissimilarities of object u to the objects at positions from..to.
-    auto sumTo = [&](std::int64_t u, std::int64_t from, std::int64_t to) {
-        double sum = 0.0;
-        for (std::int64_t m = from; m <= to; ++m)
-            sum = sum + dis(u, ord(m));
-        return sum;
-    };
     // Moves the object at position from to position to (from < to), shifting
     // the ones in between one place down.
     auto moveRight = [&](std::int64_t from, std::int64_t to) {
@@ -379,6 +520,10 @@ void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, 
             cs = work[s - 1];
     }
 
+    SplitBlock block(work, n, blockMatrixLimit);
+    std::vector<double> sumMain(n);
+    std::vector<double> sumSplinter(n);
+
     std::int64_t ja = 1;
     std::int64_t c = 1;
     for (;;) {
@@ -386,16 +531,20 @@ void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, 
         if (clusterSize[ja] == 2) {
             clusterSize[ja] = 1;
             clusterSize[jb] = 1;
-            ban(jb) = dis(ord(ja), ord(jb));
+            ban(jb) = block.dissimilarity(ord(ja), ord(jb));
         } else {
+            const std::int64_t size = jb - ja + 1;
+            const double diameter = block.gather(&ord(ja), size);
+
             // Seed: the last position of largest sum. The classic start of
             // -1 finds none when every sum is below -1 or NaN; -Inf picks
             // the same position whenever that start finds one, and jb stands
             // when every sum is NaN.
+            block.sumRows(sumMain.data(), &ord(ja), size, size);
             double best = -kInfinity;
             std::int64_t ls = jb;
             for (std::int64_t l = ja; l <= jb; ++l) {
-                const double sum = sumTo(ord(l), ja, jb);
+                const double sum = sumMain[block.columnOf(ord(l))];
                 if (best <= sum) {
                     best = sum;
                     ls = l;
@@ -403,20 +552,26 @@ void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, 
             }
             clusterSize[ja] = clusterSize[ja] - 1;
             clusterSize[jb] = 1;
+            block.dropColumn(ord(ls), size);
             if (ls != jb)
                 moveRight(ls, jb);
 
-            // Growth of the splinter group jma + 1..jb.
+            // Growth of the splinter group jma + 1..jb; the main group's
+            // members hold the columns 0..jma - ja.
             std::int64_t jma = jb - 1;
             std::int64_t jmb = jma + 1;
             double g = 0.0;
             for (;;) {
                 g = g + 1.0;
+                const std::int64_t columns = jma - ja + 1;
+                block.sumRows(sumMain.data(), &ord(ja), columns, columns);
+                block.sumRows(sumSplinter.data(), &ord(jma + 1), jb - jma, columns);
                 double bestDiff = -1.0;
                 std::int64_t lw = 0;
                 for (std::int64_t l = ja; l <= jma; ++l) {
-                    const double da = sumTo(ord(l), ja, jma) / static_cast<double>(jma - ja);
-                    const double db = sumTo(ord(l), jma + 1, jb) / g;
+                    const std::int64_t col = block.columnOf(ord(l));
+                    const double da = sumMain[col] / static_cast<double>(jma - ja);
+                    const double db = sumSplinter[col] / g;
                     const double diff = da - db;
                     if (bestDiff < diff) {
                         bestDiff = diff;
@@ -426,6 +581,7 @@ void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, 
                 jmb = jma + 1;
                 if (!(bestDiff > 0.0))
                     break; // bestDiff > 0 > -1 means lw was set
+                block.dropColumn(ord(lw), columns);
                 if (lw != jma)
                     moveRight(lw, jma);
                 for (std::int64_t j = jmb; j <= jb; ++j) {
@@ -454,18 +610,7 @@ void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, 
                 clusterSize[jmb] = mainSize;
             }
 
-            if (c == 1) {
-                ban(jmb) = cs;
-            } else {
-                double diameter = 0.0;
-                for (std::int64_t l = ja; l <= jb - 1; ++l) {
-                    for (std::int64_t m = l + 1; m <= jb; ++m) {
-                        if (diameter < dis(ord(l), ord(m)))
-                            diameter = dis(ord(l), ord(m));
-                    }
-                }
-                ban(jmb) = diameter;
-            }
+            ban(jmb) = c == 1 ? cs : diameter;
         }
 
         c = c + 1;

@@ -38,10 +38,16 @@ void buildHierarchy(std::int32_t* order, double* banner, double* coefficient, st
 void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
                           std::int64_t n, std::int32_t linkageMethod);
 
+// Blocks of up to this many objects keep their dissimilarities as a square
+// matrix while they are split (512 MiB at the limit); larger blocks gather
+// each row of values when a sum needs it.
+constexpr std::int64_t kBlockMatrixLimit = 8192;
+
 // Top-down splitting by splinter groups, then the n - 1 merge steps read
 // from the banner. Reads work only; writes order, banner and merge.
+// blockMatrixLimit changes only the speed and the scratch size.
 void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n);
+                      std::int64_t n, std::int64_t blockMatrixLimit = kBlockMatrixLimit);
 
 // Label of the cluster holding object at merge step step (1-based): the
 // latest earlier step whose row names the object's current label, or

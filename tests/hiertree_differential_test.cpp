@@ -192,4 +192,32 @@ TEST(HiertreeDifferential, PinnedCases)
             expectSame(m, std::vector<double>(packedSlotCount(m), 2.0), method, 1);
 }
 
+// Blocks too large for the block matrix gather their rows as they go; a
+// small limit sends every split (or only the large ones) down that path.
+TEST(HiertreeDifferential, DivisiveWithRowsGathered)
+{
+    std::mt19937_64 rng(5);
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::int64_t n = 3 + static_cast<std::int64_t>(rng() % 40);
+        const std::vector<double> slots = trial % 5 == 4 ? gridPoints(rng, n) : randomSlots(rng, n, static_cast<Kind>(trial % 4));
+        const std::int64_t limit = trial % 2 == 0 ? 0 : 4;
+        SCOPED_TRACE(testing::Message() << "n " << n << " limit " << limit << " trial " << trial);
+        Result fast;
+        fast.order.assign(n, 0);
+        fast.banner.assign(n, 0.0);
+        fast.merge.assign(2 * n - 2, 0);
+        divisiveAnalysis(fast.order.data(), fast.banner.data(), fast.merge.data(), slots.data(), n, limit);
+        Result slow;
+        slow.order.assign(n, 0);
+        slow.banner.assign(n, 0.0);
+        slow.merge.assign(2 * n - 2, 0);
+        literal::divisiveAnalysis(slow.order.data(), slow.banner.data(), slow.merge.data(), slots.data(), n);
+        EXPECT_EQ(fast.merge, slow.merge);
+        EXPECT_EQ(fast.order, slow.order);
+        EXPECT_TRUE(sameBits(fast.banner, slow.banner));
+        if (HasFailure())
+            return;
+    }
+}
+
 } // namespace
