@@ -69,6 +69,28 @@ private:
     std::int64_t savedNl_ = 0, savedNr_ = 0;
 };
 
+// Row middles of the kernel band, one candidate a row l (slot l), weighted
+// by the row's band width; empty rows hold none.
+struct KernelRowMiddles {
+    const double* plus;
+    const double* minus;
+    const std::int64_t* left;
+    const std::int64_t* right;
+    std::int64_t h1, h2;
+    std::int64_t slots() const { return h2; }
+    template <class F>
+    void visit(std::int64_t first, std::int64_t stride, F f) const
+    {
+        for (std::int64_t l = first; l <= h2; l += stride) {
+            if (left[l] <= right[l]) {
+                const std::int64_t width = right[l] - left[l] + 1;
+                const std::int64_t m = left[l] + width / 2;
+                f(medcoupleKernel(plus[m], minus[l], m, l, h1 + 1, kMedcoupleTolerance), width);
+            }
+        }
+    }
+};
+
 } // namespace
 
 void medcouple(double* result, const double* x, std::int64_t n)
@@ -86,14 +108,14 @@ void medcouple(double* result, const double* x, std::int64_t n)
     }
     const double eps = kMedcoupleTolerance;
 
-    // z: minus the values in descending order of the sample.
-    std::vector<double> z(n + 1);
-    {
-        std::vector<double> negated(n + 1);
-        for (std::int64_t i = 1; i <= n; ++i)
-            negated[i] = -x[i - 1];
-        sortInto(negated.data(), n, z.data());
-    }
+    // z: minus the values in descending order of the sample. Where -0.0 and
+    // +0.0 end up among equal values changes no kernel value (a zero only
+    // ever meets a nonzero value in a sum or difference, or a tie), and no
+    // kernel value is -0.0: any sort gives the same medcouple.
+    std::vector<double> z(n + 1), work(n + 1);
+    for (std::int64_t i = 1; i <= n; ++i)
+        work[i] = -x[i - 1];
+    sortValues(work.data(), n, z.data());
     const double med = n % 2 == 1 ? z[n / 2 + 1] : (z[n / 2] + z[n / 2 + 1]) / 2.0;
     if (med == z[1]) {
         *result = -1.0;
@@ -145,8 +167,7 @@ void medcouple(double* result, const double* x, std::int64_t n)
     };
 
     const std::int64_t target = h1 * h2 / 2 + 1; // counted from the largest
-    std::vector<double> work(n + 1);
-    std::vector<std::int64_t> left(h2 + 1), right(h2 + 1), weight(h2 + 1), above(h2 + 1), notBelow(h2 + 1);
+    std::vector<std::int64_t> left(h2 + 1), right(h2 + 1), above(h2 + 1), notBelow(h2 + 1);
     for (std::int64_t l = 1; l <= h2; ++l) {
         left[l] = 1;
         right[l] = h1;
@@ -156,46 +177,38 @@ void medcouple(double* result, const double* x, std::int64_t n)
     double trial = 0.0;
     CycleWatch watch;
 
-    while (nr - nl > n) {
-        std::int64_t c = 1;
-        for (std::int64_t l = 1; l <= h2; ++l) {
-            if (left[l] <= right[l]) {
-                weight[c] = right[l] - left[l] + 1;
-                const std::int64_t m = left[l] + weight[c] / 2;
-                work[c] = kernel(m, l);
-                ++c;
-            }
-        }
-        if (c == 1)
-            break; // counts and band disagree (disordered kernel): finish from the band
-        trial = weightedHighMedian(work.data(), weight.data(), c - 1);
+    WeightedMedianFinder finder;
 
+    while (nr - nl > n) {
+        // No row left in the band: counts and band disagree (disordered
+        // kernel); finish from the band.
+        if (!finder.find(KernelRowMiddles{plus.data(), minus.data(), left.data(), right.data(), h1, h2}, trial))
+            break;
+
+        // The two walks as they stand: with disordered kernel values their
+        // counts depend on the path.
+        std::int64_t sumP = 0, sumQ = 0;
         j = 1;
         for (std::int64_t l = h2; l >= 1; --l) {
             while (j <= h1 && kernel(j, l) > trial)
                 ++j;
             above[l] = j - 1;
+            sumP += j - 1;
         }
         j = h1;
         for (std::int64_t l = 1; l <= h2; ++l) {
             while (j >= 1 && kernel(j, l) < trial)
                 --j;
             notBelow[l] = j + 1;
-        }
-        std::int64_t sumP = 0, sumQ = 0;
-        for (std::int64_t l = 1; l <= h2; ++l) {
-            sumP += above[l];
-            sumQ += notBelow[l] - 1;
+            sumQ += j;
         }
 
         const std::int64_t width = nr - nl;
         if (target <= sumP) {
-            for (std::int64_t l = 1; l <= h2; ++l)
-                right[l] = above[l];
+            right.swap(above);
             nr = sumP;
         } else if (target > sumQ) {
-            for (std::int64_t l = 1; l <= h2; ++l)
-                left[l] = notBelow[l];
+            left.swap(notBelow);
             nl = sumQ;
         } else {
             *result = trial;
@@ -225,7 +238,7 @@ void medcouple(double* result, const double* x, std::int64_t n)
     std::int64_t rank = target - nl;
     if (rank > count)
         rank = count;
-    *result = -selectKth(band, count, rank);
+    *result = -selectKthInPlace(band, count, rank);
 }
 
 } // namespace robust

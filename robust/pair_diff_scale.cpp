@@ -30,6 +30,27 @@ double correctionFactor(std::int64_t n)
     return n % 2 == 1 ? dn / (dn + 1.4) : dn / (dn + 3.8);
 }
 
+// The row middles of the band, one candidate a row (rows 2..n, slot i - 1),
+// weighted by the row's band width; empty rows hold none.
+struct RowMiddles {
+    const double* y;
+    const std::int64_t* left;
+    const std::int64_t* right;
+    std::int64_t n;
+    std::int64_t slots() const { return n - 1; }
+    template <class F>
+    void visit(std::int64_t first, std::int64_t stride, F f) const
+    {
+        for (std::int64_t i = first + 1; i <= n; i += stride) {
+            if (left[i] <= right[i]) {
+                const std::int64_t width = right[i] - left[i] + 1;
+                const std::int64_t m = left[i] + width / 2;
+                f(y[i] - y[n + 1 - m], width);
+            }
+        }
+    }
+};
+
 } // namespace
 
 void pairDiffScale(double* result, const double* x, std::int64_t n)
@@ -41,20 +62,33 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
     }
     // NaN has no place in the order the search relies on, and Inf - Inf
     // makes one: such samples have no defined scale.
+    bool negativeZero = false, positiveZero = false;
     for (std::int64_t i = 0; i < n; ++i) {
         if (!std::isfinite(x[i])) {
             *result = std::numeric_limits<double>::quiet_NaN();
             return;
         }
+        if (x[i] == 0.0) {
+            if (std::signbit(x[i]))
+                negativeZero = true;
+            else
+                positiveZero = true;
+        }
     }
+    // With both zeros in the sample, where each ends up in the sorted copy
+    // decides the sign of a zero difference, and so of a zero result: then
+    // the plain quicksort and weighted high median make every choice.
+    // Otherwise equal values have equal bits and the faster kernels give
+    // the same results.
+    const bool plainKernels = negativeZero && positiveZero;
 
-    std::vector<double> y(n + 1);
-    {
-        std::vector<double> sample(n + 1);
-        for (std::int64_t i = 1; i <= n; ++i)
-            sample[i] = x[i - 1];
-        sortInto(sample.data(), n, y.data());
-    }
+    std::vector<double> y(n + 1), work(n + 1);
+    for (std::int64_t i = 1; i <= n; ++i)
+        work[i] = x[i - 1];
+    if (plainKernels)
+        sortInto(work.data(), n, y.data());
+    else
+        sortValues(work.data(), n, y.data());
     // Entry (i, j) of the implicit matrix; it grows along rows and down columns.
     auto entry = [&](std::int64_t i, std::int64_t j) { return y[i] - y[n + 1 - j]; };
 
@@ -62,55 +96,58 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
     const std::int64_t k = h * (h - 1) / 2;
     const std::int64_t target = k + n * (n + 1) / 2;
 
-    std::vector<double> work(n + 1);
-    std::vector<std::int64_t> left(n + 1), right(n + 1), weight(n + 1), below(n + 1), notAbove(n + 1);
+    std::vector<std::int64_t> left(n + 1), right(n + 1), below(n + 1), notAbove(n + 1);
+    std::vector<std::int64_t> weight(plainKernels ? n + 1 : 0);
     for (std::int64_t i = 1; i <= n; ++i) {
         left[i] = n - i + 2;
         right[i] = n;
     }
     std::int64_t nL = n * (n + 1) / 2; // entries left of the band
     std::int64_t nR = n * n;           // entries up to its right edge
+    WeightedMedianFinder finder;
 
     while (nR - nL > n) {
-        std::int64_t c = 1;
-        for (std::int64_t i = 2; i <= n; ++i) {
-            if (left[i] <= right[i]) {
-                weight[c] = right[i] - left[i] + 1;
-                const std::int64_t m = left[i] + weight[c] / 2;
-                work[c] = entry(i, m);
-                ++c;
+        double trial = 0.0;
+        if (plainKernels) {
+            std::int64_t c = 1;
+            for (std::int64_t i = 2; i <= n; ++i) {
+                if (left[i] <= right[i]) {
+                    weight[c] = right[i] - left[i] + 1;
+                    const std::int64_t m = left[i] + weight[c] / 2;
+                    work[c] = entry(i, m);
+                    ++c;
+                }
             }
+            trial = weightedHighMedian(work.data(), weight.data(), c - 1);
+        } else {
+            // The band holds more than n entries, so some row is not empty.
+            finder.find(RowMiddles{y.data(), left.data(), right.data(), n}, trial);
         }
-        const double trial = weightedHighMedian(work.data(), weight.data(), c - 1);
 
-        // Entries of each row below trial, and (less one) not above it; both
-        // pointers only move one way because the rows are ordered.
-        std::int64_t j = 0;
+        // Per row, the entries below trial and (plus one) those not above
+        // it. The rows are ordered, so these are plain counts, and both
+        // pointers only move forward as the rows go up from n to 1.
+        std::int64_t p = 0, q = 0, sumP = 0, sumQ = 0;
+        const double* yy = y.data();
         for (std::int64_t i = n; i >= 1; --i) {
-            while (j < n && entry(i, j + 1) < trial)
-                ++j;
-            below[i] = j;
-        }
-        j = n + 1;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            // entry(i, 1) <= 0 <= trial stops the scan; j > 1 keeps it in the row anyway.
-            while (j > 1 && entry(i, j - 1) > trial)
-                --j;
-            notAbove[i] = j;
-        }
-        std::int64_t sumP = 0, sumQ = 0;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            sumP += below[i];
-            sumQ += notAbove[i] - 1;
+            const double yi = yy[i];
+            while (p < n && yi - yy[n - p] < trial)
+                ++p;
+            if (q < p)
+                q = p;
+            while (q < n && !(yi - yy[n - q] > trial))
+                ++q;
+            below[i] = p;
+            notAbove[i] = q + 1;
+            sumP += p;
+            sumQ += q;
         }
 
         if (target <= sumP) {
-            for (std::int64_t i = 1; i <= n; ++i)
-                right[i] = below[i];
+            right.swap(below);
             nR = sumP;
         } else if (target > sumQ) {
-            for (std::int64_t i = 1; i <= n; ++i)
-                left[i] = notAbove[i];
+            left.swap(notAbove);
             nL = sumQ;
         } else {
             *result = (2.2219 * correctionFactor(n)) * trial;
@@ -119,12 +156,12 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
     }
 
     // The rows are ordered, so the band holds exactly nR - nL <= n entries
-    // and fits the work array.
+    // and fits the work array. The selection is selectKth's, in place.
     std::int64_t c = 1;
     for (std::int64_t i = 2; i <= n; ++i)
         for (std::int64_t m = left[i]; m <= right[i]; ++m)
             work[c++] = entry(i, m);
-    const double raw = selectKth(work.data(), c - 1, target - nL);
+    const double raw = selectKthInPlace(work.data(), c - 1, target - nL);
     *result = (2.2219 * correctionFactor(n)) * raw;
 }
 

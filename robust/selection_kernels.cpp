@@ -1,5 +1,10 @@
 #include "robust/selection_kernels.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -124,6 +129,266 @@ double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n)
         }
         m = c;
     }
+}
+
+namespace {
+
+// Below this length std::sort beats the radix passes.
+constexpr std::int64_t kRadixMinimum = 1024;
+
+constexpr int kDigitBits = 11;
+constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
+constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+
+// Unsigned key in the order of the doubles: flip every bit of a negative
+// value, only the sign bit of the others (-0.0 then comes before +0.0).
+inline std::uint64_t orderKey(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t mask = (bits >> 63) != 0 ? ~std::uint64_t{0} : std::uint64_t{1} << 63;
+    return bits ^ mask;
+}
+
+inline std::size_t digitOf(std::uint64_t key, int d)
+{
+    return static_cast<std::size_t>((key >> (d * kDigitBits)) & kDigitMask);
+}
+
+} // namespace
+
+void sortValues(double* a, std::int64_t n, double* b)
+{
+    if (n < kRadixMinimum) {
+        std::copy(a + 1, a + n + 1, b + 1);
+        std::sort(b + 1, b + n + 1);
+        return;
+    }
+    // Least significant digit first; one counting pass for all digits.
+    std::vector<std::array<std::int64_t, kDigitMask + 1>> counts(kDigits);
+    for (auto& c : counts)
+        c.fill(0);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const std::uint64_t key = orderKey(a[i]);
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[d][digitOf(key, d)];
+    }
+    const std::uint64_t firstKey = orderKey(a[1]);
+    double* from = a;
+    double* to = b;
+    for (int d = 0; d < kDigits; ++d) {
+        auto& count = counts[d];
+        if (count[digitOf(firstKey, d)] == n)
+            continue; // every value has this digit
+        std::int64_t next = 1;
+        for (std::int64_t& c : count) {
+            const std::int64_t here = c;
+            c = next;
+            next += here;
+        }
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double v = from[i];
+            to[count[digitOf(orderKey(v), d)]++] = v;
+        }
+        std::swap(from, to);
+    }
+    if (from != b)
+        std::copy(from + 1, from + n + 1, b + 1);
+}
+
+double selectKthInPlace(double* a, std::int64_t n, std::int64_t k)
+{
+    std::int64_t lo = 1, hi = n;
+    while (lo < hi) {
+        const double v = a[k];
+        std::int64_t i = lo, j = hi;
+        partitionAround(a, v, i, j);
+        if (j < k)
+            lo = i;
+        if (k < i)
+            hi = j;
+    }
+    return a[k];
+}
+
+namespace {
+
+} // namespace
+
+std::int64_t WeightedMedianFinder::sampleSizeFor(std::int64_t count)
+{
+    // Keeps the candidates between the bounds near 4 / sqrt(sample size) of
+    // them while sorting the sample stays cheap.
+    const double root = std::sqrt(static_cast<double>(count));
+    return std::min<std::int64_t>(8192, std::max<std::int64_t>(64, static_cast<std::int64_t>(4.0 * root)));
+}
+
+namespace {
+
+bool byValue(const WeightedValue& a, const WeightedValue& b)
+{
+    return a.value < b.value;
+}
+
+} // namespace
+
+WeightedMedianFinder::Bounds WeightedMedianFinder::boundsFromSample(double fraction, bool narrow)
+{
+    // sample_ is sorted by value. The value where the sample's cumulative
+    // weight first reaches q of its total; outside (0, 1) no bound at all.
+    std::int64_t sampleWeight = 0;
+    for (const WeightedValue& s : sample_)
+        sampleWeight += s.weight;
+    const double inf = std::numeric_limits<double>::infinity();
+    auto quantile = [&](double q, double outside) {
+        if (q <= 0.0 || q >= 1.0)
+            return outside;
+        const double reach = q * static_cast<double>(sampleWeight);
+        std::int64_t cumulative = 0;
+        for (const WeightedValue& s : sample_) {
+            cumulative += s.weight;
+            if (static_cast<double>(cumulative) >= reach)
+                return s.value;
+        }
+        return sample_.back().value;
+    };
+    if (narrow) {
+        // A sample value itself: the candidates equal to it leave every side.
+        const double q = std::min(std::max(fraction, 0.0), 1.0);
+        double v = quantile(q, q <= 0.0 ? sample_.front().value : sample_.back().value);
+        return {v, v};
+    }
+    const double margin = 2.0 / std::sqrt(static_cast<double>(sample_.size()));
+    return {quantile(fraction - margin, -inf), quantile(fraction + margin, inf)};
+}
+
+double WeightedMedianFinder::quickselect(std::vector<WeightedValue>& candidates, std::int64_t rest,
+                                           std::int64_t total)
+{
+    // Weighted quickselect: split at a pivot into values below it, equal to
+    // it and above it (branch-free swaps), and go on in the part that holds
+    // the median. The pivot is a candidate, so every split discards some.
+    WeightedValue* c = candidates.data();
+    std::int64_t lo = 0, hi = static_cast<std::int64_t>(candidates.size());
+    for (;;) {
+        if (hi - lo <= 16) {
+            std::sort(c + lo, c + hi, byValue);
+            std::int64_t cumulative = rest;
+            for (std::int64_t t = lo; t < hi; ++t) {
+                cumulative += c[t].weight;
+                if (t + 1 < hi && c[t + 1].value == c[t].value)
+                    continue; // the whole run of equal values counts
+                if (2 * cumulative > total)
+                    return c[t].value;
+            }
+            return c[hi - 1].value;
+        }
+        const double a = c[lo].value, b = c[lo + (hi - lo) / 2].value, d = c[hi - 1].value;
+        const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), d));
+        std::int64_t lessEnd = lo, lessWeight = 0;
+        for (std::int64_t t = lo; t < hi; ++t) {
+            const bool less = c[t].value < pivot;
+            lessWeight += less ? c[t].weight : 0;
+            std::swap(c[t], c[lessEnd]);
+            lessEnd += less;
+        }
+        std::int64_t equalEnd = lessEnd, equalWeight = 0;
+        for (std::int64_t t = lessEnd; t < hi; ++t) {
+            const bool equal = !(c[t].value > pivot);
+            equalWeight += equal ? c[t].weight : 0;
+            std::swap(c[t], c[equalEnd]);
+            equalEnd += equal;
+        }
+        if (2 * (rest + lessWeight) > total) {
+            hi = lessEnd;
+        } else if (2 * (rest + lessWeight + equalWeight) > total) {
+            return pivot;
+        } else {
+            rest += lessWeight + equalWeight;
+            lo = equalEnd;
+        }
+    }
+}
+
+double WeightedMedianFinder::solve(std::int64_t rest, std::int64_t total, std::int64_t candidateWeight)
+{
+    // current_ holds the candidates; rest is the weight of those discarded
+    // below them. A round that keeps every candidate is followed by one
+    // whose two bounds are the same sample value, which always discards it.
+    bool narrow = false;
+    for (;;) {
+        const std::int64_t m = static_cast<std::int64_t>(current_.size());
+        if (m <= kDirect)
+            return quickselect(current_, rest, total);
+        const std::int64_t stride = m / sampleSizeFor(m);
+        sample_.clear();
+        for (std::int64_t t = 0; t < m; t += stride)
+            sample_.push_back(current_[t]);
+        std::sort(sample_.begin(), sample_.end(), byValue);
+        const double fraction =
+            (0.5 * static_cast<double>(total) - static_cast<double>(rest)) / static_cast<double>(candidateWeight);
+        const Bounds bounds = boundsFromSample(fraction, narrow);
+        const double low = bounds.low, high = bounds.high;
+
+        std::int64_t below = 0, between = 0, above = 0;
+        next_.clear();
+        for (const WeightedValue& c : current_) {
+            const bool isBelow = c.value < low;
+            const bool isAbove = c.value > high;
+            below += isBelow ? c.weight : 0;
+            above += isAbove ? c.weight : 0;
+            if (!isBelow && !isAbove) {
+                next_.push_back(c);
+                between += c.weight;
+            }
+        }
+        if (2 * (rest + below) > total) {
+            next_.clear();
+            for (const WeightedValue& c : current_)
+                if (c.value < low)
+                    next_.push_back(c);
+            candidateWeight = below;
+        } else if (2 * (rest + below + between) > total) {
+            if (low == high)
+                return low;
+            rest += below;
+            candidateWeight = between;
+        } else {
+            next_.clear();
+            for (const WeightedValue& c : current_)
+                if (c.value > high)
+                    next_.push_back(c);
+            rest += below + between;
+            candidateWeight = above;
+        }
+        narrow = static_cast<std::int64_t>(next_.size()) == m;
+        current_.swap(next_);
+    }
+}
+
+namespace {
+
+struct ArraySource {
+    const double* a;
+    const std::int64_t* w;
+    std::int64_t n;
+    std::int64_t slots() const { return n; }
+    template <class F>
+    void visit(std::int64_t first, std::int64_t stride, F f) const
+    {
+        for (std::int64_t i = first; i <= n; i += stride)
+            f(a[i], w[i]);
+    }
+};
+
+} // namespace
+
+double weightedHighMedianOf(const double* a, const std::int64_t* w, std::int64_t n)
+{
+    WeightedMedianFinder finder;
+    double median = 0.0;
+    finder.find(ArraySource{a, w, n}, median);
+    return median;
 }
 
 } // namespace robust

@@ -4,9 +4,21 @@
 // Arrays are 1-based: n values occupy elements 1..n of a block of n + 1
 // elements, and element 0 is never touched. Counts and weights are 64-bit,
 // so that the band counts of a column of millions of values fit.
+//
+// sortInto, selectKth and weightedHighMedian are the plain routines. The
+// estimators use faster ones with the same results: sortValues,
+// selectKthInPlace and WeightedMedianFinder. Their results are values fixed
+// by the multiset of the data, so they agree bit for bit with the plain
+// routines whenever values that compare equal have equal bits, that is when
+// the data hold no NaN and not both -0.0 and +0.0.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace robust {
 
@@ -31,5 +43,120 @@ double selectKth(const double* a, std::int64_t n, std::int64_t k);
 // unspecified. n >= 1.
 // Example: values (3, 7) with weights (1, 1) give 7.
 double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n);
+
+// b[1..n] = a[1..n] in ascending order by a radix sort on the bit patterns
+// (std::sort for short samples); a is working storage. No NaN. Equal values
+// may come out in any order, so the array is sortInto's unless a holds both
+// -0.0 and +0.0. n >= 1.
+void sortValues(double* a, std::int64_t n, double* b);
+
+// selectKth without its copy: the same partitions, made on a[1..n] itself,
+// so the same value with the same bits. a is left permuted.
+double selectKthInPlace(double* a, std::int64_t n, std::int64_t k);
+
+struct WeightedValue {
+    double value;
+    std::int64_t weight;
+};
+
+// The weighted high median of candidates that a source makes on the fly,
+// so that a pass never stores all of them. A sample of the candidates gives
+// two bounds that enclose the median with high probability; one pass sums
+// the weights below and above them and keeps only the few candidates
+// between them, and the search goes on in those. Expected time: one pass
+// over the candidates and O(sqrt) beyond it.
+//
+// A Source has slots 1..slots(), each holding one candidate or none, and
+// visit(first, stride, f) calls f(value, weight) for the candidates of slots
+// first, first + stride, ... in order. Weights >= 1, with a total as for
+// weightedHighMedian. Values: no NaN, and not both -0.0 and +0.0; the
+// result is then exactly weightedHighMedian's for the same candidates.
+class WeightedMedianFinder {
+public:
+    // false when the source holds no candidate.
+    template <class Source>
+    bool find(const Source& source, double& median);
+
+private:
+    // At most this many candidates go to a quickselect at once.
+    static constexpr std::int64_t kDirect = 4096;
+    static std::int64_t sampleSizeFor(std::int64_t count);
+
+    struct Bounds {
+        double low, high;
+    };
+    Bounds boundsFromSample(double fraction, bool narrow);
+    double quickselect(std::vector<WeightedValue>& candidates, std::int64_t rest, std::int64_t total);
+    double solve(std::int64_t rest, std::int64_t total, std::int64_t candidateWeight);
+
+    std::vector<WeightedValue> sample_, current_, next_;
+};
+
+// weightedHighMedian's result by WeightedMedianFinder, for the values and
+// weights of two arrays (1-based, n >= 1, read only).
+double weightedHighMedianOf(const double* a, const std::int64_t* w, std::int64_t n);
+
+template <class Source>
+bool WeightedMedianFinder::find(const Source& source, double& median)
+{
+    const std::int64_t slots = source.slots();
+    auto keepIn = [](std::vector<WeightedValue>& to) {
+        return [&to](double v, std::int64_t w) { to.push_back({v, w}); };
+    };
+    const std::int64_t stride = slots > kDirect ? slots / sampleSizeFor(slots) : 1;
+    sample_.clear();
+    source.visit(1, stride, keepIn(sample_));
+    if (stride == 1 || sample_.size() < 2) {
+        current_.clear();
+        if (stride == 1)
+            current_.swap(sample_);
+        else
+            source.visit(1, 1, keepIn(current_));
+        if (current_.empty())
+            return false;
+        std::int64_t total = 0;
+        for (const WeightedValue& c : current_)
+            total += c.weight;
+        median = solve(0, total, total);
+        return true;
+    }
+
+    std::sort(sample_.begin(), sample_.end(),
+              [](const WeightedValue& a, const WeightedValue& b) { return a.value < b.value; });
+    const Bounds bounds = boundsFromSample(0.5, false);
+    const double low = bounds.low, high = bounds.high;
+    // Weights below and above the bounds; the candidates between them kept.
+    std::int64_t below = 0, between = 0, above = 0;
+    current_.clear();
+    source.visit(1, 1, [&](double v, std::int64_t w) {
+        const bool isBelow = v < low;
+        const bool isAbove = v > high;
+        below += isBelow ? w : 0;
+        above += isAbove ? w : 0;
+        if (!isBelow && !isAbove) {
+            current_.push_back({v, w});
+            between += w;
+        }
+    });
+    const std::int64_t total = below + between + above;
+    if (2 * below > total) {
+        current_.clear();
+        source.visit(1, 1, [&](double v, std::int64_t w) {
+            if (v < low)
+                current_.push_back({v, w});
+        });
+        median = solve(0, total, below);
+    } else if (2 * (below + between) > total) {
+        median = low == high ? low : solve(below, total, between);
+    } else {
+        current_.clear();
+        source.visit(1, 1, [&](double v, std::int64_t w) {
+            if (v > high)
+                current_.push_back({v, w});
+        });
+        median = solve(below + between, total, above);
+    }
+    return true;
+}
 
 } // namespace robust
