@@ -349,13 +349,15 @@ namespace {
 
 // acc[c] = acc[c] + r[c] for c < count: one accumulator a column, so every
 // sum still takes its terms one at a time in the order of the rows given.
-inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
+// Vectorising these loops adds whole columns side by side and changes no
+// result; -O2 alone leaves them scalar.
+__attribute__((optimize("tree-loop-vectorize"))) inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)
         acc[c] = acc[c] + r[c];
 }
 
-inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
+__attribute__((optimize("tree-loop-vectorize"))) inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
                        std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)
