@@ -26,8 +26,9 @@ def best_of(f, repeats):
     times = []
     for _ in range(repeats):
         start = time.perf_counter()
-        f()
+        result = f()
         times.append(time.perf_counter() - start)
+        del result  # freed after the clock stops, as on our side
     return min(times)
 
 
@@ -132,14 +133,14 @@ def robust(args, folder):
                 note += "; peer skipped: its medcouple holds an (n/2) x (n/2) matrix, %.0f GB here" % (
                     (n / 2) ** 2 * 8 / 1e9)
             elif not peer_ok[key]:
-                note += "; peer skipped: slower than %g s at the previous size" % args.peer_budget
+                note += "; peer skipped: it failed or took over %g s at the previous size" % args.peer_budget
             else:
                 try:
                     peer = best_of(lambda: peer_f(x), 1 if n >= 100000 else args.repeats)
                     if peer > args.peer_budget:
                         peer_ok[key] = False
-                except MemoryError:
-                    note += "; peer failed: MemoryError"
+                except (MemoryError, OverflowError, ValueError) as e:
+                    note += "; peer failed: %s: %s" % (type(e).__name__, e)
                     peer_ok[key] = False
             row("%s vs %s" % (module, label), "n = %d" % n, mine, peer, note)
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in build-bench/ (BUILD_DIR to change it) and runs
+# them all: every module through its gateway (time per call, peak scratch),
+# robscale and robskew against std::sort up to n = 10^7, mixdiss against its
+# literal twin, and the peers
+# (fastcluster, scipy, statsmodels) on the same data. What is missing is
+# installed with apt-get when run as root (libbenchmark-dev, python3-numpy,
+# python3-scipy, python3-fastcluster, python3-statsmodels).
+#
+#   tools/bench.sh                      everything
+#   tools/bench.sh --benchmark_filter=mixdiss   arguments go to module_bench
+#   SKIP_PEERS=1 / SKIP_ROBUST=1        leave out those parts
+# The outputs are also kept in build-bench/results/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build-bench}
+jobs=${JOBS:-2}
+python=/usr/bin/python3 # Debian's, where the peers are installed
+
+"$root/tools/install_deps.sh" build
+missing=()
+[[ -e /usr/include/benchmark/benchmark.h ]] || missing+=(libbenchmark-dev)
+for module in numpy scipy fastcluster statsmodels; do
+  "$python" -c "import $module" 2>/dev/null || missing+=("python3-$module")
+done
+if ((${#missing[@]} > 0)); then
+  if [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "please install these Debian packages: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_BENCH=ON -DMEXLIB_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target module_bench peer_timing robust_scaling mixdiss_timing
+
+results=$build/results
+mkdir -p "$results"
+echo "== commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown), $(date -u '+%Y-%m-%d %H:%M UTC')" | tee "$results/when.txt"
+
+echo "== modules through their gateways"
+"$build/bench/module_bench" --benchmark_out="$results/module_bench.json" --benchmark_out_format=json "$@" \
+  | tee "$results/module_bench.txt"
+"$python" "$root/bench/results_table.py" "$results/module_bench.json" | tee "$results/module_table.md"
+
+if [[ -z ${SKIP_ROBUST:-} ]]; then
+  echo "== robscale and robskew routines against std::sort"
+  "$build/bench/robust_scaling" | tee "$results/robust_scaling.txt"
+fi
+
+echo "== mixdiss all-numeric routine against its literal twin"
+"$build/bench/mixdiss_timing" 5000 3 0 | tee "$results/mixdiss_timing.txt"
+"$build/bench/mixdiss_timing" 5000 3 1 | tee -a "$results/mixdiss_timing.txt"
+
+if [[ -z ${SKIP_PEERS:-} ]]; then
+  echo "== peers on the same data"
+  "$python" "$root/bench/peers.py" --timing "$build/bench/peer_timing" | tee "$results/peers.md"
+fi
