@@ -1,0 +1,197 @@
+// The fast selection kernels and pairDiffScale against their plain twins in
+// tests/reference, bit for bit, on samples full of ties.
+#include "robust/pair_diff_scale.hpp"
+#include "robust/selection_kernels.hpp"
+
+#include "reference/robust_literal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+// Sample kinds, all rich in ties.
+enum Kind { SmallIntegers, SignedZeros, Lognormal, Rounding, Huge, Tiny, NegativeZerosOnly, kKinds };
+
+double draw(Kind kind, std::mt19937_64& rng)
+{
+    switch (kind) {
+    case SmallIntegers:
+        return static_cast<double>(static_cast<int>(rng() % 9) - 4);
+    case SignedZeros: // both zeros, often enough to be the answer
+        return rng() % 3 != 0 ? (rng() % 2 != 0 ? -0.0 : 0.0) : static_cast<double>(static_cast<int>(rng() % 5) - 2);
+    case Lognormal:
+        return std::round(std::exp(static_cast<double>(rng() % 1000) / 250.0 - 2.0) * 100.0) / 100.0;
+    case Rounding:
+        return static_cast<double>(rng() % 100003) / 7.0 - 5000.0;
+    case Huge: // differences overflow to infinity
+        return static_cast<double>(static_cast<int>(rng() % 7) - 3) * 0.5e308;
+    case Tiny: // subnormal differences
+        return static_cast<double>(static_cast<int>(rng() % 11) - 5) * 4.9e-324;
+    case NegativeZerosOnly:
+        return rng() % 2 != 0 ? -0.0 : static_cast<double>(1 + rng() % 4);
+    default:
+        return 0.0;
+    }
+}
+
+std::vector<double> column(Kind kind, std::int64_t n, std::mt19937_64& rng)
+{
+    std::vector<double> x(n);
+    for (double& v : x)
+        v = draw(kind, rng);
+    return x;
+}
+
+bool holdsBothZeros(const std::vector<double>& x)
+{
+    bool negative = false, positive = false;
+    for (double v : x)
+        if (v == 0.0)
+            (std::signbit(v) ? negative : positive) = true;
+    return negative && positive;
+}
+
+std::vector<double> oneBased(const std::vector<double>& x)
+{
+    std::vector<double> a(x.size() + 1, -777.0);
+    std::copy(x.begin(), x.end(), a.begin() + 1);
+    return a;
+}
+
+void expectSameScale(const std::vector<double>& x, const char* what)
+{
+    const std::int64_t n = static_cast<std::int64_t>(x.size());
+    double fast = -1.0, plain = -2.0;
+    robust::pairDiffScale(&fast, x.data(), n);
+    literal::pairDiffScale(&plain, x.data(), n);
+    ASSERT_TRUE(sameBits(fast, plain)) << what << ", n = " << n << ": " << fast << " vs " << plain;
+}
+
+} // namespace
+
+TEST(RobscaleDifferential, SortValuesGivesTheQuicksortArray)
+{
+    // Without both zeros, equal values have equal bits and the sorted array
+    // is unique; sizes on both sides of the radix threshold.
+    std::mt19937_64 rng(101);
+    const std::vector<std::int64_t> sizes = {1, 2, 3, 17, 1023, 1024, 1025, 2000, 100000};
+    for (std::int64_t n : sizes) {
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if (kind == SignedZeros)
+                continue;
+            const std::vector<double> a = oneBased(column(static_cast<Kind>(kind), n, rng));
+            std::vector<double> expected(n + 1, -5.0), got(n + 1, -5.0);
+            literal::sortInto(a.data(), n, expected.data());
+            std::vector<double> scratch = a;
+            robust::sortValues(scratch.data(), n, got.data());
+            ASSERT_EQ(std::memcmp(got.data(), expected.data(), sizeof(double) * (n + 1)), 0)
+                << "n = " << n << " kind " << kind;
+        }
+    }
+    // Values whose keys differ only in the highest digit, or not at all.
+    const std::int64_t n = 5000;
+    std::vector<double> a(n + 1), got(n + 1), expected(n + 1);
+    for (std::int64_t i = 1; i <= n; ++i)
+        a[i] = i % 3 == 0 ? -2.0 : (i % 3 == 1 ? 2.0 : 1.5);
+    literal::sortInto(a.data(), n, expected.data());
+    robust::sortValues(a.data(), n, got.data());
+    EXPECT_EQ(std::memcmp(got.data() + 1, expected.data() + 1, sizeof(double) * n), 0);
+    std::vector<double> same(n + 1, 3.5);
+    robust::sortValues(same.data(), n, got.data());
+    EXPECT_EQ(got[1], 3.5);
+    EXPECT_EQ(got[n], 3.5);
+}
+
+TEST(RobscaleDifferential, SelectKthInPlaceIsSelectKth)
+{
+    // The same partitions: the same bits even among -0.0 and +0.0.
+    std::mt19937_64 rng(202);
+    for (int t = 0; t < 600; ++t) {
+        const Kind kind = static_cast<Kind>(t % kKinds);
+        const std::int64_t n = 1 + static_cast<std::int64_t>(rng() % 300);
+        const std::vector<double> a = oneBased(column(kind, n, rng));
+        const std::int64_t k = 1 + static_cast<std::int64_t>(rng() % n);
+        std::vector<double> copy = a;
+        ASSERT_TRUE(sameBits(robust::selectKthInPlace(copy.data(), n, k), literal::selectKth(a.data(), n, k)))
+            << "n = " << n << " k = " << k << " kind " << kind;
+    }
+}
+
+TEST(RobscaleDifferential, WeightedMedianFinderIsWeightedHighMedian)
+{
+    // Sizes up to 20000 reach the sampled rounds; few distinct values make
+    // rounds that keep everything; ordered and equal runs and heavy weights.
+    std::mt19937_64 rng(303);
+    for (int t = 0; t < 500; ++t) {
+        const std::int64_t n = 1 + static_cast<std::int64_t>(t % 5 == 0 ? rng() % 20000 : rng() % 700);
+        const int shape = t % 6;
+        std::vector<double> a(n + 1);
+        std::vector<std::int64_t> w(n + 1);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            switch (shape) {
+            case 0: a[i] = static_cast<double>(rng() % 3); break;
+            case 1: a[i] = static_cast<double>(i); break;
+            case 2: a[i] = static_cast<double>(n - i) * 0.25; break;
+            case 3: a[i] = 7.0; break;
+            case 4: a[i] = draw(Rounding, rng); break;
+            default: a[i] = draw(static_cast<Kind>(rng() % kKinds), rng) == 0.0 ? 0.0 : draw(Tiny, rng); break;
+            }
+            w[i] = t % 3 == 0 ? 1 : 1 + static_cast<std::int64_t>(rng() % (t % 3 == 1 ? 9 : 1000000000));
+        }
+        const double fast = robust::weightedHighMedianOf(a.data(), w.data(), n);
+        std::vector<double> values = a;
+        std::vector<std::int64_t> weights = w;
+        const double plain = literal::weightedHighMedian(values.data(), weights.data(), n);
+        ASSERT_TRUE(sameBits(fast, plain)) << "n = " << n << " shape " << shape << ": " << fast << " vs " << plain;
+    }
+}
+
+TEST(RobscaleDifferential, PairDiffScaleOnTiedColumns)
+{
+    std::mt19937_64 rng(404);
+    int zeroResults = 0, negativeZeroResults = 0;
+    for (int t = 0; t < 1400; ++t) {
+        const Kind kind = static_cast<Kind>(t % kKinds);
+        const std::int64_t n = 1 + static_cast<std::int64_t>(t % 10 == 0 ? rng() % 2000 : rng() % 150);
+        std::vector<double> x = column(kind, n, rng);
+        expectSameScale(x, "tied column");
+        if (kind == SignedZeros && holdsBothZeros(x)) {
+            double r = 1.0;
+            literal::pairDiffScale(&r, x.data(), n);
+            zeroResults += r == 0.0;
+            negativeZeroResults += r == 0.0 && std::signbit(r);
+        }
+    }
+    // The sign of a zero result follows the sort's order of the zeros; the
+    // columns above must reach both signs for the comparison to show it.
+    EXPECT_GT(negativeZeroResults, 0);
+    EXPECT_GT(zeroResults - negativeZeroResults, 0);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> edges = {
+        {}, {3}, {1, 4}, {-0.0, 0.0}, {0.0, -0.0, 0.0}, {5, 5, 5, 9}, {1, nan, 3}, {1, inf, 2},
+        {-1.5e308, 1.5e308}, {-1.5e308, -1.4e308, 1.4e308, 1.5e308, 1.6e308},
+    };
+    for (const auto& x : edges)
+        expectSameScale(x, "edge case");
+}
+
+TEST(RobscaleDifferential, PairDiffScaleOnLongColumns)
+{
+    std::mt19937_64 rng(505);
+    for (Kind kind : {SmallIntegers, SignedZeros, Lognormal, Rounding})
+        expectSameScale(column(kind, 100000, rng), "long column");
+}
