@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -222,8 +223,20 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         label[j] = static_cast<std::int32_t>(-j);
         live[j - 1] = j;
     }
-    for (std::int64_t l = 2; l <= n; ++l)
-        best[l] = scanRow(work, l, live.data(), l - 1);
+    // Every object is live at the start: row l is the contiguous run of
+    // pairs (1, l)..(l - 1, l).
+    for (std::int64_t l = 2; l <= n; ++l) {
+        const double* row = work + rowBase(l);
+        double h = kInfinity;
+        std::int64_t column = 0;
+        for (std::int64_t k = 1; k < l; ++k) {
+            if (h >= row[k]) {
+                h = row[k];
+                column = k;
+            }
+        }
+        best[l] = RowBest{h, column, true};
+    }
     std::int64_t count = n;
     LinkageStep<Method> update;
 
@@ -663,8 +676,7 @@ void buildHierarchy(std::int32_t* order, double* banner, double* coefficient, st
                     std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
     const std::int64_t slots = packedSlotCount(n);
-    for (std::int64_t s = 0; s < slots; ++s)
-        workDissimilarities[s] = dissimilarities[s];
+    std::memcpy(workDissimilarities, dissimilarities, static_cast<std::size_t>(slots) * sizeof(double));
     if (hierarchyMode == 1)
         agglomerativeNesting(order, banner, merge, workDissimilarities, n, linkageMethod);
     else
