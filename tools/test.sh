@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit
-# and gateway tests, the export checks and the GNU Octave tests.
+# and gateway tests, the export checks and the GNU Octave tests; then the
+# whole suite again under the address, undefined-behaviour and leak
+# sanitizers, and a short fuzz run of every gateway (FUZZ_SECONDS each,
+# default 30; 0 skips it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${FUZZ_SECONDS:-30}
 
 "$root/tools/install_deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_TESTS=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+echo "== sanitizer build"
+BUILD_DIR="$root/build-asan" "$root/tools/sanitize.sh"
+
+if ((fuzz_seconds > 0)); then
+  echo "== fuzzing every gateway for ${fuzz_seconds}s"
+  BUILD_DIR="$root/build-fuzz" "$root/tools/fuzz.sh" "$fuzz_seconds"
+fi
