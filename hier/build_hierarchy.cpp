@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
@@ -404,6 +405,15 @@ public:
     {
         size_ = size;
         stored_ = size <= matrixLimit_;
+        if (stored_ && static_cast<std::int64_t>(matrix_.size()) < size * size) {
+            // Without room for the matrix the rows are gathered instead: the
+            // results are the same, only slower.
+            try {
+                matrix_.resize(size * size);
+            } catch (const std::bad_alloc&) {
+                stored_ = false;
+            }
+        }
         member_.assign(objects, objects + size);
         column_.resize(size);
         atColumn_.resize(size);
@@ -414,8 +424,6 @@ public:
         }
         double diameter = 0.0;
         if (stored_) {
-            if (static_cast<std::int64_t>(matrix_.size()) < size * size)
-                matrix_.resize(size * size);
             double* m = matrix_.data();
             for (std::int64_t r = 0; r < size; ++r) {
                 m[r * size + r] = work_[0];
