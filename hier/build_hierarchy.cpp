@@ -90,8 +90,7 @@ inline RowBest scanRow(const double* work, std::int64_t l, const std::int64_t* l
     return {h, column, true};
 }
 
-// Entry (a, l) of row l now holds v (a < l, a is not the row's only change
-// unless the caller also drops a column).
+// Entry (a, l) of row l (a < l) now holds v.
 inline void entryChanged(RowBest& r, std::int64_t a, double v)
 {
     if (v < r.value) {
