@@ -2,14 +2,14 @@
 # Builds the benchmarks in build-bench/ (BUILD_DIR to change it) and runs
 # them all: every module through its gateway (time per call, peak scratch),
 # robscale and robskew against std::sort up to n = 10^7, mixdiss against its
-# literal twin, and the peers
+# literal twin, every routine against its literal twin, and the peers
 # (fastcluster, scipy, statsmodels) on the same data. What is missing is
 # installed with apt-get when run as root (libbenchmark-dev, python3-numpy,
 # python3-scipy, python3-fastcluster, python3-statsmodels).
 #
 #   tools/bench.sh                      everything
 #   tools/bench.sh --benchmark_filter=mixdiss   arguments go to module_bench
-#   SKIP_PEERS=1 / SKIP_ROBUST=1        leave out those parts
+#   SKIP_PEERS=1 / SKIP_ROBUST=1 / SKIP_LITERAL=1   leave out those parts
 # The outputs are also kept in build-bench/results/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +35,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_BENCH=ON -DMEXLIB_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target module_bench peer_timing robust_scaling mixdiss_timing
+cmake --build "$build" -j"$jobs" --target module_bench peer_timing robust_scaling mixdiss_timing literal_vs_fast
 
 results=$build/results
 mkdir -p "$results"
@@ -51,9 +51,14 @@ if [[ -z ${SKIP_ROBUST:-} ]]; then
   "$build/bench/robust_scaling" | tee "$results/robust_scaling.txt"
 fi
 
-echo "== mixdiss all-numeric routine against its literal twin"
+echo "== mixdiss all-numeric routine against its literal twin, complete and with codes"
 "$build/bench/mixdiss_timing" 5000 3 0 | tee "$results/mixdiss_timing.txt"
 "$build/bench/mixdiss_timing" 5000 3 1 | tee -a "$results/mixdiss_timing.txt"
+
+if [[ -z ${SKIP_LITERAL:-} ]]; then
+  echo "== every routine against its literal twin (the literal ones take minutes)"
+  "$build/bench/literal_vs_fast" | tee "$results/literal_vs_fast.md"
+fi
 
 if [[ -z ${SKIP_PEERS:-} ]]; then
   echo "== peers on the same data"
