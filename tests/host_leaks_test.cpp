@@ -227,6 +227,8 @@ TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
         if (!built(c.module))
             continue;
         SCOPED_TRACE(c.module);
+        mexhost::CallResult clean = testsupport::callWith(c.module, c.nlhs, c.make());
+        ASSERT_FALSE(clean.refused || clean.uncaught) << clean.message;
         for (long n = 0; n < 100000; ++n) {
             const std::size_t before = mexhost::liveArrayCount();
             bool hit;
@@ -241,8 +243,16 @@ TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
                 if (hit) {
                     ++failuresInjected;
                     EXPECT_FALSE(r.uncaught) << "allocation " << n << " escaped: " << r.message;
-                    EXPECT_TRUE(r.refused || r.uncaught) << "allocation " << n << " failed and the call still succeeded";
-                    EXPECT_FALSE(r.message.empty());
+                    if (r.refused) {
+                        EXPECT_FALSE(r.message.empty());
+                    } else {
+                        // A module may do without optional scratch (a cache);
+                        // then its results must be those of the clean call.
+                        ASSERT_EQ(r.outputs.size(), clean.outputs.size());
+                        for (std::size_t i = 0; i < r.outputs.size(); ++i)
+                            EXPECT_EQ(mexhost::toDoubles(r.outputs[i].get()), mexhost::toDoubles(clean.outputs[i].get()))
+                                << "allocation " << n << " failed and output " << i + 1 << " changed";
+                    }
                 } else {
                     EXPECT_FALSE(r.refused || r.uncaught) << r.message;
                 }
