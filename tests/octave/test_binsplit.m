@@ -77,32 +77,20 @@ assert(isequal(a, o3) && isequal(b, v3));
 assert(isequal(a, o3) && isequal(b, v3) && isequal(c, s3));
 
 % Refusals with their messages.
-expect_error(@() binsplit(5, 2), 'Three input arguments required.');
-expect_error(@() binsplit(5, 2, X, 1), 'Three input arguments required.');
-expect_error(@() four_outputs(X), 'Too many output arguments.');
-expect_error(@() binsplit(-1, 2, X), 'Counts n and p must not be negative.');
-expect_error(@() binsplit(5, -2, X), 'Counts n and p must not be negative.');
-expect_error(@() binsplit({5}, 2, X), 'Counts n and p must be numeric.');
-expect_error(@() binsplit('5', 2, X), 'Counts n and p must be numeric.');
-expect_error(@() binsplit(5, 2, int32(X(:, 1:4))), 'Data must be a real double matrix.');
-expect_error(@() binsplit(5, 2, X + 1i), 'Data must be a real double matrix.');
-expect_error(@() binsplit(5, 2, sparse([1 0 1 0 1; 1 0 1 0 0])), 'Data must be a real double matrix.');
-expect_error(@() binsplit(5, 2, X(:, 1:4)), 'Data must hold at least p*n values.');
-expect_error(@() binsplit(1e12, 4, X), 'Data must hold at least p*n values.');
+expect_refused('binsplit', @() binsplit(5, 2), 'Three input arguments required.');
+expect_refused('binsplit', @() binsplit(5, 2, X, 1), 'Three input arguments required.');
+expect_refused('binsplit', @() four_outputs(X), 'Too many output arguments.');
+expect_refused('binsplit', @() binsplit(-1, 2, X), 'Counts n and p must not be negative.');
+expect_refused('binsplit', @() binsplit(5, -2, X), 'Counts n and p must not be negative.');
+expect_refused('binsplit', @() binsplit({5}, 2, X), 'Counts n and p must be numeric.');
+expect_refused('binsplit', @() binsplit('5', 2, X), 'Counts n and p must be numeric.');
+expect_refused('binsplit', @() binsplit(5, 2, int32(X(:, 1:4))), 'Data must be a real double matrix.');
+expect_refused('binsplit', @() binsplit(5, 2, X + 1i), 'Data must be a real double matrix.');
+expect_refused('binsplit', @() binsplit(5, 2, sparse([1 0 1 0 1; 1 0 1 0 0])), 'Data must be a real double matrix.');
+expect_refused('binsplit', @() binsplit(5, 2, X(:, 1:4)), 'Data must hold at least p*n values.');
+expect_refused('binsplit', @() binsplit(1e12, 4, X), 'Data must hold at least p*n values.');
 end
 
 function four_outputs(X)
 [a, b, c, d] = binsplit(5, 2, X); %#ok<ASGLU>
-end
-
-function expect_error(f, message)
-try
-  f();
-catch err
-  % Octave puts the module's name in front of the text.
-  assert(strcmp(err.message, message) || strcmp(err.message, ['binsplit: ' message]), ...
-         sprintf('got "%s", expected "%s"', err.message, message));
-  return;
-end
-error('no error, expected "%s"', message);
 end

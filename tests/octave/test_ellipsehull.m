@@ -50,30 +50,18 @@ ellipsehull(x);
 assert(isequal(ans, d3));
 
 % Refusals.
-expect_refused(@() ellipsehull(), 'One input argument required.');
-expect_refused(@() ellipsehull(1, 2), 'One input argument required.');
-expect_refused(@() four_outputs(x), 'Too many output arguments.');
-expect_refused(@() ellipsehull([0 1 2]), 'Dissimilarities must be a columnvector.');
-expect_refused(@() ellipsehull(zeros(1, 0)), 'Dissimilarities must be a columnvector.');
-expect_refused(@() ellipsehull(zeros(3, 0)), 'Points must have at least one column.');
+expect_refused('ellipsehull', @() ellipsehull(), 'One input argument required.');
+expect_refused('ellipsehull', @() ellipsehull(1, 2), 'One input argument required.');
+expect_refused('ellipsehull', @() four_outputs(x), 'Too many output arguments.');
+expect_refused('ellipsehull', @() ellipsehull([0 1 2]), 'Dissimilarities must be a columnvector.');
+expect_refused('ellipsehull', @() ellipsehull(zeros(1, 0)), 'Dissimilarities must be a columnvector.');
+expect_refused('ellipsehull', @() ellipsehull(zeros(3, 0)), 'Points must have at least one column.');
 refused = {int32(x), single(x), x > 1, complex(x, 1), sparse(x), repmat('ab', 3, 1)};
 for i = 1:numel(refused)
-  expect_refused(@() ellipsehull(refused{i}), 'Points must be a real full double matrix.');
+  expect_refused('ellipsehull', @() ellipsehull(refused{i}), 'Points must be a real full double matrix.');
 end
 end
 
 function four_outputs(x)
 [a, b, c, d] = ellipsehull(x); %#ok<ASGLU>
-end
-
-function expect_refused(f, message)
-try
-  f();
-catch err
-  % Octave puts the module's name in front of the text.
-  assert(strcmp(err.message, message) || strcmp(err.message, ['ellipsehull: ' message]), ...
-         'wrong message: %s', err.message);
-  return;
-end
-error('call not refused: %s', message);
 end

@@ -82,55 +82,39 @@ assert(isequal(m, int32([-1 -2 1 -3])));
 assert(isequal(m, int32([-1 -3 1 -2])) && isequal(w, dd'));
 
 % Refusals, in order.
-expect_refused(0, {}, 'four input arguments required.');
-expect_refused(6, {3, [0 1], 1}, 'four input arguments required.');
-expect_refused(1, [args, {1}], 'four input arguments required.');
-expect_refused(6, {1, [0 1], 1, 1}, 'Too many output arguments.');
-expect_refused(1, {{1}, [0 1 2], 1, 1}, 'Dissimilarities must be a columnvector.');
-expect_refused(1, {3, zeros(1, 0), 1, 1}, 'Dissimilarities must be a columnvector.');
+expect_refused('hiertree', @() call_hiertree(0, {}), 'four input arguments required.');
+expect_refused('hiertree', @() call_hiertree(6, {3, [0 1], 1}), 'four input arguments required.');
+expect_refused('hiertree', @() call_hiertree(1, [args, {1}]), 'four input arguments required.');
+expect_refused('hiertree', @() call_hiertree(6, {1, [0 1], 1, 1}), 'Too many output arguments.');
+expect_refused('hiertree', @() call_hiertree(1, {{1}, [0 1 2], 1, 1}), 'Dissimilarities must be a columnvector.');
+expect_refused('hiertree', @() call_hiertree(1, {3, zeros(1, 0), 1, 1}), 'Dissimilarities must be a columnvector.');
 numbers = 'Object count, linkage method and mode must be numbers.';
-expect_refused(1, {{3}, single(d3), 1, 1}, numbers);
-expect_refused(1, {3, d3, 'a', 1}, numbers);
-expect_refused(1, {3, d3, 1, struct('m', 1)}, numbers);
+expect_refused('hiertree', @() call_hiertree(1, {{3}, single(d3), 1, 1}), numbers);
+expect_refused('hiertree', @() call_hiertree(1, {3, d3, 'a', 1}), numbers);
+expect_refused('hiertree', @() call_hiertree(1, {3, d3, 1, struct('m', 1)}), numbers);
 notDouble = 'Dissimilarities must be real double values.';
-expect_refused(1, {0, single(d3), 1, 1}, notDouble);
-expect_refused(1, {3, int32(d3), 1, 1}, notDouble);
-expect_refused(1, {3, complex(d3, 1), 1, 1}, notDouble);
-expect_refused(1, {3, sparse(d3), 1, 1}, notDouble);
+expect_refused('hiertree', @() call_hiertree(1, {0, single(d3), 1, 1}), notDouble);
+expect_refused('hiertree', @() call_hiertree(1, {3, int32(d3), 1, 1}), notDouble);
+expect_refused('hiertree', @() call_hiertree(1, {3, complex(d3, 1), 1, 1}), notDouble);
+expect_refused('hiertree', @() call_hiertree(1, {3, sparse(d3), 1, 1}), notDouble);
 fewObjects = 'At least two objects required.';
-expect_refused(1, {1, 0, 1, 1}, fewObjects);
-expect_refused(1, {1.9, d3, 1, 1}, fewObjects);
-expect_refused(1, {-3, d3, 1, 1}, fewObjects);
-expect_refused(1, {NaN, d3, 1, 1}, fewObjects);
-expect_refused(1, {[], d3, 1, 1}, fewObjects);
+expect_refused('hiertree', @() call_hiertree(1, {1, 0, 1, 1}), fewObjects);
+expect_refused('hiertree', @() call_hiertree(1, {1.9, d3, 1, 1}), fewObjects);
+expect_refused('hiertree', @() call_hiertree(1, {-3, d3, 1, 1}), fewObjects);
+expect_refused('hiertree', @() call_hiertree(1, {NaN, d3, 1, 1}), fewObjects);
+expect_refused('hiertree', @() call_hiertree(1, {[], d3, 1, 1}), fewObjects);
 fewValues = 'Dissimilarities must be a column of at least 1 + n(n-1)/2 values.';
-expect_refused(1, {4, zeros(6, 1), 1, 1}, fewValues);
-expect_refused(1, {3, [0 1; 1 4; 4 2], 1, 1}, fewValues);
-expect_refused(1, {3, zeros(10, 0), 1, 1}, fewValues);
-expect_refused(1, {1e12, d3, 1, 1}, fewValues);
+expect_refused('hiertree', @() call_hiertree(1, {4, zeros(6, 1), 1, 1}), fewValues);
+expect_refused('hiertree', @() call_hiertree(1, {3, [0 1; 1 4; 4 2], 1, 1}), fewValues);
+expect_refused('hiertree', @() call_hiertree(1, {3, zeros(10, 0), 1, 1}), fewValues);
+expect_refused('hiertree', @() call_hiertree(1, {1e12, d3, 1, 1}), fewValues);
 end
 
-function expect_refused(nout, call, message)
-try
-  if nout == 0
-    hiertree(call{:});
-  else
-    out = cell(1, nout);
-    [out{:}] = hiertree(call{:}); %#ok<NASGU>
-  end
-  refused = false;
-catch err
-  refused = true;
-  got = strip_name(err.message);
-  assert(strcmp(got, message), sprintf('got "%s", expected "%s"', got, message));
-end
-assert(refused, sprintf('refusal expected: %s', message));
-end
-
-function text = strip_name(text)
-% Octave puts the module's name in front of a module's error text.
-prefix = 'hiertree: ';
-if strncmp(text, prefix, numel(prefix))
-  text = text(numel(prefix) + 1:end);
+function call_hiertree(nout, call)
+if nout == 0
+  hiertree(call{:});
+else
+  out = cell(1, nout);
+  [out{:}] = hiertree(call{:}); %#ok<NASGU>
 end
 end

@@ -48,34 +48,22 @@ mdsprep(D4, 4, 1);
 assert(isequal(ans, R4));
 
 % Refusals.
-expect_refused(@() mdsprep(D4, 4), 'Three input arguments required.');
-expect_refused(@() mdsprep(D4, 4, 1, 1), 'Three input arguments required.');
-expect_refused(@() two_outputs(D4), 'Too many output arguments.');
-expect_refused(@() mdsprep(D4, -1, 1), 'Number of objects must not be negative.');
-expect_refused(@() mdsprep(D4, 5, 1), 'Dissimilarities must hold at least n*n values.');
-expect_refused(@() mdsprep(D4, 1e10, 1), 'Dissimilarities must hold at least n*n values.');
-expect_refused(@() mdsprep(D4, Inf, 1), 'Dissimilarities must hold at least n*n values.');
-expect_refused(@() mdsprep(D4, '4', 1), 'Object count and switch must be numbers.');
-expect_refused(@() mdsprep(D4, 4, {1}), 'Object count and switch must be numbers.');
+expect_refused('mdsprep', @() mdsprep(D4, 4), 'Three input arguments required.');
+expect_refused('mdsprep', @() mdsprep(D4, 4, 1, 1), 'Three input arguments required.');
+expect_refused('mdsprep', @() two_outputs(D4), 'Too many output arguments.');
+expect_refused('mdsprep', @() mdsprep(D4, -1, 1), 'Number of objects must not be negative.');
+expect_refused('mdsprep', @() mdsprep(D4, 5, 1), 'Dissimilarities must hold at least n*n values.');
+expect_refused('mdsprep', @() mdsprep(D4, 1e10, 1), 'Dissimilarities must hold at least n*n values.');
+expect_refused('mdsprep', @() mdsprep(D4, Inf, 1), 'Dissimilarities must hold at least n*n values.');
+expect_refused('mdsprep', @() mdsprep(D4, '4', 1), 'Object count and switch must be numbers.');
+expect_refused('mdsprep', @() mdsprep(D4, 4, {1}), 'Object count and switch must be numbers.');
 assert(isequal(mdsprep(D4, int32(4), true), R4));
 refused = {int32(D4), single(D4), D4 > 0, complex(D4, 1), sparse(D4)};
 for i = 1:numel(refused)
-  expect_refused(@() mdsprep(refused{i}, 4, 1), 'Dissimilarities must be a real full double matrix.');
+  expect_refused('mdsprep', @() mdsprep(refused{i}, 4, 1), 'Dissimilarities must be a real full double matrix.');
 end
 end
 
 function two_outputs(D)
 [a, b] = mdsprep(D, 4, 1); %#ok<ASGLU>
-end
-
-function expect_refused(f, message)
-try
-  f();
-catch err
-  % Octave puts the module's name in front of the text.
-  assert(strcmp(err.message, message) || strcmp(err.message, ['mdsprep: ' message]), ...
-         'wrong message: %s', err.message);
-  return;
-end
-error('call not refused: %s', message);
 end

@@ -60,17 +60,10 @@ assert(ans == 5);
 assert(a == 5);
 
 % Refusals.
-expect_refused({}, 'Seven input arguments required.');
-expect_refused(args(1:6), 'Seven input arguments required.');
-expect_refused([args, {1}], 'Seven input arguments required.');
-try
-  [a, b] = mixdiss(args{:}); %#ok<ASGLU>
-  refused = false;
-catch err
-  refused = true;
-  assert(strcmp(strip_name(err.message), 'Too many output arguments.'), err.message);
-end
-assert(refused, 'two outputs were not refused');
+expect_refused('mixdiss', @() mixdiss(), 'Seven input arguments required.');
+expect_refused('mixdiss', @() mixdiss(args{1:6}), 'Seven input arguments required.');
+expect_refused('mixdiss', @() mixdiss(args{:}, 1), 'Seven input arguments required.');
+expect_refused('mixdiss', @() two_outputs(args), 'Too many output arguments.');
 vectors = 'Missing codes, missing flags and variable types must be real doubles.';
 bad = {
   1, '2',              'Object count, variable count and metric must be numbers.'
@@ -92,26 +85,10 @@ bad = {
 for k = 1:rows(bad)
   call = args;
   call{bad{k, 1}} = bad{k, 2};
-  expect_refused(call, bad{k, 3});
+  expect_refused('mixdiss', @() mixdiss(call{:}), bad{k, 3});
 end
 end
 
-function expect_refused(call, message)
-try
-  mixdiss(call{:});
-  refused = false;
-catch err
-  refused = true;
-  got = strip_name(err.message);
-  assert(strcmp(got, message), sprintf('got "%s", expected "%s"', got, message));
-end
-assert(refused, sprintf('refusal expected: %s', message));
-end
-
-function text = strip_name(text)
-% Octave puts the module's name in front of a module's error text.
-prefix = 'mixdiss: ';
-if strncmp(text, prefix, numel(prefix))
-  text = text(numel(prefix) + 1:end);
-end
+function two_outputs(args)
+[a, b] = mixdiss(args{:}); %#ok<ASGLU>
 end

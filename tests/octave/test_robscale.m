@@ -42,16 +42,16 @@ robscale(X);
 assert(isequal(ans, S));
 
 % Refusals, in their order; robscale's texts have no full stop.
-expect_refused(@() robscale(), 'One inputargument is required (X)');
-expect_refused(@() robscale(X, X), 'One inputargument is required (X)');
-expect_refused(@() two_outputs(X), 'Too many output arguments');
-expect_refused(@() robscale(int32([1 2 3])), 'Input must be vector of doubles');
-expect_refused(@() robscale(single(X)), 'Input must be vector of doubles');
-expect_refused(@() robscale(X > 2), 'Input must be vector of doubles');
-expect_refused(@() robscale(complex(X, 1)), 'Input must be real and not sparse');
-expect_refused(@() robscale(sparse(X)), 'Input must be real and not sparse');
-expect_refused(@() robscale([1 2 3 4 5]), 'Input must be a columnvector');
-expect_refused(@() robscale(zeros(1, 0)), 'Input must be a columnvector');
+expect_refused('robscale', @() robscale(), 'One inputargument is required (X)');
+expect_refused('robscale', @() robscale(X, X), 'One inputargument is required (X)');
+expect_refused('robscale', @() two_outputs(X), 'Too many output arguments');
+expect_refused('robscale', @() robscale(int32([1 2 3])), 'Input must be vector of doubles');
+expect_refused('robscale', @() robscale(single(X)), 'Input must be vector of doubles');
+expect_refused('robscale', @() robscale(X > 2), 'Input must be vector of doubles');
+expect_refused('robscale', @() robscale(complex(X, 1)), 'Input must be real and not sparse');
+expect_refused('robscale', @() robscale(sparse(X)), 'Input must be real and not sparse');
+expect_refused('robscale', @() robscale([1 2 3 4 5]), 'Input must be a columnvector');
+expect_refused('robscale', @() robscale(zeros(1, 0)), 'Input must be a columnvector');
 end
 
 function d = dn(n)
@@ -67,16 +67,4 @@ end
 
 function two_outputs(X)
 [a, b] = robscale(X); %#ok<ASGLU>
-end
-
-function expect_refused(f, message)
-try
-  f();
-catch err
-  % Octave puts the module's name in front of the text.
-  assert(strcmp(err.message, message) || strcmp(err.message, ['robscale: ' message]), ...
-         'wrong message: %s', err.message);
-  return;
-end
-error('call not refused: %s', message);
 end

@@ -61,30 +61,18 @@ robskew(X);
 assert(isequal(ans, M));
 
 % Refusals, in their order.
-expect_refused(@() robskew(), 'One input argument required.');
-expect_refused(@() robskew(X, X), 'One input argument required.');
-expect_refused(@() two_outputs(X), 'Too many output arguments.');
-expect_refused(@() robskew(int32([1 2 3])), 'Input must be a columnvector.');
-expect_refused(@() robskew([1 2 3 4 5]), 'Input must be a columnvector.');
-expect_refused(@() robskew(zeros(1, 0)), 'Input must be a columnvector.');
+expect_refused('robskew', @() robskew(), 'One input argument required.');
+expect_refused('robskew', @() robskew(X, X), 'One input argument required.');
+expect_refused('robskew', @() two_outputs(X), 'Too many output arguments.');
+expect_refused('robskew', @() robskew(int32([1 2 3])), 'Input must be a columnvector.');
+expect_refused('robskew', @() robskew([1 2 3 4 5]), 'Input must be a columnvector.');
+expect_refused('robskew', @() robskew(zeros(1, 0)), 'Input must be a columnvector.');
 refused = {int32(X), single(X), X > 2, complex(X, 1), sparse(X), ('abc')'};
 for i = 1:numel(refused)
-  expect_refused(@() robskew(refused{i}), 'Input must be a real double matrix.');
+  expect_refused('robskew', @() robskew(refused{i}), 'Input must be a real double matrix.');
 end
 end
 
 function two_outputs(X)
 [a, b] = robskew(X); %#ok<ASGLU>
-end
-
-function expect_refused(f, message)
-try
-  f();
-catch err
-  % Octave puts the module's name in front of the text.
-  assert(strcmp(err.message, message) || strcmp(err.message, ['robskew: ' message]), ...
-         'wrong message: %s', err.message);
-  return;
-end
-error('call not refused: %s', message);
 end
