@@ -87,6 +87,11 @@
 %       last place not yet merged is taken.
 %     * NaN heights make COEFFICIENT NaN; when every height is 0 it is NaN
 %       too (0/0), and negative heights give whatever the formula gives.
+%   - Memory: besides the outputs, the agglomerative branch keeps a few
+%     values per object; the divisive branch copies the block it splits
+%     into a square matrix (at most 8192 x 8192 doubles, 512 MiB) and,
+%     for larger blocks or when that memory cannot be had, reads the
+%     dissimilarities where they lie instead, with the same results.
 %   - All arithmetic is in double precision in the order the methods
 %     define, so results are the same in every host.
 %
