@@ -111,6 +111,9 @@
 %   - When no other cluster has a mean dissimilarity to an object below
 %     1.1*max(D) + 1 (only possible when sums overflow), its neighbour
 %     cluster in SILINFO is -1.
+%   - Memory: D is read where it lies (no N x N matrix is formed); the
+%     scratch is about two N x K blocks of doubles besides a few values per
+%     object.
 %   - OBJECTIVE(2) is the sum after BUILD plus the accepted changes,
 %     divided by N; it is not summed afresh, so it may differ from a fresh
 %     sum in the last bits.
