@@ -60,26 +60,30 @@ void operator delete[](void* p, std::size_t) noexcept { release(p); }
 namespace {
 
 struct Measure {
-    double seconds;   // per call
+    double seconds;   // per call: the fastest of the repeated calls
     std::size_t peak; // heap bytes above what was live before the call
 };
 
+// The machine is shared, so the minimum of repeated calls is the figure
+// that repeats; calls go on for at least 0.3 s and at least 5 calls.
 template <class F>
 Measure measure(F&& f)
 {
     const std::size_t before = liveBytes;
     peakBytes = liveBytes;
     int calls = 0;
-    const auto start = std::chrono::steady_clock::now();
-    double elapsed = 0.0;
+    double fastest = 1e300, elapsed = 0.0;
     std::size_t peak = 0;
     do {
+        const auto start = std::chrono::steady_clock::now();
         f();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        fastest = std::min(fastest, seconds);
+        elapsed += seconds;
         ++calls;
         peak = std::max(peak, peakBytes - before);
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (elapsed < 0.3 && calls < 1000);
-    return {elapsed / calls, peak};
+    } while ((elapsed < 0.3 || calls < 5) && calls < 1000);
+    return {fastest, peak};
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "robust/selection_kernels.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -70,7 +71,8 @@ private:
 };
 
 // Row middles of the kernel band, one candidate a row l (slot l), weighted
-// by the row's band width; empty rows hold none.
+// by the row's band width. An empty row gives weight 0 and the kernel value
+// of a column kept inside the row, so no branch depends on the rows.
 struct KernelRowMiddles {
     const double* plus;
     const double* minus;
@@ -82,11 +84,9 @@ struct KernelRowMiddles {
     void visit(std::int64_t first, std::int64_t stride, F f) const
     {
         for (std::int64_t l = first; l <= h2; l += stride) {
-            if (left[l] <= right[l]) {
-                const std::int64_t width = right[l] - left[l] + 1;
-                const std::int64_t m = left[l] + width / 2;
-                f(medcoupleKernel(plus[m], minus[l], m, l, h1 + 1, kMedcoupleTolerance), width);
-            }
+            const std::int64_t width = std::max<std::int64_t>(right[l] - left[l] + 1, 0);
+            const std::int64_t m = std::min(std::max<std::int64_t>(left[l] + width / 2, 1), h1);
+            f(medcoupleKernel(plus[m], minus[l], m, l, h1 + 1, kMedcoupleTolerance), width);
         }
     }
 };
@@ -186,19 +186,27 @@ void medcouple(double* result, const double* x, std::int64_t n)
             break;
 
         // The two walks as they stand: with disordered kernel values their
-        // counts depend on the path.
+        // counts depend on the path. Each row starts by evaluating the entry
+        // the row before stopped at; when the two rows hold equal values
+        // and that pair is no tie, the entry is the same value, which
+        // stopped the walk before and stops it again, so it is not
+        // evaluated twice.
         std::int64_t sumP = 0, sumQ = 0;
         j = 1;
         for (std::int64_t l = h2; l >= 1; --l) {
-            while (j <= h1 && kernel(j, l) > trial)
-                ++j;
+            if (l == h2 || j > h1 || minus[l] != minus[l + 1] || 2.0 * eps > std::fabs(plus[j] - minus[l])) {
+                while (j <= h1 && kernel(j, l) > trial)
+                    ++j;
+            }
             above[l] = j - 1;
             sumP += j - 1;
         }
         j = h1;
         for (std::int64_t l = 1; l <= h2; ++l) {
-            while (j >= 1 && kernel(j, l) < trial)
-                --j;
+            if (l == 1 || j < 1 || minus[l] != minus[l - 1] || 2.0 * eps > std::fabs(plus[j] - minus[l])) {
+                while (j >= 1 && kernel(j, l) < trial)
+                    --j;
+            }
             notBelow[l] = j + 1;
             sumQ += j;
         }

@@ -5,6 +5,7 @@
 
 #include "robust/selection_kernels.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -31,7 +32,8 @@ double correctionFactor(std::int64_t n)
 }
 
 // The row middles of the band, one candidate a row (rows 2..n, slot i - 1),
-// weighted by the row's band width; empty rows hold none.
+// weighted by the row's band width. An empty row gives weight 0 and the
+// value of a column kept inside the row, so no branch depends on the rows.
 struct RowMiddles {
     const double* y;
     const std::int64_t* left;
@@ -42,11 +44,9 @@ struct RowMiddles {
     void visit(std::int64_t first, std::int64_t stride, F f) const
     {
         for (std::int64_t i = first + 1; i <= n; i += stride) {
-            if (left[i] <= right[i]) {
-                const std::int64_t width = right[i] - left[i] + 1;
-                const std::int64_t m = left[i] + width / 2;
-                f(y[i] - y[n + 1 - m], width);
-            }
+            const std::int64_t width = std::max<std::int64_t>(right[i] - left[i] + 1, 0);
+            const std::int64_t m = std::min(std::max<std::int64_t>(left[i] + width / 2, 1), n);
+            f(y[i] - y[n + 1 - m], width);
         }
     }
 };
@@ -126,17 +126,20 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
 
         // Per row, the entries below trial and (plus one) those not above
         // it. The rows are ordered, so these are plain counts, and both
-        // pointers only move forward as the rows go up from n to 1.
+        // pointers only move forward as the rows go up from n to 1. A row
+        // whose value equals the one before has the same entries.
         std::int64_t p = 0, q = 0, sumP = 0, sumQ = 0;
         const double* yy = y.data();
         for (std::int64_t i = n; i >= 1; --i) {
             const double yi = yy[i];
-            while (p < n && yi - yy[n - p] < trial)
-                ++p;
-            if (q < p)
-                q = p;
-            while (q < n && !(yi - yy[n - q] > trial))
-                ++q;
+            if (i == n || yi != yy[i + 1]) {
+                while (p < n && yi - yy[n - p] < trial)
+                    ++p;
+                if (q < p)
+                    q = p;
+                while (q < n && !(yi - yy[n - q] > trial))
+                    ++q;
+            }
             below[i] = p;
             notAbove[i] = q + 1;
             sumP += p;

@@ -328,38 +328,33 @@ double WeightedMedianFinder::solve(std::int64_t rest, std::int64_t total, std::i
         const double fraction =
             (0.5 * static_cast<double>(total) - static_cast<double>(rest)) / static_cast<double>(candidateWeight);
         const Bounds bounds = boundsFromSample(fraction, narrow);
-        const double low = bounds.low, high = bounds.high;
 
-        std::int64_t below = 0, between = 0, above = 0;
+        Split split;
         next_.clear();
-        for (const WeightedValue& c : current_) {
-            const bool isBelow = c.value < low;
-            const bool isAbove = c.value > high;
-            below += isBelow ? c.weight : 0;
-            above += isAbove ? c.weight : 0;
-            if (!isBelow && !isAbove) {
-                next_.push_back(c);
-                between += c.weight;
-            }
-        }
-        if (2 * (rest + below) > total) {
+        for (const WeightedValue& c : current_)
+            split.add(c.value, c.weight, bounds, next_);
+        switch (split.side(rest, total)) {
+        case Side::Below:
             next_.clear();
             for (const WeightedValue& c : current_)
-                if (c.value < low)
+                if (c.value < bounds.low)
                     next_.push_back(c);
-            candidateWeight = below;
-        } else if (2 * (rest + below + between) > total) {
-            if (low == high)
-                return low;
-            rest += below;
-            candidateWeight = between;
-        } else {
+            candidateWeight = split.below;
+            break;
+        case Side::AtLow:
+            return bounds.low;
+        case Side::Inner:
+            candidateWeight = split.inner;
+            break;
+        case Side::AtHigh:
+            return bounds.high;
+        case Side::Above:
             next_.clear();
             for (const WeightedValue& c : current_)
-                if (c.value > high)
+                if (c.value > bounds.high)
                     next_.push_back(c);
-            rest += below + between;
-            candidateWeight = above;
+            candidateWeight = split.above;
+            break;
         }
         narrow = static_cast<std::int64_t>(next_.size()) == m;
         current_.swap(next_);

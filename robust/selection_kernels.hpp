@@ -67,8 +67,10 @@ struct WeightedValue {
 // over the candidates and O(sqrt) beyond it.
 //
 // A Source has slots 1..slots(), each holding one candidate or none, and
-// visit(first, stride, f) calls f(value, weight) for the candidates of slots
-// first, first + stride, ... in order. Weights >= 1, with a total as for
+// visit(first, stride, f) calls f(value, weight) for slots first,
+// first + stride, ... in order; weight 0 marks a slot without a candidate
+// (its value, any double but NaN, is ignored), so that a source need not
+// branch on it. Weights of candidates >= 1, with a total as for
 // weightedHighMedian. Values: no NaN, and not both -0.0 and +0.0; the
 // result is then exactly weightedHighMedian's for the same candidates.
 class WeightedMedianFinder {
@@ -84,6 +86,45 @@ private:
 
     struct Bounds {
         double low, high;
+    };
+    enum class Side { Below, AtLow, Inner, AtHigh, Above };
+    // Weights of the candidates below low, equal to low, strictly between
+    // the bounds (these are kept), equal to high (when high != low) and
+    // above high. The sums are branch-free; keeping one is rare.
+    struct Split {
+        std::int64_t below = 0, atLow = 0, inner = 0, atHigh = 0, above = 0;
+        void add(double v, std::int64_t w, const Bounds& b, std::vector<WeightedValue>& kept)
+        {
+            const bool isBelow = v < b.low;
+            const bool isAbove = v > b.high;
+            const bool isLow = v == b.low;
+            const bool isHigh = v == b.high && !isLow;
+            below += isBelow ? w : 0;
+            above += isAbove ? w : 0;
+            atLow += isLow ? w : 0;
+            atHigh += isHigh ? w : 0;
+            if (!isBelow && !isAbove && !isLow && !isHigh && w > 0) {
+                kept.push_back({v, w});
+                inner += w;
+            }
+        }
+        // Where the median lies; moves rest past the weights below it.
+        Side side(std::int64_t& rest, std::int64_t total) const
+        {
+            if (2 * (rest + below) > total)
+                return Side::Below;
+            rest += below;
+            if (2 * (rest + atLow) > total)
+                return Side::AtLow;
+            rest += atLow;
+            if (2 * (rest + inner) > total)
+                return Side::Inner;
+            rest += inner;
+            if (2 * (rest + atHigh) > total)
+                return Side::AtHigh;
+            rest += atHigh;
+            return Side::Above;
+        }
     };
     Bounds boundsFromSample(double fraction, bool narrow);
     double quickselect(std::vector<WeightedValue>& candidates, std::int64_t rest, std::int64_t total);
@@ -101,7 +142,10 @@ bool WeightedMedianFinder::find(const Source& source, double& median)
 {
     const std::int64_t slots = source.slots();
     auto keepIn = [](std::vector<WeightedValue>& to) {
-        return [&to](double v, std::int64_t w) { to.push_back({v, w}); };
+        return [&to](double v, std::int64_t w) {
+            if (w > 0)
+                to.push_back({v, w});
+        };
     };
     const std::int64_t stride = slots > kDirect ? slots / sampleSizeFor(slots) : 1;
     sample_.clear();
@@ -124,37 +168,37 @@ bool WeightedMedianFinder::find(const Source& source, double& median)
     std::sort(sample_.begin(), sample_.end(),
               [](const WeightedValue& a, const WeightedValue& b) { return a.value < b.value; });
     const Bounds bounds = boundsFromSample(0.5, false);
-    const double low = bounds.low, high = bounds.high;
-    // Weights below and above the bounds; the candidates between them kept.
-    std::int64_t below = 0, between = 0, above = 0;
+    Split split;
     current_.clear();
-    source.visit(1, 1, [&](double v, std::int64_t w) {
-        const bool isBelow = v < low;
-        const bool isAbove = v > high;
-        below += isBelow ? w : 0;
-        above += isAbove ? w : 0;
-        if (!isBelow && !isAbove) {
-            current_.push_back({v, w});
-            between += w;
-        }
-    });
-    const std::int64_t total = below + between + above;
-    if (2 * below > total) {
+    source.visit(1, 1, [&](double v, std::int64_t w) { split.add(v, w, bounds, current_); });
+    const std::int64_t total = split.below + split.atLow + split.inner + split.atHigh + split.above;
+    std::int64_t rest = 0;
+    switch (split.side(rest, total)) {
+    case Side::Below:
         current_.clear();
         source.visit(1, 1, [&](double v, std::int64_t w) {
-            if (v < low)
+            if (v < bounds.low && w > 0)
                 current_.push_back({v, w});
         });
-        median = solve(0, total, below);
-    } else if (2 * (below + between) > total) {
-        median = low == high ? low : solve(below, total, between);
-    } else {
+        median = solve(rest, total, split.below);
+        break;
+    case Side::AtLow:
+        median = bounds.low;
+        break;
+    case Side::Inner:
+        median = solve(rest, total, split.inner);
+        break;
+    case Side::AtHigh:
+        median = bounds.high;
+        break;
+    case Side::Above:
         current_.clear();
         source.visit(1, 1, [&](double v, std::int64_t w) {
-            if (v > high)
+            if (v > bounds.high && w > 0)
                 current_.push_back({v, w});
         });
-        median = solve(below + between, total, above);
+        median = solve(rest, total, split.above);
+        break;
     }
     return true;
 }
