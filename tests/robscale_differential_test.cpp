@@ -79,6 +79,26 @@ void expectSameScale(const std::vector<double>& x, const char* what)
     ASSERT_TRUE(sameBits(fast, plain)) << what << ", n = " << n << ": " << fast << " vs " << plain;
 }
 
+// Slots 1..3n: candidate i of a[1..n] in slot 3i - 1, between two empty
+// slots of weight 0 holding the decoy value.
+struct DecoySource {
+    const double* a;
+    const std::int64_t* w;
+    std::int64_t n;
+    double decoy;
+    std::int64_t slots() const { return 3 * n; }
+    template <class F>
+    void visit(std::int64_t first, std::int64_t stride, F f) const
+    {
+        for (std::int64_t s = first; s <= 3 * n; s += stride) {
+            if (s % 3 == 2)
+                f(a[(s + 1) / 3], w[(s + 1) / 3]);
+            else
+                f(decoy, 0);
+        }
+    }
+};
+
 } // namespace
 
 TEST(RobscaleDifferential, SortValuesGivesTheQuicksortArray)
@@ -155,7 +175,19 @@ TEST(RobscaleDifferential, WeightedMedianFinderIsWeightedHighMedian)
         std::vector<std::int64_t> weights = w;
         const double plain = literal::weightedHighMedian(values.data(), weights.data(), n);
         ASSERT_TRUE(sameBits(fast, plain)) << "n = " << n << " shape " << shape << ": " << fast << " vs " << plain;
+
+        // The same candidates among empty slots whose values would move the
+        // median if they counted.
+        const DecoySource decoys{a.data(), w.data(), n, t % 2 == 0 ? -1e300 : 1e300};
+        robust::WeightedMedianFinder finder;
+        double found = 0.0;
+        ASSERT_TRUE(finder.find(decoys, found));
+        ASSERT_TRUE(sameBits(found, plain)) << "with empty slots, n = " << n << " shape " << shape;
     }
+    robust::WeightedMedianFinder finder;
+    double untouched = 42.0;
+    EXPECT_FALSE(finder.find(DecoySource{nullptr, nullptr, 0, 1.0}, untouched));
+    EXPECT_EQ(untouched, 42.0);
 }
 
 TEST(RobscaleDifferential, PairDiffScaleOnTiedColumns)
