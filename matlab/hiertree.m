@@ -52,6 +52,10 @@
 %     "Dissimilarities must be a column of at least 1 + n(n-1)/2 values."
 %                                              D has fewer rows, or fewer
 %                                              elements, than 1 + N*(N-1)/2
+%     "Too many objects for this host."        the 2N-2 merge labels do not
+%                                              fit the host's array size
+%     "Out of memory in hiertree."             no room for the scratch
+%                                              arrays
 %
 %   Notes
 %   - N, LINKAGE and MODE may be of any numeric or logical class; NaN and

@@ -71,6 +71,8 @@
 %     integers (the 32-bit product overflows from M = 46342). A length the
 %     host cannot hold in one array is refused with "Too many objects: the
 %     dissimilarities do not fit in one array.".
+%   - When the scratch storage cannot be had, the call is refused with
+%     "Out of memory.".
 %   - N = 1 gives a 1-by-0 row. P = 0 selects the all-numeric mode and
 %     gives -1 for every pair.
 %   - A NaN flag makes the variable unusable in both modes; a NaN type

@@ -38,7 +38,10 @@
 %   - A median equal to the largest value (all values equal included) gives
 %     -1, one equal to the smallest +1.
 %   - A column holding NaN or Inf gives NaN, and so does a column so spread
-%     out that centring and scaling overflow the double range.
+%     out that a centred value overflows the double range (Inf / Inf). When
+%     only the scale (twice the largest distance from the median) overflows,
+%     every scaled value is 0 and tied with the median, and the result comes
+%     from the positions alone: [-1e308; 0; 0.5e308; 1e308] gives 0.
 %   - Non-double, complex and sparse input is refused: the routine reads
 %     M*N real doubles, which such arrays do not hold.
 %   - Values within the tolerance of the median but not equal to it can
