@@ -242,8 +242,10 @@ int main(int argc, char** argv)
         {"medoidpart", [] { medoidCase(3000, 10); }},
         {"agnes", [] {
              const char* names[] = {"", "average", "single", "complete", "ward", "weighted"};
+             // The literal search scans every live pair at every step
+             // (O(n^3)): some 270 s a method at n = 5000, so 2000 here.
              for (int m = 1; m <= 5; ++m)
-                 hierCase(5000, m, 1, names[m]);
+                 hierCase(2000, m, 1, names[m]);
          }},
         {"diana", [] { hierCase(1000, 1, 2, "divisive"); }},
         {"fuzzypart", [] { fuzzyCase(1000, 3); }},
