@@ -5,6 +5,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/packed_dissimilarities.hpp"
 #include "fuzzy/fuzzy_partition.hpp"
 
 #include <cstdint>
@@ -17,19 +18,22 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (nlhs > 5)
         gateway::refuse("Too many output arguments.");
 
-    const std::int32_t n = gateway::readInt(prhs[0]);
-    const std::int32_t k = gateway::readInt(prhs[1]);
     const mxArray* dissimilarities = prhs[2];
-
     if (gateway::isRowOfOtherThanOne(dissimilarities))
         gateway::refuse("Dissimilarities must be a columnvector.");
+    // The counts are read as numbers; a cell, struct or text has none.
+    for (int i = 0; i < 2; ++i)
+        if (!mxIsNumeric(prhs[i]) && !mxIsLogical(prhs[i]))
+            gateway::refuse("Object count and cluster count must be numbers.");
+    const std::int32_t n = gateway::readInt(prhs[0]);
+    const std::int32_t k = gateway::readInt(prhs[1]);
     if (!gateway::isRealDouble(dissimilarities))
         gateway::refuse("Dissimilarities must be real double values.");
     if (k < 1)
         gateway::refuse("At least one cluster required.");
     if (n < 2)
         gateway::refuse("At least two objects required.");
-    const std::int64_t slots = 1 + static_cast<std::int64_t>(n) * (n - 1) / 2;
+    const std::int64_t slots = packedSlotCount(n);
     if (gateway::elementCount(dissimilarities) < slots)
         gateway::refuse("Dissimilarities must hold at least 1 + n(n-1)/2 values.");
     // The n x k memberships (and the k x n scratch of the same size) and the

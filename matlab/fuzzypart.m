@@ -57,8 +57,9 @@
 %     the first ones of the list.
 %   - N and K are read with their first element truncated toward zero; NaN
 %     and an empty array read as 0, values beyond the 32-bit range saturate.
-%     Their class is not tested: text counts by its character code ('a' is
-%     97).
+%     N and K of a class that is neither numeric nor logical (text, a cell,
+%     a struct) are refused with "Object count and cluster count must be
+%     numbers."; that test comes right after the shape test of D.
 %   - D is refused, in this order, when it is a row of other than one
 %     element ("Dissimilarities must be a columnvector.") and when it is not
 %     real, full double ("Dissimilarities must be real double values."). A

@@ -29,8 +29,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (gateway::elementCount(prhs[2]) < static_cast<std::int64_t>(p) * n)
         gateway::refuse("Data must hold at least p*n values.");
     const double* data = mxGetPr(prhs[2]);
-    if (!gateway::fitsDimension(n))
-        gateway::refuse("Too many objects for this host.");
 
     gateway::OutputSlots outputs(3);
     double* order = outputs.createDouble(0, 1, n);

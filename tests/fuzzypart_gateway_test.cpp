@@ -62,6 +62,24 @@ TEST(FuzzypartGateway, Refusals)
              return v;
          },
          "Dissimilarities must be a columnvector."},
+        {"text count", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(makeScalar(2));
+             v.push_back(mexhost::makeChar("a"));
+             v.push_back(makeColumn({0, 1}));
+             return v;
+         },
+         "Object count and cluster count must be numbers."},
+        {"text count, row vector: shape first", 1,
+         [] {
+             std::vector<Array> v;
+             v.push_back(mexhost::makeChar("a"));
+             v.push_back(makeScalar(2));
+             v.push_back(makeRow({0, 1}));
+             return v;
+         },
+         "Dissimilarities must be a columnvector."},
         {"int32 row: shape first", 1,
          [] {
              std::vector<Array> v;

@@ -74,6 +74,8 @@ refusals = {
   {{5, 2, single(d5)}, 1, 'Dissimilarities must be real double values.'}
   {{5, 2, complex(d5, 1)}, 1, 'Dissimilarities must be real double values.'}
   {{5, 2, sparse(d5)}, 1, 'Dissimilarities must be real double values.'}
+  {{{5}, 2, d5}, 1, 'Object count and cluster count must be numbers.'}
+  {{5, 'a', d5}, 1, 'Object count and cluster count must be numbers.'}
   {{5, 0, d5}, 1, 'At least one cluster required.'}
   {{5, -1, d5}, 1, 'At least one cluster required.'}
   {{1, 1, 0}, 1, 'At least two objects required.'}
