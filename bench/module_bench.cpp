@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <new>
@@ -108,7 +109,14 @@ std::vector<const mxArray*> pointers(const Call& c)
 
 void runCall(benchmark::State& state, const Call& c)
 {
-    const mexhost::Module& m = module(c.module);
+    const mexhost::Module* loaded = nullptr;
+    try {
+        loaded = &module(c.module);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const mexhost::Module& m = *loaded;
     const std::vector<const mxArray*> in = pointers(c);
     // One call outside the timing for the memory figures.
     const std::size_t before = liveBytes;
