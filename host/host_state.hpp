@@ -20,5 +20,9 @@ mxArray* createArray(mxClassID classId, std::vector<std::size_t> dims, bool comp
                      std::size_t nzmax);
 void destroyArray(mxArray* a);
 std::size_t storedElements(const mxArray* a);
+// Row index of each stored value and the start of each column's values
+// (columns + 1 entries) of a sparse array.
+std::size_t* sparseRowIndices(mxArray* a);
+std::size_t* sparseColumnStarts(mxArray* a);
 
 } // namespace mexhost

@@ -141,6 +141,8 @@ void destroyArray(mxArray* a)
 }
 
 std::size_t storedElements(const mxArray* a) { return a->stored; }
+std::size_t* sparseRowIndices(mxArray* a) { return a->ir; }
+std::size_t* sparseColumnStarts(mxArray* a) { return a->jc; }
 
 } // namespace mexhost
 

@@ -19,6 +19,32 @@ Array makeSparse(std::size_t rows, std::size_t cols, std::size_t nzmax, bool log
     return Array(createArray(logical ? mxLOGICAL_CLASS : mxDOUBLE_CLASS, {rows, cols}, false, true, nzmax));
 }
 
+Array makeSparseFrom(std::size_t rows, std::size_t cols, const std::vector<double>& values)
+{
+    if (values.size() != rows * cols)
+        throw std::invalid_argument("makeSparseFrom: value count does not match the dimensions");
+    std::size_t nnz = 0;
+    for (double v : values)
+        nnz += v != 0.0;
+    Array a = makeSparse(rows, cols, nnz);
+    double* pr = mxGetPr(a.get());
+    std::size_t* ir = sparseRowIndices(a.get());
+    std::size_t* jc = sparseColumnStarts(a.get());
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < cols; ++j) {
+        jc[j] = k;
+        for (std::size_t i = 0; i < rows; ++i) {
+            const double v = values[i + rows * j];
+            if (v != 0.0) {
+                pr[k] = v;
+                ir[k++] = i;
+            }
+        }
+    }
+    jc[cols] = k;
+    return a;
+}
+
 Array makeScalar(double value) { return makeDouble(1, 1, {value}); }
 
 Array makeDouble(std::size_t rows, std::size_t cols, const std::vector<double>& values)

@@ -75,6 +75,9 @@ TEST(MexrunArguments, NumbersLiteralsAndWrappers)
     EXPECT_TRUE(mxIsComplex(z.get()));
     mexhost::Array s = parseArgument("sparse([0 3; 0 0])");
     EXPECT_TRUE(mxIsSparse(s.get()));
+    EXPECT_EQ(mxGetScalar(s.get()), 0.0);
+    EXPECT_EQ(mxGetScalar(parseArgument("sparse(4)").get()), 4.0);
+    EXPECT_EQ(mxGetScalar(parseArgument("sparse([5 0; 0 1])").get()), 5.0);
 }
 
 TEST(MexrunArguments, UnusableArgumentsAreUsageErrors)

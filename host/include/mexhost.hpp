@@ -30,6 +30,8 @@ Array makeArray(mxClassID classId, const std::vector<std::size_t>& dims, bool co
 // Sparse double (or logical) array with room for nzmax stored values and
 // nothing stored yet; like a real host, its data block holds nzmax values only.
 Array makeSparse(std::size_t rows, std::size_t cols, std::size_t nzmax, bool logical = false);
+// Sparse double array holding the nonzeros of rows x cols column-major values.
+Array makeSparseFrom(std::size_t rows, std::size_t cols, const std::vector<double>& values);
 
 Array makeScalar(double value);
 // rows x cols doubles from column-major values (values.size() must be rows*cols).

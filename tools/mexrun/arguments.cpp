@@ -110,19 +110,8 @@ mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
             mxGetPr(z.get())[e] = v[e];
         return z;
     }
-    if (wrapper == "sparse") {
-        // Only the nonzeros are stored, as in a real host.
-        std::size_t nnz = 0;
-        for (double x : v)
-            nnz += x != 0.0;
-        mexhost::Array s = mexhost::makeSparse(m, n, nnz);
-        double* pr = mxGetPr(s.get());
-        std::size_t k = 0;
-        for (std::size_t e = 0; e < v.size(); ++e)
-            if (v[e] != 0.0)
-                pr[k++] = v[e];
-        return s;
-    }
+    if (wrapper == "sparse")
+        return mexhost::makeSparseFrom(m, n, v);
     throw UsageError("unknown wrapper '" + wrapper + "'");
 }
 
