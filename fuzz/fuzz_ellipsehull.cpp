@@ -9,7 +9,7 @@ namespace {
 using fuzzharness::Role;
 using fuzzharness::Values;
 
-const fuzzharness::ModuleSpec spec{
+const fuzzharness::ModuleInfo module{
     "ellipsehull",
     1,
     3,
@@ -27,5 +27,5 @@ const fuzzharness::ModuleSpec spec{
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzharness::runOne(mexFunction, spec, data, size);
+    return fuzzharness::runOne(mexFunction, module, data, size);
 }

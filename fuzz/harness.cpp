@@ -366,26 +366,26 @@ void describe(int nrhs, int nlhs, const std::vector<Array>& inputs)
     }
 }
 
-[[noreturn]] void finding(const ModuleSpec& spec, const std::string& what)
+[[noreturn]] void finding(const ModuleInfo& module, const std::string& what)
 {
-    std::fprintf(stderr, "\n*** %s: %s\n", spec.name, what.c_str());
+    std::fprintf(stderr, "\n*** %s: %s\n", module.name, what.c_str());
     std::fflush(stderr);
     std::abort();
 }
 
 } // namespace
 
-int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::size_t size)
+int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std::size_t size)
 {
     Reader in(data, size);
-    maxColumns = spec.maxColumns;
+    maxColumns = module.maxColumns;
     const std::uint8_t inSel = in.byte();
     const std::uint8_t outSel = in.byte();
-    const int nrhs = inSel == 0 ? spec.inputs : (inSel - 1) % (spec.inputs + 2);
-    const int nlhs = outSel == 0 ? spec.maxOutputs : (outSel - 1) % (spec.maxOutputs + 2);
+    const int nrhs = inSel == 0 ? module.inputs : (inSel - 1) % (module.inputs + 2);
+    const int nlhs = outSel == 0 ? module.maxOutputs : (outSel - 1) % (module.maxOutputs + 2);
 
     std::vector<std::int64_t> sizes;
-    for (const SizeSpec& s : spec.sizes) {
+    for (const SizeSpec& s : module.sizes) {
         const std::int64_t bound = s.relativeTo >= 0 && s.relativeTo < static_cast<int>(sizes.size())
                                        ? sizes[s.relativeTo]
                                        : s.bound;
@@ -398,7 +398,7 @@ int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::s
         std::vector<std::vector<unsigned char>> before;
         const InputSpec extra{Role::Free};
         for (int i = 0; i < nrhs; ++i) {
-            const InputSpec& a = i < static_cast<int>(spec.args.size()) ? spec.args[i] : extra;
+            const InputSpec& a = i < static_cast<int>(module.args.size()) ? module.args[i] : extra;
             inputs.push_back(makeInput(in, a, sizes));
         }
         std::vector<const mxArray*> prhs;
@@ -413,46 +413,46 @@ int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::s
         mexhost::CallResult r = mexhost::callEntry(entry, nlhs, prhs);
 
         if (r.uncaught)
-            finding(spec, "exception left mexFunction: " + r.message);
-        if (nrhs != spec.inputs) {
+            finding(module, "exception left mexFunction: " + r.message);
+        if (nrhs != module.inputs) {
             if (!r.refused)
-                finding(spec, "wrong input count " + std::to_string(nrhs) + " was not refused");
-            if (spec.inputCountMessage != nullptr && r.message != spec.inputCountMessage)
-                finding(spec, "input-count refusal with text: " + r.message);
-        } else if (nlhs > spec.maxOutputs) {
+                finding(module, "wrong input count " + std::to_string(nrhs) + " was not refused");
+            if (module.inputCountMessage != nullptr && r.message != module.inputCountMessage)
+                finding(module, "input-count refusal with text: " + r.message);
+        } else if (nlhs > module.maxOutputs) {
             if (!r.refused)
-                finding(spec, "output count " + std::to_string(nlhs) + " was not refused");
-            if (r.message != spec.outputCountMessage)
-                finding(spec, "output-count refusal with text: " + r.message);
+                finding(module, "output count " + std::to_string(nlhs) + " was not refused");
+            if (r.message != module.outputCountMessage)
+                finding(module, "output-count refusal with text: " + r.message);
         }
         if (r.refused) {
             if (r.message.empty())
-                finding(spec, "refusal without a message");
+                finding(module, "refusal without a message");
         } else {
             const std::size_t slots = static_cast<std::size_t>(std::max(nlhs, 1));
             if (r.outputs.size() != slots)
-                finding(spec, "host slots not returned");
+                finding(module, "host slots not returned");
             if (r.strayArrays != 0)
-                finding(spec, std::to_string(r.strayArrays) + " arrays created and neither returned nor destroyed");
+                finding(module, std::to_string(r.strayArrays) + " arrays created and neither returned nor destroyed");
             for (std::size_t i = 0; i < slots; ++i) {
                 if (!r.outputs[i])
-                    finding(spec, "output slot " + std::to_string(i + 1) + " left empty");
-                if (i < spec.outputClasses.size() && mxGetClassID(r.outputs[i].get()) != spec.outputClasses[i])
-                    finding(spec, "output " + std::to_string(i + 1) + " has class "
+                    finding(module, "output slot " + std::to_string(i + 1) + " left empty");
+                if (i < module.outputClasses.size() && mxGetClassID(r.outputs[i].get()) != module.outputClasses[i])
+                    finding(module, "output " + std::to_string(i + 1) + " has class "
                                       + mexhost::className(mxGetClassID(r.outputs[i].get())));
                 if (mxIsComplex(r.outputs[i].get()) || mxIsSparse(r.outputs[i].get()))
-                    finding(spec, "output " + std::to_string(i + 1) + " is not real dense");
+                    finding(module, "output " + std::to_string(i + 1) + " is not real dense");
             }
         }
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const std::size_t stored =
                 mxIsSparse(inputs[i].get()) ? 0 : static_cast<std::size_t>(mxGetNumberOfElements(inputs[i].get()));
             if (snapshot(inputs[i].get(), stored) != before[i])
-                finding(spec, "input " + std::to_string(i + 1) + " was written");
+                finding(module, "input " + std::to_string(i + 1) + " was written");
         }
     }
     if (mexhost::liveArrayCount() != baseline)
-        finding(spec, "arrays still live after the call: " + std::to_string(mexhost::liveArrayCount() - baseline));
+        finding(module, "arrays still live after the call: " + std::to_string(mexhost::liveArrayCount() - baseline));
     return 0;
 }
 

@@ -53,7 +53,7 @@ struct SizeSpec {
     int relativeTo = -1;
 };
 
-struct ModuleSpec {
+struct ModuleInfo {
     const char* name;
     int inputs;
     int maxOutputs;
@@ -68,6 +68,6 @@ struct ModuleSpec {
 using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
 
 // One call; returns 0 or aborts with a description of the finding.
-int runOne(Entry entry, const ModuleSpec& spec, const std::uint8_t* data, std::size_t size);
+int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzzharness

@@ -24,6 +24,14 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // d(4,5) = 1, d(3,4) = 6, 10 otherwise.
 const std::vector<double> kFive = {0, 1, 2, 10, 10, 3, 10, 10, 6, 10, 1};
 
+template <class... A>
+std::vector<Array> args(A&&... a)
+{
+    std::vector<Array> v;
+    (v.push_back(std::forward<A>(a)), ...);
+    return v;
+}
+
 TEST(FuzzypartGateway, Refusals)
 {
     struct Case {
@@ -35,149 +43,52 @@ TEST(FuzzypartGateway, Refusals)
     const Case cases[] = {
         {"two inputs", 1, [] { return std::vector<Array>{}; }, "Three input arguments required."},
         {"four inputs", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(makeScalar(1));
-             v.push_back(makeColumn({0, 1}));
-             v.push_back(makeScalar(0));
-             return v;
-         },
+         [] { return args(makeScalar(2), makeScalar(1), makeColumn({0, 1}), makeScalar(0)); },
          "Three input arguments required."},
         {"six outputs", 6,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(5));
-             v.push_back(makeScalar(2));
-             v.push_back(makeColumn(kFive));
-             return v;
-         },
+         [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); },
          "Too many output arguments."},
         {"row vector", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(5));
-             v.push_back(makeScalar(2));
-             v.push_back(makeRow(kFive));
-             return v;
-         },
+         [] { return args(makeScalar(5), makeScalar(2), makeRow(kFive)); },
          "Dissimilarities must be a columnvector."},
         {"text count", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(mexhost::makeChar("a"));
-             v.push_back(makeColumn({0, 1}));
-             return v;
-         },
+         [] { return args(makeScalar(2), mexhost::makeChar("a"), makeColumn({0, 1})); },
          "Object count and cluster count must be numbers."},
         {"text count, row vector: shape first", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(mexhost::makeChar("a"));
-             v.push_back(makeScalar(2));
-             v.push_back(makeRow({0, 1}));
-             return v;
-         },
+         [] { return args(mexhost::makeChar("a"), makeScalar(2), makeRow({0, 1})); },
          "Dissimilarities must be a columnvector."},
         {"int32 row: shape first", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(makeScalar(0));
-             v.push_back(makeNumeric(mxINT32_CLASS, 1, 2, {0, 1}));
-             return v;
-         },
+         [] { return args(makeScalar(2), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 2, {0, 1})); },
          "Dissimilarities must be a columnvector."},
         {"int32 column", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(makeScalar(1));
-             v.push_back(makeNumeric(mxINT32_CLASS, 2, 1, {0, 1}));
-             return v;
-         },
+         [] { return args(makeScalar(2), makeScalar(1), makeNumeric(mxINT32_CLASS, 2, 1, {0, 1})); },
          "Dissimilarities must be real double values."},
         {"complex column", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(makeScalar(1));
-             v.push_back(makeArray(mxDOUBLE_CLASS, {2, 1}, true));
-             return v;
-         },
+         [] { return args(makeScalar(2), makeScalar(1), makeArray(mxDOUBLE_CLASS, {2, 1}, true)); },
          "Dissimilarities must be real double values."},
         {"sparse column", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(makeScalar(1));
-             v.push_back(makeSparse(2, 1, 1));
-             return v;
-         },
+         [] { return args(makeScalar(2), makeScalar(1), makeSparse(2, 1, 1)); },
          "Dissimilarities must be real double values."},
         {"k = 0", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(5));
-             v.push_back(makeScalar(0.9)); // truncates to 0
-             v.push_back(makeColumn(kFive));
-             return v;
-         },
+         [] { return args(makeScalar(5), makeScalar(0.9) /* truncates to 0 */, makeColumn(kFive)); },
          "At least one cluster required."},
         {"k NaN", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(5));
-             v.push_back(makeScalar(kNaN));
-             v.push_back(makeColumn(kFive));
-             return v;
-         },
+         [] { return args(makeScalar(5), makeScalar(kNaN), makeColumn(kFive)); },
          "At least one cluster required."},
         {"n = 1", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(1));
-             v.push_back(makeScalar(1));
-             v.push_back(makeColumn({0}));
-             return v;
-         },
+         [] { return args(makeScalar(1), makeScalar(1), makeColumn({0})); },
          "At least two objects required."},
         {"n negative", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(-4));
-             v.push_back(makeScalar(2));
-             v.push_back(makeColumn(kFive));
-             return v;
-         },
+         [] { return args(makeScalar(-4), makeScalar(2), makeColumn(kFive)); },
          "At least two objects required."},
         {"ten values for n = 5", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(5));
-             v.push_back(makeScalar(2));
-             v.push_back(makeColumn(std::vector<double>(kFive.begin(), kFive.end() - 1)));
-             return v;
-         },
+         [] { return args(makeScalar(5), makeScalar(2), makeColumn(std::vector<double>(kFive.begin(), kFive.end() - 1))); },
          "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
         {"huge n saturates and is too long", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(1e12));
-             v.push_back(makeScalar(2));
-             v.push_back(makeColumn(kFive));
-             return v;
-         },
+         [] { return args(makeScalar(1e12), makeScalar(2), makeColumn(kFive)); },
          "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
         {"n x k beyond the host", 1,
-         [] {
-             std::vector<Array> v;
-             v.push_back(makeScalar(2));
-             v.push_back(makeScalar(2147483647.0));
-             v.push_back(makeColumn({0, 1}));
-             return v;
-         },
+         [] { return args(makeScalar(2), makeScalar(2147483647.0), makeColumn({0, 1})); },
          "Too many objects times clusters for this host."},
     };
     for (const Case& c : cases) {
@@ -221,13 +132,7 @@ TEST(FuzzypartGateway, FiveObjectsOutputs)
 
 TEST(FuzzypartGateway, EveryOutputCount)
 {
-    checkEveryOutputCount("fuzzypart", 5, [] {
-        std::vector<Array> v;
-        v.push_back(makeScalar(5));
-        v.push_back(makeScalar(2));
-        v.push_back(makeColumn(kFive));
-        return v;
-    });
+    checkEveryOutputCount("fuzzypart", 5, [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); });
 }
 
 TEST(FuzzypartGateway, MatrixInputReadColumnMajorTailUnread)
