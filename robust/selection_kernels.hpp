@@ -149,6 +149,7 @@ bool WeightedMedianFinder::find(const Source& source, double& median)
     };
     const std::int64_t stride = slots > kDirect ? slots / sampleSizeFor(slots) : 1;
     sample_.clear();
+    sample_.reserve(static_cast<std::size_t>(slots / stride + 1));
     source.visit(1, stride, keepIn(sample_));
     if (stride == 1 || sample_.size() < 2) {
         current_.clear();
