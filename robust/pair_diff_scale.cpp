@@ -51,6 +51,70 @@ struct RowMiddles {
     }
 };
 
+template <bool Below>
+inline bool counted(double entry, double trial)
+{
+    return Below ? entry < trial : !(entry > trial);
+}
+
+// The count of row value yi's entries below trial (Below) or not above it,
+// from a count known not to exceed it. The entries yi - y[n - count], ...
+// grow along the row, so the counted ones form a prefix: four are tested
+// at once and their number is the step, which spares a mispredicted branch
+// for nearly every row.
+template <bool Below>
+std::int64_t advanceCount(const double* y, std::int64_t n, double yi, double trial, std::int64_t count)
+{
+    for (;;) {
+        if (n - count < 4) {
+            while (count < n && counted<Below>(yi - y[n - count], trial))
+                ++count;
+            return count;
+        }
+        const double* next = y + (n - count);
+        const std::int64_t step = std::int64_t{counted<Below>(yi - next[0], trial)} +
+                                  counted<Below>(yi - next[-1], trial) + counted<Below>(yi - next[-2], trial) +
+                                  counted<Below>(yi - next[-3], trial);
+        count += step;
+        if (step < 4)
+            return count;
+    }
+}
+
+// Per row i, the entries below trial (below[i]) and, plus one, those not
+// above it (notAbove[i]); sumP and sumQ add up below and notAbove - 1. The
+// rows are ordered, so these are plain counts, and both pointers only move
+// forward as the rows go up from n to 1. A row whose value equals the one
+// before has the same entries. Wide takes four columns a step, which pays
+// where few rows are tied; with many ties the plain steps are predictable
+// and faster.
+template <bool Wide>
+void countRows(const double* y, std::int64_t n, double trial, std::int64_t* below, std::int64_t* notAbove,
+               std::int64_t& sumP, std::int64_t& sumQ)
+{
+    std::int64_t p = 0, q = 0;
+    for (std::int64_t i = n; i >= 1; --i) {
+        const double yi = y[i];
+        if (i == n || yi != y[i + 1]) {
+            if (Wide) {
+                p = advanceCount<true>(y, n, yi, trial, p);
+                q = advanceCount<false>(y, n, yi, trial, q);
+            } else {
+                while (p < n && yi - y[n - p] < trial)
+                    ++p;
+                if (q < p)
+                    q = p;
+                while (q < n && !(yi - y[n - q] > trial))
+                    ++q;
+            }
+        }
+        below[i] = p;
+        notAbove[i] = q + 1;
+        sumP += p;
+        sumQ += q;
+    }
+}
+
 } // namespace
 
 void pairDiffScale(double* result, const double* x, std::int64_t n)
@@ -89,6 +153,10 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
         sortInto(work.data(), n, y.data());
     else
         sortValues(work.data(), n, y.data());
+    std::int64_t tiedRows = 0;
+    for (std::int64_t i = 1; i < n; ++i)
+        tiedRows += y[i] == y[i + 1];
+    const bool manyTies = 2 * tiedRows > n;
     // Entry (i, j) of the implicit matrix; it grows along rows and down columns.
     auto entry = [&](std::int64_t i, std::int64_t j) { return y[i] - y[n + 1 - j]; };
 
@@ -124,27 +192,11 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
             finder.find(RowMiddles{y.data(), left.data(), right.data(), n}, trial);
         }
 
-        // Per row, the entries below trial and (plus one) those not above
-        // it. The rows are ordered, so these are plain counts, and both
-        // pointers only move forward as the rows go up from n to 1. A row
-        // whose value equals the one before has the same entries.
-        std::int64_t p = 0, q = 0, sumP = 0, sumQ = 0;
-        const double* yy = y.data();
-        for (std::int64_t i = n; i >= 1; --i) {
-            const double yi = yy[i];
-            if (i == n || yi != yy[i + 1]) {
-                while (p < n && yi - yy[n - p] < trial)
-                    ++p;
-                if (q < p)
-                    q = p;
-                while (q < n && !(yi - yy[n - q] > trial))
-                    ++q;
-            }
-            below[i] = p;
-            notAbove[i] = q + 1;
-            sumP += p;
-            sumQ += q;
-        }
+        std::int64_t sumP = 0, sumQ = 0;
+        if (manyTies)
+            countRows<false>(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
+        else
+            countRows<true>(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
 
         if (target <= sumP) {
             right.swap(below);
