@@ -93,26 +93,31 @@ int main(int argc, char** argv)
     const std::int64_t largest = argc > 1 ? std::atoll(argv[1]) : 10000000;
     std::mt19937_64 rng(12345);
     std::normal_distribution<double> normal(0.0, 1.0);
-    std::printf("%10s  %12s %12s %12s  %10s %10s %10s  %12s %12s\n", "n", "sort s", "robscale s", "robskew s",
-                "sort B/n", "scale B/n", "skew B/n", "scale/nlogn", "skew/nlogn");
-    for (std::int64_t n = 1000; n <= largest; n *= 10) {
-        std::vector<double> x(n);
-        for (double& v : x) // skewed, with ties: two decimals of a lognormal
-            v = std::round(std::exp(normal(rng)) * 100.0) / 100.0;
-        double scale = 0.0, skew = 0.0;
-        const Measure sorting = measure([&] {
-            std::vector<double> copy(x);
-            std::sort(copy.begin(), copy.end());
-        });
-        const Measure scaling = measure([&] { robust::pairDiffScale(&scale, x.data(), n); });
-        const Measure skewing = measure([&] { robust::medcouple(&skew, x.data(), n); });
-        const double nlogn = static_cast<double>(n) * std::log2(static_cast<double>(n));
-        std::printf("%10lld  %12.6f %12.6f %12.6f  %10.1f %10.1f %10.1f  %12.3g %12.3g   (scale %.6g, medcouple %.6g)\n",
-                    static_cast<long long>(n), sorting.seconds, scaling.seconds, skewing.seconds,
-                    static_cast<double>(sorting.peak) / n, static_cast<double>(scaling.peak) / n,
-                    static_cast<double>(skewing.peak) / n, scaling.seconds / nlogn * 1e9,
-                    skewing.seconds / nlogn * 1e9, scale, skew);
-        std::fflush(stdout);
+    for (int kind = 0; kind < 2; ++kind) {
+        // Skewed with ties: two decimals of a lognormal; then normal values
+        // without ties, where every count walk is least predictable.
+        std::printf("%s\n", kind == 0 ? "lognormal, two decimals (ties)" : "normal (no ties)");
+        std::printf("%10s  %12s %12s %12s  %10s %10s %10s  %12s %12s\n", "n", "sort s", "robscale s", "robskew s",
+                    "sort B/n", "scale B/n", "skew B/n", "scale/nlogn", "skew/nlogn");
+        for (std::int64_t n = 1000; n <= largest; n *= 10) {
+            std::vector<double> x(n);
+            for (double& v : x)
+                v = kind == 0 ? std::round(std::exp(normal(rng)) * 100.0) / 100.0 : normal(rng);
+            double scale = 0.0, skew = 0.0;
+            const Measure sorting = measure([&] {
+                std::vector<double> copy(x);
+                std::sort(copy.begin(), copy.end());
+            });
+            const Measure scaling = measure([&] { robust::pairDiffScale(&scale, x.data(), n); });
+            const Measure skewing = measure([&] { robust::medcouple(&skew, x.data(), n); });
+            const double nlogn = static_cast<double>(n) * std::log2(static_cast<double>(n));
+            std::printf("%10lld  %12.6f %12.6f %12.6f  %10.1f %10.1f %10.1f  %12.3g %12.3g   (scale %.6g, medcouple %.6g)\n",
+                        static_cast<long long>(n), sorting.seconds, scaling.seconds, skewing.seconds,
+                        static_cast<double>(sorting.peak) / n, static_cast<double>(scaling.peak) / n,
+                        static_cast<double>(skewing.peak) / n, scaling.seconds / nlogn * 1e9,
+                        skewing.seconds / nlogn * 1e9, scale, skew);
+            std::fflush(stdout);
+        }
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
