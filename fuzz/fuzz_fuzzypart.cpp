@@ -3,11 +3,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 using fuzzharness::Role;
 using fuzzharness::Values;
+
+// Every sweep costs n²k and the outputs n·k: k in the millions for a few
+// objects is valid, but takes gigabytes and minutes.
+bool tooCostly(const std::vector<const mxArray*>& prhs)
+{
+    if (!mxIsNumeric(prhs[0]) || !mxIsNumeric(prhs[1]) || mxIsEmpty(prhs[0]) || mxIsEmpty(prhs[1]))
+        return false;
+    const double n = mxGetScalar(prhs[0]), k = mxGetScalar(prhs[1]);
+    return n >= 2 && k >= 1 && n * n * k > 1e6;
+}
 
 const fuzzharness::ModuleInfo module{
     "fuzzypart",
@@ -23,6 +34,8 @@ const fuzzharness::ModuleInfo module{
     "Three input arguments required.",
     "Too many output arguments.",
     {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
+    72,
+    tooCostly,
 };
 
 } // namespace

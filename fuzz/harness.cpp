@@ -410,6 +410,8 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
         }
 
         describe(nrhs, nlhs, inputs);
+        if (module.tooCostly != nullptr && nrhs == module.inputs && module.tooCostly(prhs))
+            return 0;
         mexhost::CallResult r = mexhost::callEntry(entry, nlhs, prhs);
 
         if (r.uncaught)

@@ -63,6 +63,9 @@ struct ModuleInfo {
     const char* outputCountMessage;
     std::vector<mxClassID> outputClasses;
     int maxColumns = 72; // of every array made
+    // Calls whose cost is legitimately beyond a fuzz run (valid input that
+    // asks for a huge amount of work) are skipped when this says so.
+    bool (*tooCostly)(const std::vector<const mxArray*>& prhs) = nullptr;
 };
 
 using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
