@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 struct mxArray_tag {
     mxClassID classId = mxDOUBLE_CLASS;
     bool complex = false;
@@ -15,6 +17,8 @@ struct mxArray_tag {
     std::size_t stored = 0;  // number of stored elements (M*N dense, nzmax sparse)
     void* real = nullptr;
     void* imag = nullptr;
+    std::size_t realMapped = 0; // bytes mapped for real / imag, 0 when from calloc
+    std::size_t imagMapped = 0;
     std::size_t* ir = nullptr;
     std::size_t* jc = nullptr;
 };
@@ -53,21 +57,62 @@ HostState& state()
     return s;
 }
 
-// calloc with an overflow-checked size; a zero count still gets a valid block.
-void* zeroBlock(std::size_t count, std::size_t size)
+#if defined(__SANITIZE_ADDRESS__)
+#define MEXLIB_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEXLIB_HOST_ASAN 1
+#endif
+#endif
+
+// Blocks from this size on are mapped directly with transparent huge pages
+// asked for, as numerical hosts do for their large arrays: a fresh 100 MB
+// output then costs some 50 page faults instead of 25 000. Under the address
+// sanitizer everything comes from calloc, so that overruns stay visible.
+constexpr std::size_t kMappedBlock = std::size_t(4) << 20;
+
+std::size_t checkedBytes(std::size_t count, std::size_t size)
 {
     if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size)
         throw std::bad_alloc();
+    return count * size;
+}
+
+// Zero-filled block with an overflow-checked size; a zero count still gets a
+// valid block. *mapped receives the mapped length, 0 for calloc.
+void* zeroBlock(std::size_t count, std::size_t size, std::size_t* mapped = nullptr)
+{
+    const std::size_t bytes = checkedBytes(count, size);
+#if !defined(MEXLIB_HOST_ASAN)
+    if (mapped != nullptr && bytes >= kMappedBlock) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(p, bytes, MADV_HUGEPAGE); // a hint: without it the block still works
+        *mapped = bytes;
+        return p;
+    }
+#endif
+    if (mapped != nullptr)
+        *mapped = 0;
     void* p = std::calloc(count == 0 ? 1 : count, size == 0 ? 1 : size);
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
 }
 
+void releaseBlock(void* p, std::size_t mapped)
+{
+    if (mapped != 0)
+        munmap(p, mapped);
+    else
+        std::free(p);
+}
+
 void freeStorage(mxArray* a)
 {
-    std::free(a->real);
-    std::free(a->imag);
+    releaseBlock(a->real, a->realMapped);
+    releaseBlock(a->imag, a->imagMapped);
     std::free(a->ir);
     std::free(a->jc);
 }
@@ -102,9 +147,9 @@ mxArray* createArray(mxClassID classId, std::vector<std::size_t> dims, bool comp
     try {
         std::size_t all = product(dims, 0);
         a->stored = sparse ? nzmax : all;
-        a->real = zeroBlock(a->stored, elementSize(classId));
+        a->real = zeroBlock(a->stored, elementSize(classId), &a->realMapped);
         if (complex)
-            a->imag = zeroBlock(a->stored, elementSize(classId));
+            a->imag = zeroBlock(a->stored, elementSize(classId), &a->imagMapped);
         if (sparse) {
             a->ir = static_cast<std::size_t*>(zeroBlock(nzmax, sizeof(std::size_t)));
             a->jc = static_cast<std::size_t*>(zeroBlock(product(dims, 1) + 1, sizeof(std::size_t)));

@@ -81,6 +81,25 @@ TEST(HostArrays, CreatedArraysAreZeroFilledWithClassAndShape)
     EXPECT_EQ(mxGetScalar(empty.get()), 0.0);
 }
 
+TEST(HostArrays, LargeArraysAreZeroFilledAndWritable)
+{
+    // Large blocks take another allocation path than small ones.
+    const std::size_t before = liveArrayCount();
+    {
+        Array big(mxCreateDoubleMatrix(1000, 1000, mxREAL));
+        double* p = mxGetPr(big.get());
+        double sum = 0;
+        for (std::size_t e = 0; e < 1000000; e += 997)
+            sum += p[e];
+        EXPECT_EQ(sum, 0.0);
+        p[999999] = 3;
+        EXPECT_EQ(mexhost::elementAsDouble(big.get(), 999999), 3.0);
+        Array z = makeArray(mxDOUBLE_CLASS, {1000, 1000}, true);
+        EXPECT_EQ(mxGetPi(z.get())[999999], 0.0);
+    }
+    EXPECT_EQ(liveArrayCount(), before);
+}
+
 TEST(HostArrays, ClassesConvertAndQueriesAnswer)
 {
     struct Case {
