@@ -72,13 +72,13 @@ bool sameValue(double expected, double actual)
     return std::isnan(expected) ? std::isnan(actual) : expected == actual;
 }
 
-void checkOutput(const mexhost::CallResult& r, const std::string& spec)
+void checkOutput(const mexhost::CallResult& r, const std::string& wanted)
 {
     // outK (RxC class) = v1 v2 ...   or   outK = v1 v2 ...
-    const std::size_t eq = spec.find(" = ");
-    ASSERT_EQ(spec.rfind("out", 0), 0u) << "not an output: " << spec;
-    ASSERT_NE(eq, std::string::npos) << "no ' = ' in: " << spec;
-    std::string head = spec.substr(3, eq - 3);
+    const std::size_t eq = wanted.find(" = ");
+    ASSERT_EQ(wanted.rfind("out", 0), 0u) << "not an output: " << wanted;
+    ASSERT_NE(eq, std::string::npos) << "no ' = ' in: " << wanted;
+    std::string head = wanted.substr(3, eq - 3);
     const std::size_t open = head.find(" (");
     const std::size_t k = std::stoul(head.substr(0, open));
     ASSERT_GE(k, 1u);
@@ -92,7 +92,7 @@ void checkOutput(const mexhost::CallResult& r, const std::string& spec)
         char x = 0;
         std::string cls;
         desc >> rows >> x >> cols >> cls;
-        ASSERT_EQ(x, 'x') << "size not RxC in: " << spec;
+        ASSERT_EQ(x, 'x') << "size not RxC in: " << wanted;
         if (!cls.empty() && cls.back() == ')')
             cls.pop_back();
         EXPECT_EQ(mxGetM(a), rows) << "rows of output " << k;
@@ -101,14 +101,14 @@ void checkOutput(const mexhost::CallResult& r, const std::string& spec)
     }
 
     std::vector<double> expected;
-    const std::string values = trim(spec.substr(eq + 3));
+    const std::string values = trim(wanted.substr(eq + 3));
     if (values != "[]") {
         std::istringstream vs(values);
         std::string v;
         while (vs >> v) {
             char* end = nullptr;
             expected.push_back(std::strtod(v.c_str(), &end));
-            ASSERT_EQ(*end, '\0') << "not a number: '" << v << "' in " << spec;
+            ASSERT_EQ(*end, '\0') << "not a number: '" << v << "' in " << wanted;
         }
     }
     const std::vector<double> actual = mexhost::toDoubles(a);
