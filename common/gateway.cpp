@@ -23,6 +23,8 @@ std::int32_t readInt(const mxArray* a)
     return truncateToInt32(mxGetScalar(a));
 }
 
+bool isNumberLike(const mxArray* a) { return mxIsNumeric(a) || mxIsLogical(a); }
+
 bool isRealDouble(const mxArray* a) { return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a); }
 
 bool isRowOfOtherThanOne(const mxArray* a) { return mxGetM(a) == 1 && mxGetN(a) != 1; }

@@ -23,6 +23,10 @@ namespace gateway {
 std::int32_t readInt(const mxArray* a);
 std::int32_t truncateToInt32(double x);
 
+// Numeric or logical: the arrays mxGetScalar reads a value from. A cell,
+// struct or text has none.
+bool isNumberLike(const mxArray* a);
+
 // Real, dense double storage: what the routines can read as doubles.
 bool isRealDouble(const mxArray* a);
 

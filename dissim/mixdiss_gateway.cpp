@@ -8,14 +8,6 @@
 
 #include <cstdint>
 
-namespace {
-
-// The scalar inputs are read with mxGetScalar, which is defined for numeric
-// and logical arrays only.
-bool isNumber(const mxArray* a) { return mxIsNumeric(a) || mxIsLogical(a); }
-
-} // namespace
-
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 7)
@@ -31,7 +23,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const mxArray* variableType = prhs[5];
     const mxArray* metricIn = prhs[6];
 
-    if (!isNumber(nIn) || !isNumber(pIn) || !isNumber(metricIn))
+    if (!gateway::isNumberLike(nIn) || !gateway::isNumberLike(pIn) || !gateway::isNumberLike(metricIn))
         gateway::refuse("Object count, variable count and metric must be numbers.");
     if (!gateway::isRealDouble(data))
         gateway::refuse("Data must be a real double matrix.");

@@ -21,10 +21,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const mxArray* dissimilarities = prhs[2];
     if (gateway::isRowOfOtherThanOne(dissimilarities))
         gateway::refuse("Dissimilarities must be a columnvector.");
-    // The counts are read as numbers; a cell, struct or text has none.
-    for (int i = 0; i < 2; ++i)
-        if (!mxIsNumeric(prhs[i]) && !mxIsLogical(prhs[i]))
-            gateway::refuse("Object count and cluster count must be numbers.");
+    if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[1]))
+        gateway::refuse("Object count and cluster count must be numbers.");
     const std::int32_t n = gateway::readInt(prhs[0]);
     const std::int32_t k = gateway::readInt(prhs[1]);
     if (!gateway::isRealDouble(dissimilarities))

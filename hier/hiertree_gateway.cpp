@@ -8,14 +8,6 @@
 
 #include <cstdint>
 
-namespace {
-
-// The scalar inputs are read with mxGetScalar, which is defined for numeric
-// and logical arrays only.
-bool isNumber(const mxArray* a) { return mxIsNumeric(a) || mxIsLogical(a); }
-
-} // namespace
-
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 4)
@@ -27,7 +19,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(dissimilarities));
     if (gateway::isRowOfOtherThanOne(dissimilarities))
         gateway::refuse("Dissimilarities must be a columnvector.");
-    if (!isNumber(prhs[0]) || !isNumber(prhs[2]) || !isNumber(prhs[3]))
+    if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[2]) || !gateway::isNumberLike(prhs[3]))
         gateway::refuse("Object count, linkage method and mode must be numbers.");
     const std::int32_t n = gateway::readInt(prhs[0]);
     const std::int32_t linkageMethod = gateway::readInt(prhs[2]);

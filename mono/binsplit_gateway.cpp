@@ -15,10 +15,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (nlhs > 3)
         gateway::refuse("Too many output arguments.");
 
-    // mxGetScalar gives no value for cells, structs and the like.
-    for (int a = 0; a < 2; ++a)
-        if (!mxIsNumeric(prhs[a]) && !mxIsLogical(prhs[a]))
-            gateway::refuse("Counts n and p must be numeric.");
+    if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[1]))
+        gateway::refuse("Counts n and p must be numeric.");
     const std::int32_t n = gateway::readInt(prhs[0]);
     const std::int32_t p = gateway::readInt(prhs[1]);
     if (n < 0 || p < 0)

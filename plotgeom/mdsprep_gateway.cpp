@@ -17,10 +17,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     const mxArray* dissimilarities = prhs[0];
     const double* d = mxGetPr(dissimilarities);
-    // The count and the switch are read as numbers; a cell, struct or text has none.
-    for (int i = 1; i < 3; ++i)
-        if (!mxIsNumeric(prhs[i]) && !mxIsLogical(prhs[i]))
-            gateway::refuse("Object count and switch must be numbers.");
+    if (!gateway::isNumberLike(prhs[1]) || !gateway::isNumberLike(prhs[2]))
+        gateway::refuse("Object count and switch must be numbers.");
     const std::int64_t n = gateway::readInt(prhs[1]);
     const std::int32_t constantSwitch = gateway::readInt(prhs[2]);
 

@@ -233,6 +233,10 @@ TEST(GatewayPieces, ShapeAndClassTests)
     EXPECT_FALSE(gateway::isRealDouble(makeNumeric(mxSINGLE_CLASS, 1, 1, {1}).get()));
     EXPECT_FALSE(gateway::isRealDouble(makeArray(mxDOUBLE_CLASS, {1, 1}, true).get()));
     EXPECT_FALSE(gateway::isRealDouble(makeSparse(2, 2, 1).get()));
+    // Counts are read with mxGetScalar: numeric and logical arrays only.
+    for (mxClassID id : {mxDOUBLE_CLASS, mxINT32_CLASS, mxUINT8_CLASS, mxLOGICAL_CLASS})
+        EXPECT_TRUE(gateway::isNumberLike(makeArray(id, {1, 1}).get())) << id;
+    EXPECT_FALSE(gateway::isNumberLike(makeChar("4").get()));
     EXPECT_TRUE(gateway::fitsDimension(0));
     EXPECT_TRUE(gateway::fitsDimension(2147483647));
     EXPECT_FALSE(gateway::fitsDimension(2147483648LL));
