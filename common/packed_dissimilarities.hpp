@@ -9,15 +9,20 @@
 
 #include <cstdint>
 
+// Where the pairs of object i >= 2 with the smaller objects begin: (i, j),
+// j < i, lies at 0-based position packedRowStart(i) + j, so the row of i
+// is contiguous. In a vector without the leading slot it lies one earlier.
+inline std::int64_t packedRowStart(std::int64_t i) { return (i - 2) * (i - 1) / 2; }
+
 // 1-based slot of the pair (i, j); pairSlot(i, i) is the leading slot 1.
 // Checks nothing.
 inline std::int64_t pairSlot(std::int64_t i, std::int64_t j)
 {
     if (i > j)
-        return (i - 2) * (i - 1) / 2 + j + 1;
+        return packedRowStart(i) + j + 1;
     if (i == j)
         return 1;
-    return (j - 2) * (j - 1) / 2 + i + 1;
+    return packedRowStart(j) + i + 1;
 }
 
 // Number of slots for n objects: 1 + n(n - 1)/2.

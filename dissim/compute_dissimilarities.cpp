@@ -1,5 +1,7 @@
 #include "dissim/compute_dissimilarities.hpp"
 
+#include "common/packed_dissimilarities.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -89,7 +91,7 @@ MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<
     const std::int64_t count = static_cast<std::int64_t>(vars.size());
     double acc[blockLength];
     for (std::int64_t i = 2; i <= n; ++i) {
-        double* row = out + (i - 1) * (i - 2) / 2; // pair (i, j) at row[j - 1]
+        double* row = out + packedRowStart(i); // pair (i, j) at row[j - 1]
         for (std::int64_t j0 = 0; j0 < i - 1; j0 += blockLength) {
             const std::int64_t len = std::min(blockLength, i - 1 - j0);
             for (std::int64_t e = 0; e < len; ++e)
@@ -141,7 +143,7 @@ MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector
     double acc[blockLength];
     std::int64_t usable[blockLength]; // as wide as a double: one vector lane each
     for (std::int64_t i = 2; i <= n; ++i) {
-        double* row = out + (i - 1) * (i - 2) / 2;
+        double* row = out + packedRowStart(i);
         for (std::int64_t j0 = 0; j0 < i - 1; j0 += blockLength) {
             const std::int64_t len = std::min(blockLength, i - 1 - j0);
             for (std::int64_t e = 0; e < len; ++e) {

@@ -3,6 +3,7 @@
 // inputs untouched.
 #include "fuzz/harness.hpp"
 
+#include "common/packed_dissimilarities.hpp"
 #include "mexhost.hpp"
 
 #include <algorithm>
@@ -251,8 +252,6 @@ void twistShape(Layout& l, std::uint8_t b)
         l.dims = cappedDims(static_cast<std::int64_t>(r), static_cast<std::int64_t>(c));
 }
 
-std::int64_t packedLength(std::int64_t s) { return 1 + s * (s - 1) / 2; }
-
 // The well-formed layout and scalar value of one input.
 Layout wellFormed(const InputSpec& a, const std::vector<std::int64_t>& sizes)
 {
@@ -261,7 +260,7 @@ Layout wellFormed(const InputSpec& a, const std::vector<std::int64_t>& sizes)
     switch (a.role) {
     case Role::Count:
     case Role::Code: l.dims = {1, 1}; break;
-    case Role::Packed: l.dims = cappedDims(packedLength(size(a.ref)), 1); break;
+    case Role::Packed: l.dims = cappedDims(packedSlotCount(size(a.ref)), 1); break;
     case Role::Matrix: l.dims = cappedDims(size(a.ref), size(a.ref2)); break;
     case Role::Vector: l.dims = cappedDims(size(a.ref), 1); break;
     case Role::Free: l.dims = {0, 0}; break;

@@ -2,6 +2,8 @@
 // silhouettes of a fuzzy clustering; see fuzzy_partition.hpp.
 #include "fuzzy/fuzzy_partition.hpp"
 
+#include "common/packed_dissimilarities.hpp"
+
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -169,7 +171,7 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
 
     // Largest dissimilarity, for the silhouettes' starting neighbour distance.
     double largest = 0.0;
-    const std::int64_t slotCount = 1 + n * (n - 1) / 2;
+    const std::int64_t slotCount = packedSlotCount(n);
     for (std::int64_t slot = 2; slot <= slotCount; ++slot)
         if (dissimilarities[slot - 1] > largest)
             largest = dissimilarities[slot - 1];

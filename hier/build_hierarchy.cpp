@@ -57,7 +57,7 @@ namespace {
 
 // Per-row bookkeeping of the agglomerative search. Row l holds the pairs
 // (k, l) of live k < l; in the packed vector they lie together at
-// work[rowBase(l) + k]. For each live row the search keeps the least
+// work[packedRowStart(l) + k]. For each live row the search keeps the least
 // non-NaN value and the last k holding it (k = 0: every entry is NaN, and
 // the value is +Inf). A row marked stale keeps only a lower bound on its
 // entries and is rescanned when that bound could win.
@@ -70,13 +70,11 @@ struct RowBest {
 // How many rows ahead the strided column updates fetch their slots.
 constexpr std::int64_t kAhead = 32;
 
-inline std::int64_t rowBase(std::int64_t l) { return (l - 2) * (l - 1) / 2; }
-
 // Rescans row l over the live k < l (live[0..count)), in increasing k with
 // the same >= test as the full scan, so the last least value wins.
 inline RowBest scanRow(const double* work, std::int64_t l, const std::int64_t* live, std::int64_t count)
 {
-    const double* row = work + rowBase(l);
+    const double* row = work + packedRowStart(l);
     double h = kInfinity;
     std::int64_t column = 0;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -226,7 +224,7 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
     // Every object is live at the start: row l is the contiguous run of
     // pairs (1, l)..(l - 1, l).
     for (std::int64_t l = 2; l <= n; ++l) {
-        const double* row = work + rowBase(l);
+        const double* row = work + packedRowStart(l);
         double h = kInfinity;
         std::int64_t column = 0;
         for (std::int64_t k = 1; k < l; ++k) {
@@ -265,7 +263,7 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
             a = 1;
             b = live[1];
         }
-        const double h = work[rowBase(b) + a];
+        const double h = work[packedRowStart(b) + a];
 
         merge[2 * s - 2] = label[a];
         merge[2 * s - 1] = label[b];
@@ -283,8 +281,8 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         }
 
         update.start(s, static_cast<double>(clusterSize[a]), static_cast<double>(clusterSize[b]), h);
-        double* const rowA = work + rowBase(a);
-        double* const rowB = work + rowBase(b);
+        double* const rowA = work + packedRowStart(a);
+        double* const rowB = work + packedRowStart(b);
         double rowAValue = kInfinity;
         std::int64_t rowAColumn = 0;
         std::int64_t i = 0;
@@ -304,8 +302,8 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         // a < q < b: entry a of row q, and row b.
         for (; live[i] < b; ++i) {
             const std::int64_t q = live[i];
-            __builtin_prefetch(work + rowBase(live[i + kAhead]) + a, 1);
-            const double x = update.apply(work[rowBase(q) + a], rowB[q], clusterSize[q]);
+            __builtin_prefetch(work + packedRowStart(live[i + kAhead]) + a, 1);
+            const double x = update.apply(work[packedRowStart(q) + a], rowB[q], clusterSize[q]);
             entryChanged(best[q], a, x);
         }
         bIndex = i;
@@ -313,10 +311,10 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         // q > b: entries a and b of row q.
         for (; i < count; ++i) {
             const std::int64_t q = live[i];
-            double* const rowQ = work + rowBase(q);
+            double* const rowQ = work + packedRowStart(q);
             const std::int64_t ahead = live[i + kAhead];
-            __builtin_prefetch(work + rowBase(ahead) + a, 1);
-            __builtin_prefetch(work + rowBase(ahead) + b, 1);
+            __builtin_prefetch(work + packedRowStart(ahead) + a, 1);
+            __builtin_prefetch(work + packedRowStart(ahead) + b, 1);
             const double x = update.apply(rowQ[a], rowQ[b], clusterSize[q]);
             RowBest& r = best[q];
             if (r.column == b)
@@ -394,7 +392,7 @@ public:
     {
         if (u == v)
             return work_[0];
-        return u > v ? work_[rowBase(u) + v] : work_[rowBase(v) + u];
+        return u > v ? work_[packedRowStart(u) + v] : work_[packedRowStart(v) + u];
     }
 
     // Takes the objects at positions of order[0..size) as members 0..size-1;

@@ -25,19 +25,15 @@ namespace {
 
 using Index = std::int64_t;
 
-// d(a, b) for a > b lies at slots[rowStart(a) + b]: the lower row of a is
-// contiguous.
-inline Index rowStart(Index a) { return (a - 1) * (a - 2) / 2; }
-
 // Row p of the dissimilarity matrix: out[j] = d(p, j) for j = 1..n.
 void gatherRow(const double* slots, Index n, Index p, double* out)
 {
-    const double* lower = slots + rowStart(p);
+    const double* lower = slots + packedRowStart(p);
     for (Index j = 1; j < p; ++j)
         out[j] = lower[j];
     out[p] = slots[0];
     for (Index j = p + 1; j <= n; ++j)
-        out[j] = slots[rowStart(j) + p];
+        out[j] = slots[packedRowStart(j) + p];
 }
 
 // State shared by the phases of one call.
@@ -121,7 +117,7 @@ void buildGainRows(const double* slots, Index a0, const double* nearest, double*
     double ndA[R];
     double g[R];
     for (Index r = 0; r < R; ++r) {
-        lower[r] = slots + rowStart(a0 + r);
+        lower[r] = slots + packedRowStart(a0 + r);
         ndA[r] = nearest[a0 + r];
         g[r] = 0.0;
     }
@@ -259,7 +255,7 @@ void swapChangeRows(const double* slots, Index k, Index a0, const NearestMedoids
     const double* lower[R];
     double* ofA[R];
     for (Index r = 0; r < R; ++r) {
-        lower[r] = slots + rowStart(a0 + r);
+        lower[r] = slots + packedRowStart(a0 + r);
         ofA[r] = change + (a0 + r) * k;
     }
     const double* ndA = m.nearest + a0;
@@ -467,7 +463,7 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
     double* out = outside.data();
     const std::int32_t* cluster = clustering - 1; // 1-based
     for (Index a = 1; a <= n; ++a) {
-        const double* lower = slots + rowStart(a);
+        const double* lower = slots + packedRowStart(a);
         const std::int32_t ca = cluster[a];
         double inA = -1.0;
         double outA = w.bigDistance;
@@ -578,7 +574,7 @@ void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<d
     double* sum = sums.data();
     const std::int32_t* cluster = clustering - 1; // 1-based
     for (Index a = 1; a <= n; ++a) {
-        const double* lower = slots + rowStart(a);
+        const double* lower = slots + packedRowStart(a);
         double* ofA = sum + a * k - 1; // ofA[l] for cluster l
         const Index ca = cluster[a] - 1;
         for (Index b = 1; b < a; ++b) {
