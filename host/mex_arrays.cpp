@@ -82,7 +82,7 @@ std::size_t checkedBytes(std::size_t count, std::size_t size)
 // valid block. *mapped receives the mapped length, 0 for calloc.
 void* zeroBlock(std::size_t count, std::size_t size, std::size_t* mapped = nullptr)
 {
-    const std::size_t bytes = checkedBytes(count, size);
+    [[maybe_unused]] const std::size_t bytes = checkedBytes(count, size); // overflow check on every path
 #if !defined(MEXLIB_HOST_ASAN)
     if (mapped != nullptr && bytes >= kMappedBlock) {
         void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
