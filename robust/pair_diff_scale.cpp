@@ -85,33 +85,95 @@ std::int64_t advanceCount(const double* y, std::int64_t n, double yi, double tri
 // above it (notAbove[i]); sumP and sumQ add up below and notAbove - 1. The
 // rows are ordered, so these are plain counts, and both pointers only move
 // forward as the rows go up from n to 1. A row whose value equals the one
-// before has the same entries. Wide takes four columns a step, which pays
-// where few rows are tied; with many ties the plain steps are predictable
-// and faster.
-template <bool Wide>
-void countRows(const double* y, std::int64_t n, double trial, std::int64_t* below, std::int64_t* notAbove,
-               std::int64_t& sumP, std::int64_t& sumQ)
+// before has the same entries. With many ties the plain steps are
+// predictable and fast.
+void countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t* below, std::int64_t* notAbove,
+                   std::int64_t& sumP, std::int64_t& sumQ)
 {
     std::int64_t p = 0, q = 0;
     for (std::int64_t i = n; i >= 1; --i) {
         const double yi = y[i];
         if (i == n || yi != y[i + 1]) {
-            if (Wide) {
-                p = advanceCount<true>(y, n, yi, trial, p);
-                q = advanceCount<false>(y, n, yi, trial, q);
-            } else {
-                while (p < n && yi - y[n - p] < trial)
-                    ++p;
-                if (q < p)
-                    q = p;
-                while (q < n && !(yi - y[n - q] > trial))
-                    ++q;
-            }
+            while (p < n && yi - y[n - p] < trial)
+                ++p;
+            if (q < p)
+                q = p;
+            while (q < n && !(yi - y[n - q] > trial))
+                ++q;
         }
         below[i] = p;
         notAbove[i] = q + 1;
         sumP += p;
         sumQ += q;
+    }
+}
+
+// The number of entries of row value yi below trial (Below) or not above
+// it, by bisection: the counted entries form a prefix of the row.
+template <bool Below>
+std::int64_t bisectCount(const double* y, std::int64_t n, double yi, double trial)
+{
+    std::int64_t lo = 0, hi = n;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo + 1) / 2;
+        if (counted<Below>(yi - y[n + 1 - mid], trial))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// One row of countRows: p four columns a step; the entries not above trial
+// are those below it and the run equal to it that follows, so with few
+// ties q costs one test.
+inline void stepRow(const double* y, std::int64_t n, double trial, std::int64_t i, bool fresh, std::int64_t& p,
+                    std::int64_t& q)
+{
+    const double yi = y[i];
+    if (fresh || yi != y[i + 1]) {
+        p = advanceCount<true>(y, n, yi, trial, p);
+        q = q < p ? p : q;
+        while (q < n && !(yi - y[n - q] > trial))
+            ++q;
+    }
+}
+
+// countTiedRows for columns with few ties. The rows go in kLanes runs of
+// consecutive rows walked side by side, each run starting from counts
+// found by bisection, so that no walk waits on another. The counts are the
+// same whatever the start.
+void countRows(const double* y, std::int64_t n, double trial, std::int64_t* below, std::int64_t* notAbove,
+               std::int64_t& sumP, std::int64_t& sumQ)
+{
+    constexpr int kLanes = 4;
+    const std::int64_t runLength = n >= 64 * kLanes ? n / kLanes : 0;
+    std::int64_t p[kLanes], q[kLanes], top[kLanes];
+    for (int s = 0; s < kLanes; ++s) {
+        top[s] = n - s * runLength;
+        p[s] = runLength > 0 ? bisectCount<true>(y, n, y[top[s]], trial) : 0;
+        q[s] = runLength > 0 ? bisectCount<false>(y, n, y[top[s]], trial) : 0;
+    }
+    for (std::int64_t r = 0; r < runLength; ++r) {
+#pragma GCC unroll 4
+        for (int s = 0; s < kLanes; ++s) {
+            const std::int64_t i = top[s] - r;
+            stepRow(y, n, trial, i, r == 0, p[s], q[s]);
+            below[i] = p[s];
+            notAbove[i] = q[s] + 1;
+            sumP += p[s];
+            sumQ += q[s];
+        }
+    }
+    // The rows below the last run, or every row of a short column.
+    std::int64_t pl = p[kLanes - 1], ql = q[kLanes - 1];
+    const std::int64_t first = runLength > 0 ? top[kLanes - 1] - runLength : n;
+    for (std::int64_t i = first; i >= 1; --i) {
+        stepRow(y, n, trial, i, i == n, pl, ql);
+        below[i] = pl;
+        notAbove[i] = ql + 1;
+        sumP += pl;
+        sumQ += ql;
     }
 }
 
@@ -194,9 +256,9 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
 
         std::int64_t sumP = 0, sumQ = 0;
         if (manyTies)
-            countRows<false>(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
+            countTiedRows(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
         else
-            countRows<true>(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
+            countRows(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
 
         if (target <= sumP) {
             right.swap(below);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -226,4 +227,31 @@ TEST(RobscaleDifferential, PairDiffScaleOnLongColumns)
     std::mt19937_64 rng(505);
     for (Kind kind : {SmallIntegers, SignedZeros, Lognormal, Rounding})
         expectSameScale(column(kind, 100000, rng), "long column");
+}
+
+TEST(RobscaleDifferential, PairDiffScaleOnColumnsWithFewTies)
+{
+    // Continuous values, and values with some ties but too few to count as
+    // many: the rows are counted in runs side by side from 256 values on,
+    // so sizes around that and runs that start inside a block of equal rows.
+    std::mt19937_64 rng(808);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const std::vector<std::int64_t> sizes = {2, 3, 50, 255, 256, 257, 259, 1000, 4099, 30000};
+    for (std::int64_t n : sizes) {
+        for (int shape = 0; shape < 4; ++shape) {
+            std::vector<double> x(n);
+            for (std::int64_t i = 0; i < n; ++i) {
+                const double v = normal(rng);
+                switch (shape) {
+                case 0: x[i] = v; break;
+                case 1: x[i] = i % 5 == 0 ? std::round(v) : v; break;        // a fifth tied in a few values
+                case 2: x[i] = i % 3 == 0 ? 0.5 : std::exp(v); break;        // a third in one block
+                default: x[i] = std::round(v * 64.0) / 64.0 + (i % 2) * 1e6; break; // two far clusters
+                }
+            }
+            expectSameScale(x, "column with few ties");
+            std::shuffle(x.begin(), x.end(), rng);
+            expectSameScale(x, "shuffled column with few ties");
+        }
+    }
 }
