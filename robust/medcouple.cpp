@@ -70,6 +70,56 @@ private:
     std::int64_t savedNl_ = 0, savedNr_ = 0;
 };
 
+// The walks of the count passes: from column j, step right while the
+// kernel value of row l exceeds trial (walkRight) or left while it is below
+// it (walkLeft), and return where the walk stops. Wide evaluates four
+// columns at once and moves past the leading ones that pass, so it stops
+// at the first column that fails, exactly where a walk of single steps
+// stops, whatever the order of the values; the divisions overlap. That
+// pays where few values are tied; with many ties the single steps are
+// predictable and cheaper.
+template <bool Wide>
+std::int64_t walkRight(const double* plus, double b, std::int64_t l, std::int64_t h1, double eps, double trial,
+                       std::int64_t j)
+{
+    const std::int64_t k = h1 + 1;
+    while (Wide && h1 - j >= 3) {
+        const bool c0 = medcoupleKernel(plus[j], b, j, l, k, eps) > trial;
+        const bool c1 = medcoupleKernel(plus[j + 1], b, j + 1, l, k, eps) > trial;
+        const bool c2 = medcoupleKernel(plus[j + 2], b, j + 2, l, k, eps) > trial;
+        const bool c3 = medcoupleKernel(plus[j + 3], b, j + 3, l, k, eps) > trial;
+        const std::int64_t step =
+            std::int64_t{c0} + (c0 & c1) + (c0 & c1 & c2) + (c0 & c1 & c2 & c3);
+        j += step;
+        if (step < 4)
+            return j;
+    }
+    while (j <= h1 && medcoupleKernel(plus[j], b, j, l, k, eps) > trial)
+        ++j;
+    return j;
+}
+
+template <bool Wide>
+std::int64_t walkLeft(const double* plus, double b, std::int64_t l, std::int64_t h1, double eps, double trial,
+                      std::int64_t j)
+{
+    const std::int64_t k = h1 + 1;
+    while (Wide && j >= 4) {
+        const bool c0 = medcoupleKernel(plus[j], b, j, l, k, eps) < trial;
+        const bool c1 = medcoupleKernel(plus[j - 1], b, j - 1, l, k, eps) < trial;
+        const bool c2 = medcoupleKernel(plus[j - 2], b, j - 2, l, k, eps) < trial;
+        const bool c3 = medcoupleKernel(plus[j - 3], b, j - 3, l, k, eps) < trial;
+        const std::int64_t step =
+            std::int64_t{c0} + (c0 & c1) + (c0 & c1 & c2) + (c0 & c1 & c2 & c3);
+        j -= step;
+        if (step < 4)
+            return j;
+    }
+    while (j >= 1 && medcoupleKernel(plus[j], b, j, l, k, eps) < trial)
+        --j;
+    return j;
+}
+
 // Row middles of the kernel band, one candidate a row l (slot l), weighted
 // by the row's band width. An empty row gives weight 0 and the kernel value
 // of a column kept inside the row, so no branch depends on the rows.
@@ -116,6 +166,10 @@ void medcouple(double* result, const double* x, std::int64_t n)
     for (std::int64_t i = 1; i <= n; ++i)
         work[i] = -x[i - 1];
     sortValues(work.data(), n, z.data());
+    std::int64_t tiedValues = 0;
+    for (std::int64_t t = 1; t < n; ++t)
+        tiedValues += z[t] == z[t + 1];
+    const bool manyTies = 2 * tiedValues > n;
     const double med = n % 2 == 1 ? z[n / 2 + 1] : (z[n / 2] + z[n / 2 + 1]) / 2.0;
     if (med == z[1]) {
         *result = -1.0;
@@ -194,19 +248,17 @@ void medcouple(double* result, const double* x, std::int64_t n)
         std::int64_t sumP = 0, sumQ = 0;
         j = 1;
         for (std::int64_t l = h2; l >= 1; --l) {
-            if (l == h2 || j > h1 || minus[l] != minus[l + 1] || 2.0 * eps > std::fabs(plus[j] - minus[l])) {
-                while (j <= h1 && kernel(j, l) > trial)
-                    ++j;
-            }
+            if (l == h2 || j > h1 || minus[l] != minus[l + 1] || 2.0 * eps > std::fabs(plus[j] - minus[l]))
+                j = manyTies ? walkRight<false>(plus.data(), minus[l], l, h1, eps, trial, j)
+                             : walkRight<true>(plus.data(), minus[l], l, h1, eps, trial, j);
             above[l] = j - 1;
             sumP += j - 1;
         }
         j = h1;
         for (std::int64_t l = 1; l <= h2; ++l) {
-            if (l == 1 || j < 1 || minus[l] != minus[l - 1] || 2.0 * eps > std::fabs(plus[j] - minus[l])) {
-                while (j >= 1 && kernel(j, l) < trial)
-                    --j;
-            }
+            if (l == 1 || j < 1 || minus[l] != minus[l - 1] || 2.0 * eps > std::fabs(plus[j] - minus[l]))
+                j = manyTies ? walkLeft<false>(plus.data(), minus[l], l, h1, eps, trial, j)
+                             : walkLeft<true>(plus.data(), minus[l], l, h1, eps, trial, j);
             notBelow[l] = j + 1;
             sumQ += j;
         }

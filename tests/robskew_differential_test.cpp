@@ -96,3 +96,45 @@ TEST(RobskewDifferential, LongColumns)
     for (Kind kind : {SmallIntegers, SignedZeros, Skewed, NearMedian})
         expectSameMedcouple(column(kind, 100000, rng), "long column");
 }
+
+TEST(RobskewDifferential, ColumnsWithFewTies)
+{
+    // Continuous columns take the walks that test four columns at once;
+    // values a few eps around the median among them break the order of the
+    // kernel values there, so the walks' paths decide the counts.
+    std::mt19937_64 rng(909);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const std::vector<std::int64_t> sizes = {3, 4, 5, 8, 9, 40, 333, 1000, 5000};
+    for (std::int64_t n : sizes) {
+        for (int shape = 0; shape < 4; ++shape) {
+            const int repeats = shape == 2 && n <= 1000 ? 40 : 4;
+            for (int repeat = 0; repeat < repeats; ++repeat) {
+                std::vector<double> x(n);
+                for (std::int64_t i = 0; i < n; ++i) {
+                    const double v = normal(rng);
+                    switch (shape) {
+                    case 0: x[i] = v; break;
+                    case 1: x[i] = std::exp(v); break;
+                    case 2: // a third to a tenth placed a few eps around the median below
+                        x[i] = i % (3 + repeat % 8) == 0 ? std::nan("") : v;
+                        break;
+                    default: x[i] = i % 4 == 0 ? std::round(v) : v; break; // a quarter tied
+                    }
+                }
+                if (shape == 2) {
+                    std::vector<double> rest;
+                    for (double v : x)
+                        if (!std::isnan(v))
+                            rest.push_back(v);
+                    std::nth_element(rest.begin(), rest.begin() + rest.size() / 2, rest.end());
+                    const double middle = rest.empty() ? 0.0 : rest[rest.size() / 2];
+                    for (double& v : x)
+                        if (std::isnan(v))
+                            v = middle + static_cast<double>(static_cast<int>(rng() % 1001) - 500) * 3e-15;
+                }
+                expectSameMedcouple(x, "column with few ties");
+            }
+        }
+    }
+    expectSameMedcouple(column(Rounding, 100000, rng), "long column with few ties");
+}
