@@ -358,17 +358,23 @@ void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* mer
 
 namespace {
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define HIER_VECTORISED __attribute__((optimize("tree-loop-vectorize")))
+#else
+#define HIER_VECTORISED
+#endif
+
 // acc[c] = acc[c] + r[c] for c < count: one accumulator a column, so every
 // sum still takes its terms one at a time in the order of the rows given.
 // Vectorising these loops adds whole columns side by side and changes no
 // result; -O2 alone leaves them scalar.
-__attribute__((optimize("tree-loop-vectorize"))) inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
+HIER_VECTORISED inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)
         acc[c] = acc[c] + r[c];
 }
 
-__attribute__((optimize("tree-loop-vectorize"))) inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
+HIER_VECTORISED inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
                        std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)

@@ -69,7 +69,9 @@ HostState& state()
 // asked for, as numerical hosts do for their large arrays: a fresh 100 MB
 // output then costs some 50 page faults instead of 25 000. Under the address
 // sanitizer everything comes from calloc, so that overruns stay visible.
+#if !defined(MEXLIB_HOST_ASAN)
 constexpr std::size_t kMappedBlock = std::size_t(4) << 20;
+#endif
 
 std::size_t checkedBytes(std::size_t count, std::size_t size)
 {
