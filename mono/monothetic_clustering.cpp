@@ -34,6 +34,26 @@ std::int64_t magnitude(std::int64_t t) { return t < 0 ? -t : t; }
 
 // Association sums stay exact while they fit; beyond (data of more than
 // about 2^34 values) they stop at the largest 64-bit value instead of wrapping.
+// The 2 x 2 table of two variables over a set of objects: a = neither is
+// 1, b = only the second is 1, c = only the first, d = both; a value that
+// is not 1 (0 or missing) counts as "not 1".
+struct CrossTable {
+    std::int64_t a = 0, b = 0, c = 0, d = 0;
+
+    void add(bool firstOne, bool secondOne)
+    {
+        if (!firstOne && !secondOne)
+            ++a;
+        else if (!firstOne)
+            ++b;
+        else if (!secondOne)
+            ++c;
+        else
+            ++d;
+    }
+    std::int64_t association() const { return a * d - b * c; }
+};
+
 std::int64_t saturatingAdd(std::int64_t sum, std::int64_t term)
 {
     const std::int64_t top = std::numeric_limits<std::int64_t>::max();
@@ -89,20 +109,10 @@ bool checkAndFill(WorkingData& x, std::int64_t n, std::int64_t p)
         for (std::int64_t k = 1; k <= p; ++k) {
             if (missing[k] != 0)
                 continue;
-            std::int64_t a = 0, b = 0, c = 0, d = 0;
-            for (std::int64_t i = 1; i <= n; ++i) {
-                const bool jOne = x(i, j) == 1.0; // zeros and missing values count as "not 1"
-                const bool kOne = x(i, k) == 1.0;
-                if (!jOne && !kOne)
-                    ++a;
-                else if (!jOne)
-                    ++b;
-                else if (!kOne)
-                    ++c;
-                else
-                    ++d;
-            }
-            const std::int64_t t = a * d - b * c;
+            CrossTable table;
+            for (std::int64_t i = 1; i <= n; ++i)
+                table.add(x(i, j) == 1.0, x(i, k) == 1.0);
+            const std::int64_t t = table.association();
             if (magnitude(t) >= best) { // ties go to the higher-numbered k
                 best = magnitude(t);
                 chosen = k;
@@ -136,20 +146,12 @@ std::int64_t splittingVariable(const WorkingData& x, const double* order, std::i
         for (std::int64_t k = 1; k <= p; ++k) {
             if (k == j)
                 continue;
-            std::int64_t a = 0, b = 0, c = 0, d = 0;
+            CrossTable table;
             for (std::int64_t q = lo; q <= hi; ++q) {
                 const double* v = x.object(static_cast<std::int64_t>(order[q - 1]));
-                const bool jOne = v[j - 1] == 1.0, kOne = v[k - 1] == 1.0;
-                if (!jOne && !kOne)
-                    ++a;
-                else if (!jOne)
-                    ++b;
-                else if (!kOne)
-                    ++c;
-                else
-                    ++d;
+                table.add(v[j - 1] == 1.0, v[k - 1] == 1.0);
             }
-            sum = saturatingAdd(sum, magnitude(a * d - b * c));
+            sum = saturatingAdd(sum, magnitude(table.association()));
         }
         if (sum > best) {
             best = sum;
