@@ -8,15 +8,7 @@
 
 namespace {
 
-using mexhost::Array;
-using mexhost::makeArray;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeScalar;
-using testsupport::callModule;
-using testsupport::expectRefused;
-using testsupport::expectSucceeded;
-using testsupport::values;
+using namespace testsupport;
 
 const double NaN = std::nan("");
 

@@ -4,17 +4,7 @@
 
 namespace {
 
-using mexhost::makeArray;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeScalar;
-using mexhost::makeSparse;
-using testsupport::callModule;
-using testsupport::classOf;
-using testsupport::expectRefused;
-using testsupport::expectSucceeded;
-using testsupport::shape;
-using testsupport::values;
+using namespace testsupport;
 
 TEST(ellipsehull_gateway, ReturnsDistancesWeightsAndStatusRows)
 {

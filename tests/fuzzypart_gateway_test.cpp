@@ -8,13 +8,6 @@
 namespace {
 
 using namespace testsupport;
-using mexhost::makeArray;
-using mexhost::makeColumn;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeRow;
-using mexhost::makeScalar;
-using mexhost::makeSparse;
 
 using Shape = std::pair<std::size_t, std::size_t>;
 

@@ -10,20 +10,7 @@
 
 namespace {
 
-using mexhost::Array;
-using mexhost::makeArray;
-using mexhost::makeColumn;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeRow;
-using mexhost::makeScalar;
-using mexhost::makeSparse;
-using testsupport::callModule;
-using testsupport::classOf;
-using testsupport::expectRefused;
-using testsupport::expectSucceeded;
-using testsupport::shape;
-using testsupport::values;
+using namespace testsupport;
 
 const char* const kInputCount = "four input arguments required.";
 const char* const kOutputCount = "Too many output arguments.";

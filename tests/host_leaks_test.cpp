@@ -13,13 +13,7 @@
 #include <limits>
 #include <new>
 
-using mexhost::Array;
-using mexhost::makeChar;
-using mexhost::makeColumn;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeRow;
-using mexhost::makeScalar;
+using namespace testsupport;
 
 // Allocation failures injected into module code. While armed, the allocation
 // number failAt made directly from a module file fails with std::bad_alloc;

@@ -4,17 +4,7 @@
 
 namespace {
 
-using mexhost::makeArray;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeScalar;
-using mexhost::makeSparse;
-using testsupport::callModule;
-using testsupport::classOf;
-using testsupport::expectRefused;
-using testsupport::expectSucceeded;
-using testsupport::shape;
-using testsupport::values;
+using namespace testsupport;
 
 // D(1,4) = D(4,1) = 5, other off-diagonal elements 1 (column-major).
 const std::vector<double> kFour{0, 1, 1, 5, 1, 0, 1, 1, 1, 1, 0, 1, 5, 1, 1, 0};

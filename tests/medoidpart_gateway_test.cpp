@@ -12,13 +12,6 @@
 namespace {
 
 using namespace testsupport;
-using mexhost::makeArray;
-using mexhost::makeColumn;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeRow;
-using mexhost::makeScalar;
-using mexhost::makeSparse;
 
 const std::vector<double> example{0, 1, 1, 5, 2, 6, 6};
 const double nan = std::numeric_limits<double>::quiet_NaN();

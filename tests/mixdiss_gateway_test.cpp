@@ -6,16 +6,7 @@
 
 namespace {
 
-using mexhost::Array;
-using mexhost::makeArray;
-using mexhost::makeColumn;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeRow;
-using mexhost::makeScalar;
-using testsupport::callWith;
-using testsupport::expectRefused;
-using testsupport::expectSucceeded;
+using namespace testsupport;
 
 // Two objects (0, 0) and (3, 4) on two numeric variables without missing values.
 std::vector<Array> twoObjects(double metric = 1)

@@ -8,13 +8,6 @@
 #include <vector>
 
 using namespace testsupport;
-using mexhost::makeArray;
-using mexhost::makeColumn;
-using mexhost::makeDouble;
-using mexhost::makeNumeric;
-using mexhost::makeRow;
-using mexhost::makeScalar;
-using mexhost::makeSparse;
 
 TEST(RobskewGateway, Refusals)
 {

@@ -14,6 +14,15 @@ namespace testsupport {
 
 using mexhost::Array;
 using mexhost::CallResult;
+// The array makers every gateway test uses.
+using mexhost::makeArray;
+using mexhost::makeChar;
+using mexhost::makeColumn;
+using mexhost::makeDouble;
+using mexhost::makeNumeric;
+using mexhost::makeRow;
+using mexhost::makeScalar;
+using mexhost::makeSparse;
 
 // The built module NAME.mexa64, loaded once per test run.
 const mexhost::Module& module(const std::string& name);
