@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Each module's routine against its plain, literal twin from tests/reference/
 // on the same generated input: time of one literal call (best of three when
 // under a second), best of a few fast calls, the speed-up, and whether every output agrees bit for bit (any NaN
@@ -122,35 +123,44 @@ std::vector<double> packed(std::int64_t n, bool rowWise)
 void medoidCase(std::int32_t n, std::int32_t k)
 {
     const std::vector<double> d = packed(n, false);
-    compare("medoidpart n = " + std::to_string(n) + ", k = " + std::to_string(k), [&](bool literal) {
-        Outputs o;
-        o.doubles = {std::vector<double>(d.size()), std::vector<double>(k), std::vector<double>(1),
-                     std::vector<double>(2), std::vector<double>(5 * k), std::vector<double>(4 * n)};
-        o.ints = {std::vector<std::int32_t>(k), std::vector<std::int32_t>(n), std::vector<std::int32_t>(k)};
-        return Prepared(std::move(o), [&d, n, k, literal](Outputs& o) {
-            auto& f = o.doubles;
-            auto& i = o.ints;
-            (literal ? literal::partitionAroundMedoids : partitionAroundMedoids)(
-                f[0].data(), f[1].data(), f[2].data(), i[0].data(), f[3].data(), i[1].data(), f[4].data(),
-                f[5].data(), i[2].data(), n, k, d.data());
-        });
-    }, 1);
+    compare(
+        "medoidpart n = " + std::to_string(n) + ", k = " + std::to_string(k),
+        [&](bool literal) {
+            Outputs o;
+            o.doubles = {std::vector<double>(d.size()), std::vector<double>(k),
+                         std::vector<double>(1),        std::vector<double>(2),
+                         std::vector<double>(5 * k),    std::vector<double>(4 * n)};
+            o.ints = {std::vector<std::int32_t>(k), std::vector<std::int32_t>(n),
+                      std::vector<std::int32_t>(k)};
+            return Prepared(std::move(o), [&d, n, k, literal](Outputs& o) {
+                auto& f = o.doubles;
+                auto& i = o.ints;
+                (literal ? literal::partitionAroundMedoids : partitionAroundMedoids)(
+                    f[0].data(), f[1].data(), f[2].data(), i[0].data(), f[3].data(), i[1].data(), f[4].data(),
+                    f[5].data(), i[2].data(), n, k, d.data());
+            });
+        },
+        1);
 }
 
 void hierCase(std::int32_t n, std::int32_t method, std::int32_t mode, const char* label)
 {
     const std::vector<double> d = packed(n, false);
-    compare(std::string("hiertree ") + label + " n = " + std::to_string(n), [&](bool literal) {
-        Outputs o;
-        o.doubles = {std::vector<double>(n), std::vector<double>(1), std::vector<double>(d.size())};
-        o.ints = {std::vector<std::int32_t>(n), std::vector<std::int32_t>(2 * n - 2)};
-        return Prepared(std::move(o), [&d, n, method, mode, literal](Outputs& o) {
-            auto& f = o.doubles;
-            auto& i = o.ints;
-            (literal ? literal::buildHierarchy : buildHierarchy)(i[0].data(), f[0].data(), f[1].data(), i[1].data(),
-                                                                 f[2].data(), n, d.data(), method, mode);
-        });
-    }, 1);
+    compare(
+        std::string("hiertree ") + label + " n = " + std::to_string(n),
+        [&](bool literal) {
+            Outputs o;
+            o.doubles = {std::vector<double>(n), std::vector<double>(1), std::vector<double>(d.size())};
+            o.ints = {std::vector<std::int32_t>(n), std::vector<std::int32_t>(2 * n - 2)};
+            return Prepared(std::move(o), [&d, n, method, mode, literal](Outputs& o) {
+                auto& f = o.doubles;
+                auto& i = o.ints;
+                (literal ? literal::buildHierarchy : buildHierarchy)(i[0].data(), f[0].data(), f[1].data(),
+                                                                     i[1].data(), f[2].data(), n, d.data(),
+                                                                     method, mode);
+            });
+        },
+        1);
 }
 
 void fuzzyCase(std::int32_t n, std::int32_t k)
@@ -180,8 +190,8 @@ void mdsCase(std::int64_t n, std::int32_t constant)
         Outputs o;
         o.doubles = {std::vector<double>(n * n)};
         return Prepared(std::move(o), [&d, n, constant, literal](Outputs& o) {
-            (literal ? literal::prepareClassicalScaling : plotgeom::prepareClassicalScaling)(o.doubles[0].data(),
-                                                                                           d.data(), n, constant);
+            (literal ? literal::prepareClassicalScaling
+                     : plotgeom::prepareClassicalScaling)(o.doubles[0].data(), d.data(), n, constant);
         });
     });
 }
@@ -192,15 +202,16 @@ void ellipseCase(std::int64_t n, int dims)
     const std::vector<double> y = normalPoints(n, dims, 3000 + n * 10 + dims);
     x.insert(x.end(), y.begin(), y.end());
     const std::int64_t p = dims + 1;
-    compare("ellipsehull n = " + std::to_string(n) + ", " + std::to_string(dims) + " dimensions", [&](bool literal) {
-        Outputs o;
-        o.doubles = {std::vector<double>(n), std::vector<double>(n), std::vector<double>(1)};
-        return Prepared(std::move(o), [&x, n, p, literal](Outputs& o) {
-            auto& f = o.doubles;
-            (literal ? literal::spanningEllipsoid : plotgeom::spanningEllipsoid)(f[0].data(), f[1].data(),
-                                                                                 f[2].data(), x.data(), n, p);
-        });
-    });
+    compare("ellipsehull n = " + std::to_string(n) + ", " + std::to_string(dims) + " dimensions",
+            [&](bool literal) {
+                Outputs o;
+                o.doubles = {std::vector<double>(n), std::vector<double>(n), std::vector<double>(1)};
+                return Prepared(std::move(o), [&x, n, p, literal](Outputs& o) {
+                    auto& f = o.doubles;
+                    (literal ? literal::spanningEllipsoid : plotgeom::spanningEllipsoid)(
+                        f[0].data(), f[1].data(), f[2].data(), x.data(), n, p);
+                });
+            });
 }
 
 void mixCase(std::int32_t n, std::int32_t metric)
@@ -240,7 +251,8 @@ int main(int argc, char** argv)
 {
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"medoidpart", [] { medoidCase(3000, 10); }},
-        {"agnes", [] {
+        {"agnes",
+         [] {
              const char* names[] = {"", "average", "single", "complete", "ward", "weighted"};
              // The literal search scans every live pair at every step
              // (O(n^3)): some 270 s a method at n = 5000, so 2000 here.
@@ -249,19 +261,23 @@ int main(int argc, char** argv)
          }},
         {"diana", [] { hierCase(1000, 1, 2, "divisive"); }},
         {"fuzzypart", [] { fuzzyCase(1000, 3); }},
-        {"mdsprep", [] {
+        {"mdsprep",
+         [] {
              mdsCase(300, 0);
              mdsCase(300, 1);
          }},
-        {"ellipsehull", [] {
+        {"ellipsehull",
+         [] {
              for (int dims = 2; dims <= 5; ++dims)
                  ellipseCase(2000, dims);
          }},
-        {"mixdiss", [] {
+        {"mixdiss",
+         [] {
              mixCase(5000, 1);
              mixCase(5000, 2);
          }},
-        {"robust", [] {
+        {"robust",
+         [] {
              robustCase(1000000, true);
              robustCase(1000000, false);
          }},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // computeDissimilarities in the all-numeric mode against its literal twin
 // (tests/reference/mixdiss_literal.hpp) on n normal objects with p = 10
 // variables: time per call (minimum of the repeats) and whether the bits
@@ -47,11 +48,12 @@ int main(int argc, char** argv)
     };
     for (std::int32_t metric : {1, 2}) {
         const double tf = best([&] {
-            computeDissimilarities(fast.data(), n, p, x.data(), code.data(), flag.data(), type.data(), metric);
+            computeDissimilarities(fast.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
+                                   metric);
         });
         const double tl = best([&] {
-            literal::computeDissimilarities(slow.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
-                                            metric);
+            literal::computeDissimilarities(slow.data(), n, p, x.data(), code.data(), flag.data(),
+                                            type.data(), metric);
         });
         const bool same = std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(double)) == 0;
         std::printf("n %d p %d %s metric %d: literal %.4f s, fast %.4f s, speed-up %.2f, bits %s\n", n, p,

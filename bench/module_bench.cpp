@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Time per call and peak scratch memory of every module, called through its
 // gateway as a host calls it: the built NAME.mexa64 is loaded with dlopen
 // and mexFunction runs on inputs made once per benchmark.
@@ -55,8 +56,14 @@ void release(void* q) noexcept
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -65,13 +72,34 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept
+{
+    return operator new(size, t);
+}
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
 
 namespace {
 
@@ -138,8 +166,10 @@ void runCall(benchmark::State& state, const Call& c)
         benchmark::DoNotOptimize(r.outputs.data());
     }
     // Bytes, shown with binary prefixes (Ki, Mi).
-    state.counters["scratch"] = benchmark::Counter(scratch, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
-    state.counters["out"] = benchmark::Counter(outBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["scratch"] =
+        benchmark::Counter(scratch, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["out"] =
+        benchmark::Counter(outBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
 // ---- Data ---------------------------------------------------------------
@@ -183,17 +213,24 @@ std::vector<double> packedDistances(std::int64_t n, bool rowWise)
     return d;
 }
 
-Array scalar(double v) { return mexhost::makeScalar(v); }
+Array scalar(double v)
+{
+    return mexhost::makeScalar(v);
+}
 
 // ---- The benchmarks -----------------------------------------------------
 
 template <class MakeCall>
 void add(const std::string& name, MakeCall make)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [make](benchmark::State& state) {
-        const Call c = make();
-        runCall(state, c);
-    })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [make](benchmark::State& state) {
+                                     const Call c = make();
+                                     runCall(state, c);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
 }
 
 void registerAll()
@@ -312,7 +349,9 @@ void registerAll()
             for (std::int64_t v = 0; v < p; ++v) {
                 type[v] = v < 3 ? 1.0 : v < 6 ? 2.0 : 4.0;
                 for (std::int64_t i = 0; i < n; ++i) {
-                    double value = v < 3 ? (u(rng) < 0.4 ? 1.0 : 0.0) : v < 6 ? std::floor(u(rng) * 4.0) : normal(rng);
+                    double value = v < 3   ? (u(rng) < 0.4 ? 1.0 : 0.0)
+                                   : v < 6 ? std::floor(u(rng) * 4.0)
+                                           : normal(rng);
                     if (u(rng) < 0.02)
                         value = v < 3 ? 9.0 : -99.0;
                     x[i + n * v] = value;
@@ -331,8 +370,8 @@ void registerAll()
     // All numeric, complete: Euclidean and Manhattan.
     for (int metric : {1, 2})
         for (std::int64_t n : {1250, 2500, 5000})
-            add(std::string("mixdiss/numeric_") + (metric == 1 ? "euclidean" : "manhattan") + "/n:" + std::to_string(n) +
-                    "/p:10",
+            add(std::string("mixdiss/numeric_") + (metric == 1 ? "euclidean" : "manhattan") +
+                    "/n:" + std::to_string(n) + "/p:10",
                 [n, metric] {
                     const std::int64_t p = 10;
                     Call c{"mixdiss", 1, {}};

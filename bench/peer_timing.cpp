@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Times one module call on data that peers.py wrote, so that the module and
 // its peer run on the same values. Reading the files and loading the module
 // come before the clock starts; only mexFunction calls are timed.
@@ -29,7 +30,8 @@ namespace {
 mexhost::Array readArgument(const std::string& arg)
 {
     const std::size_t second = arg.rfind(':');
-    const std::size_t first = second == std::string::npos || second == 0 ? std::string::npos : arg.rfind(':', second - 1);
+    const std::size_t first =
+        second == std::string::npos || second == 0 ? std::string::npos : arg.rfind(':', second - 1);
     if (first == std::string::npos)
         return mexhost::makeScalar(std::strtod(arg.c_str(), nullptr));
     const std::string path = arg.substr(0, first);
@@ -37,7 +39,8 @@ mexhost::Array readArgument(const std::string& arg)
     const std::size_t cols = std::stoull(arg.substr(second + 1));
     mexhost::Array a = mexhost::makeArray(mxDOUBLE_CLASS, {rows, cols});
     std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(mxGetPr(a.get())), static_cast<std::streamsize>(rows * cols * sizeof(double))))
+    if (!in.read(reinterpret_cast<char*>(mxGetPr(a.get())),
+                 static_cast<std::streamsize>(rows * cols * sizeof(double))))
         fail("cannot read " + std::to_string(rows * cols) + " doubles from " + path);
     return a;
 }
@@ -50,7 +53,8 @@ int main(int argc, char** argv)
         fail("usage: peer_timing REPEATS MODULE NLHS ARG...");
     const int repeats = std::max(1, std::atoi(argv[1]));
     const char* dir = std::getenv("MEXLIB_MODULE_DIR");
-    const std::string path = std::string(dir != nullptr ? dir : MEXLIB_MODULE_DIR) + "/" + argv[2] + ".mexa64";
+    const std::string path =
+        std::string(dir != nullptr ? dir : MEXLIB_MODULE_DIR) + "/" + argv[2] + ".mexa64";
     const int nlhs = std::atoi(argv[3]);
     std::vector<mexhost::Array> owned;
     std::vector<const mxArray*> inputs;

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Times the modules against their peers on the same data, in one run.
 
 Run with Debian's /usr/bin/python3 (python3-numpy, python3-scipy,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Turns module_bench's JSON output into one Markdown row per case: the time
 at each of its sizes, the peak scratch memory at the largest, and the growth
 exponent b of time ~ n^b between the smallest and the largest size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Time and peak heap of pairDiffScale and medcouple on one column of n
 // values, n = 10^3 .. 10^7, next to a std::sort of the same column.
 // Both estimators should grow like the sort (n log n) and hold O(n) bytes.
@@ -50,12 +51,30 @@ void release(void* q) noexcept
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    release(p);
+}
 
 namespace {
 
@@ -77,7 +96,8 @@ Measure measure(F&& f)
     do {
         const auto start = std::chrono::steady_clock::now();
         f();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         fastest = std::min(fastest, seconds);
         elapsed += seconds;
         ++calls;
@@ -97,8 +117,8 @@ int main(int argc, char** argv)
         // Skewed with ties: two decimals of a lognormal; then normal values
         // without ties, where every count walk is least predictable.
         std::printf("%s\n", kind == 0 ? "lognormal, two decimals (ties)" : "normal (no ties)");
-        std::printf("%10s  %12s %12s %12s  %10s %10s %10s  %12s %12s\n", "n", "sort s", "robscale s", "robskew s",
-                    "sort B/n", "scale B/n", "skew B/n", "scale/nlogn", "skew/nlogn");
+        std::printf("%10s  %12s %12s %12s  %10s %10s %10s  %12s %12s\n", "n", "sort s", "robscale s",
+                    "robskew s", "sort B/n", "scale B/n", "skew B/n", "scale/nlogn", "skew/nlogn");
         for (std::int64_t n = 1000; n <= largest; n *= 10) {
             std::vector<double> x(n);
             for (double& v : x)
@@ -111,7 +131,8 @@ int main(int argc, char** argv)
             const Measure scaling = measure([&] { robust::pairDiffScale(&scale, x.data(), n); });
             const Measure skewing = measure([&] { robust::medcouple(&skew, x.data(), n); });
             const double nlogn = static_cast<double>(n) * std::log2(static_cast<double>(n));
-            std::printf("%10lld  %12.6f %12.6f %12.6f  %10.1f %10.1f %10.1f  %12.3g %12.3g   (scale %.6g, medcouple %.6g)\n",
+            std::printf("%10lld  %12.6f %12.6f %12.6f  %10.1f %10.1f %10.1f  %12.3g %12.3g   (scale %.6g, "
+                        "medcouple %.6g)\n",
                         static_cast<long long>(n), sorting.seconds, scaling.seconds, skewing.seconds,
                         static_cast<double>(sorting.peak) / n, static_cast<double>(scaling.peak) / n,
                         static_cast<double>(skewing.peak) / n, scaling.seconds / nlogn * 1e9,
@@ -121,6 +142,7 @@ int main(int argc, char** argv)
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident set of the whole run: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("peak resident set of the whole run: %.1f MB\n",
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "gateway.hpp"
 
 #include <cmath>
@@ -23,11 +24,20 @@ std::int32_t readInt(const mxArray* a)
     return truncateToInt32(mxGetScalar(a));
 }
 
-bool isNumberLike(const mxArray* a) { return mxIsNumeric(a) || mxIsLogical(a); }
+bool isNumberLike(const mxArray* a)
+{
+    return mxIsNumeric(a) || mxIsLogical(a);
+}
 
-bool isRealDouble(const mxArray* a) { return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a); }
+bool isRealDouble(const mxArray* a)
+{
+    return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
+}
 
-bool isRowOfOtherThanOne(const mxArray* a) { return mxGetM(a) == 1 && mxGetN(a) != 1; }
+bool isRowOfOtherThanOne(const mxArray* a)
+{
+    return mxGetM(a) == 1 && mxGetN(a) != 1;
+}
 
 std::int64_t elementCount(const mxArray* a)
 {
@@ -39,7 +49,8 @@ std::int64_t elementCount(const mxArray* a)
 
 bool fitsDimension(std::int64_t count)
 {
-    return count >= 0 && static_cast<std::uint64_t>(count) <= static_cast<std::uint64_t>(std::numeric_limits<mwSize>::max());
+    return count >= 0 && static_cast<std::uint64_t>(count) <=
+                             static_cast<std::uint64_t>(std::numeric_limits<mwSize>::max());
 }
 
 double* OutputSlots::createDouble(int index, std::int64_t rows, std::int64_t cols)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Pieces every gateway uses: reading scalar inputs, the shape and class
 // tests, and the output slots a host really gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "dissim/compute_dissimilarities.hpp"
 
 #include "common/packed_dissimilarities.hpp"
@@ -43,8 +44,13 @@ bool usableMixed(double flag, double xi, double xj, double code)
 // option here may change a result (sqrt of a value that is never negative
 // does not need errno). Other compilers get the plain loops.
 #if defined(__GNUC__) && !defined(__clang__)
-#define MIXDISS_VECTORISED __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math")))
-#define MIXDISS_CLONED __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math"), target_clones("avx2", "default")))
+#define MIXDISS_VECTORISED                                                                                   \
+    __attribute__((                                                                                          \
+        optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math")))
+#define MIXDISS_CLONED                                                                                       \
+    __attribute__((                                                                                          \
+        optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math"),          \
+        target_clones("avx2", "default")))
 #else
 #define MIXDISS_CLONED
 #define MIXDISS_VECTORISED
@@ -86,7 +92,8 @@ MIXDISS_VECTORISED inline void scaledRoots(double* dst, const double* sums, doub
 
 // Every variable usable for every pair: c is the same for all pairs.
 template <bool Euclidean>
-MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<NumericVariable>& vars, double q)
+MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<NumericVariable>& vars,
+                                 double q)
 {
     const std::int64_t count = static_cast<std::int64_t>(vars.size());
     double acc[blockLength];
@@ -137,8 +144,8 @@ MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<
 // Some variable marks missing values by a code: c varies by pair.
 // quotient[c] is p / c as a double for c = 1..p.
 template <bool Euclidean>
-MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector<NumericVariable>& vars, std::int32_t always,
-                   const std::vector<double>& quotient)
+MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector<NumericVariable>& vars,
+                                  std::int32_t always, const std::vector<double>& quotient)
 {
     double acc[blockLength];
     std::int64_t usable[blockLength]; // as wide as a double: one vector lane each
@@ -273,8 +280,8 @@ void mixedDissimilarities(double* out, std::int32_t n, std::int32_t p, const dou
 } // namespace
 
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
-                            const double* missingCode, const double* missingFlag,
-                            const double* variableType, std::int32_t metric)
+                            const double* missingCode, const double* missingFlag, const double* variableType,
+                            std::int32_t metric)
 {
     // Only the sum of the type codes chooses the mode.
     double typeSum = 0.0;

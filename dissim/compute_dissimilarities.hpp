@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Dissimilarities between n objects measured on p variables that may be
 // numeric, nominal or binary and may have missing values.
 //
@@ -20,7 +21,10 @@
 
 // Number of pairs of m objects, m(m - 1)/2, in 64 bits (the 32-bit product
 // overflows from m = 46 342).
-inline std::int64_t dissimilarityCount(std::int64_t m) { return m * (m - 1) / 2; }
+inline std::int64_t dissimilarityCount(std::int64_t m)
+{
+    return m * (m - 1) / 2;
+}
 
 // Writes the n(n - 1)/2 pair values into out, pair (i, j) with i > j at
 // 0-based position pairSlot(i, j) - 2: (2,1), (3,1), (3,2), (4,1), ...
@@ -29,5 +33,5 @@ inline std::int64_t dissimilarityCount(std::int64_t m) { return m * (m - 1) / 2;
 // p >= 0, every array at least that large. Example: objects (0, 0) and
 // (3, 4), types (4, 4), flags (1, 1): metric 1 gives {5}, metric 2 gives {7}.
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
-                            const double* missingCode, const double* missingFlag,
-                            const double* variableType, std::int32_t metric);
+                            const double* missingCode, const double* missingFlag, const double* variableType,
+                            std::int32_t metric);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // mixdiss: pairwise dissimilarities of mixed data with missing values.
 //   d = mixdiss(n, p, x, missingCode, missingFlag, variableType, metric)
 // d is a 1 x n(n - 1)/2 row in packed pair order without the leading slot.
@@ -27,8 +28,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse("Object count, variable count and metric must be numbers.");
     if (!gateway::isRealDouble(data))
         gateway::refuse("Data must be a real double matrix.");
-    if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag)
-        || !gateway::isRealDouble(variableType))
+    if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
+        !gateway::isRealDouble(variableType))
         gateway::refuse("Missing codes, missing flags and variable types must be real doubles.");
 
     const std::int32_t n = gateway::readInt(nIn);

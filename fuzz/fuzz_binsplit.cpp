@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of binsplit: n, p and a p x n matrix of 0/1 values with missing ones.
 #include "fuzz/harness.hpp"
 

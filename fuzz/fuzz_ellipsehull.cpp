@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of ellipsehull: an n x p matrix of points.
 #include "fuzz/harness.hpp"
 

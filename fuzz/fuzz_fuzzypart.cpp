@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of fuzzypart: n, k and a dissimilarity column in row-pair order.
 #include "fuzz/harness.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of hiertree: n, a packed dissimilarity column, the linkage method and the mode.
 #include "fuzz/harness.hpp"
 

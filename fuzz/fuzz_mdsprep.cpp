@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of mdsprep: an n x n dissimilarity matrix, n and the constant switch.
 #include "fuzz/harness.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of medoidpart: n, k and a packed dissimilarity column.
 #include "fuzz/harness.hpp"
 
@@ -21,7 +22,8 @@ const fuzzharness::ModuleInfo module{
     },
     "Three input arguments required.",
     "Too many output arguments.",
-    {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS},
+    {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS,
+     mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS},
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of mixdiss: n, p, an n x p data matrix, missing codes, flags, types and the metric.
 #include "fuzz/harness.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of robscale: a double matrix, one estimate a column.
 #include "fuzz/harness.hpp"
 

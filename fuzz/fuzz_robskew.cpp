@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of robskew: a matrix, one medcouple a column.
 #include "fuzz/harness.hpp"
 

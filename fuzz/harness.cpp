@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Decodes fuzzer bytes into module inputs, calls the gateway in-process and
 // checks what a host relies on: outputs or a refusal, nothing left behind,
 // inputs untouched.
@@ -55,9 +56,32 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 // Values that break arithmetic and conversions.
 const double kInteresting[] = {
-    0.0, -0.0, 1.0, -1.0, 2.0, 3.0, 0.5, -0.5, 1e-15, 1e-300, 5e-324, 2.2250738585072014e-308,
-    1e300, -1e300, 1.7976931348623157e308, -1.7976931348623157e308, kNaN, kInf, -kInf,
-    2147483647.0, 2147483648.0, -2147483649.0, 9007199254740993.0, 0.1, 10.0, 100.0,
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    2.0,
+    3.0,
+    0.5,
+    -0.5,
+    1e-15,
+    1e-300,
+    5e-324,
+    2.2250738585072014e-308,
+    1e300,
+    -1e300,
+    1.7976931348623157e308,
+    -1.7976931348623157e308,
+    kNaN,
+    kInf,
+    -kInf,
+    2147483647.0,
+    2147483648.0,
+    -2147483649.0,
+    9007199254740993.0,
+    0.1,
+    10.0,
+    100.0,
 };
 constexpr int kInterestingCount = sizeof kInteresting / sizeof kInteresting[0];
 
@@ -67,10 +91,32 @@ constexpr int kInterestingCount = sizeof kInteresting / sizeof kInteresting[0];
 double boundaryVariant(double v, std::uint8_t b, bool wide)
 {
     const double table[] = {
-        0.0, 1.0, 2.0, v + 1.0, v - 1.0, -1.0, v + 0.5, v + 0.999, v - 0.5, -0.5, 0.5,
-        2147483647.0, 2147483648.0, 4294967296.0 + v, -2147483648.0, -2147483649.0, 1e300, -1e300,
-        kNaN, kInf, -kInf, 5e-324, wide ? 46341.0 : v + 2.0, wide ? 46343.0 : 2.0 * v,
-        wide ? 65536.0 : 3.0 * v, -v,
+        0.0,
+        1.0,
+        2.0,
+        v + 1.0,
+        v - 1.0,
+        -1.0,
+        v + 0.5,
+        v + 0.999,
+        v - 0.5,
+        -0.5,
+        0.5,
+        2147483647.0,
+        2147483648.0,
+        4294967296.0 + v,
+        -2147483648.0,
+        -2147483649.0,
+        1e300,
+        -1e300,
+        kNaN,
+        kInf,
+        -kInf,
+        5e-324,
+        wide ? 46341.0 : v + 2.0,
+        wide ? 46343.0 : 2.0 * v,
+        wide ? 65536.0 : 3.0 * v,
+        -v,
     };
     return table[b % (sizeof table / sizeof table[0])];
 }
@@ -87,11 +133,16 @@ public:
     double next()
     {
         switch (mode_) {
-        case 0: return naturalValue(in_.byte());
-        case 1: return in_.byte() % 4; // ties everywhere
-        case 2: return kInteresting[in_.byte() % kInterestingCount];
-        case 3: return in_.rawDouble();
-        case 4: return constant_;
+        case 0:
+            return naturalValue(in_.byte());
+        case 1:
+            return in_.byte() % 4; // ties everywhere
+        case 2:
+            return kInteresting[in_.byte() % kInterestingCount];
+        case 3:
+            return in_.rawDouble();
+        case 4:
+            return constant_;
         default: {
             const std::uint8_t b = in_.byte();
             return b % 8 == 7 ? kInteresting[(b / 8) % kInterestingCount] : naturalValue(b);
@@ -103,11 +154,16 @@ private:
     double naturalValue(std::uint8_t b) const
     {
         switch (natural_) {
-        case Values::Dissimilarity: return (b % 16) / 2.0;
-        case Values::Binary: return b % 8 < 6 ? b % 2 : (b % 8 == 6 ? 2.0 : kNaN);
-        case Values::TypeCode: return b % 8 < 7 ? 1 + b % 5 : (b % 16 < 8 ? 0.0 : 6.0);
-        case Values::Flag: return static_cast<double>(b % 3) - 1.0;
-        case Values::General: return (b % 64) / 4.0 - 4.0;
+        case Values::Dissimilarity:
+            return (b % 16) / 2.0;
+        case Values::Binary:
+            return b % 8 < 6 ? b % 2 : (b % 8 == 6 ? 2.0 : kNaN);
+        case Values::TypeCode:
+            return b % 8 < 7 ? 1 + b % 5 : (b % 16 < 8 ? 0.0 : 6.0);
+        case Values::Flag:
+            return static_cast<double>(b % 3) - 1.0;
+        case Values::General:
+            return (b % 64) / 4.0 - 4.0;
         }
         return 0.0;
     }
@@ -136,7 +192,9 @@ T toInteger(double x)
 void store(mxClassID c, void* data, std::size_t e, double x)
 {
     switch (c) {
-    case mxDOUBLE_CLASS: static_cast<double*>(data)[e] = x; break;
+    case mxDOUBLE_CLASS:
+        static_cast<double*>(data)[e] = x;
+        break;
     case mxSINGLE_CLASS: {
         float f;
         if (std::isnan(x) || std::isinf(x) || std::fabs(x) <= 3.4e38)
@@ -146,13 +204,26 @@ void store(mxClassID c, void* data, std::size_t e, double x)
         static_cast<float*>(data)[e] = f;
         break;
     }
-    case mxINT8_CLASS: static_cast<std::int8_t*>(data)[e] = toInteger<std::int8_t>(x); break;
-    case mxUINT8_CLASS: static_cast<std::uint8_t*>(data)[e] = toInteger<std::uint8_t>(x); break;
-    case mxINT32_CLASS: static_cast<std::int32_t*>(data)[e] = toInteger<std::int32_t>(x); break;
-    case mxUINT64_CLASS: static_cast<std::uint64_t*>(data)[e] = toInteger<std::uint32_t>(x); break;
-    case mxLOGICAL_CLASS: static_cast<mxLogical*>(data)[e] = x != 0.0; break;
-    case mxCHAR_CLASS: static_cast<mxChar*>(data)[e] = toInteger<std::uint16_t>(x); break;
-    default: break;
+    case mxINT8_CLASS:
+        static_cast<std::int8_t*>(data)[e] = toInteger<std::int8_t>(x);
+        break;
+    case mxUINT8_CLASS:
+        static_cast<std::uint8_t*>(data)[e] = toInteger<std::uint8_t>(x);
+        break;
+    case mxINT32_CLASS:
+        static_cast<std::int32_t*>(data)[e] = toInteger<std::int32_t>(x);
+        break;
+    case mxUINT64_CLASS:
+        static_cast<std::uint64_t*>(data)[e] = toInteger<std::uint32_t>(x);
+        break;
+    case mxLOGICAL_CLASS:
+        static_cast<mxLogical*>(data)[e] = x != 0.0;
+        break;
+    case mxCHAR_CLASS:
+        static_cast<mxChar*>(data)[e] = toInteger<std::uint16_t>(x);
+        break;
+    default:
+        break;
     }
 }
 
@@ -200,7 +271,7 @@ std::vector<std::size_t> cappedDims(std::int64_t rows, std::int64_t cols)
 }
 
 const mxClassID kClasses[] = {mxDOUBLE_CLASS, mxSINGLE_CLASS, mxINT32_CLASS, mxLOGICAL_CLASS,
-                              mxCHAR_CLASS, mxINT8_CLASS, mxUINT8_CLASS, mxUINT64_CLASS};
+                              mxCHAR_CLASS,   mxINT8_CLASS,   mxUINT8_CLASS, mxUINT64_CLASS};
 
 // Class twist: another class, complex or sparse storage.
 void twistClass(Layout& l, std::uint8_t b, std::uint8_t nz)
@@ -208,13 +279,26 @@ void twistClass(Layout& l, std::uint8_t b, std::uint8_t nz)
     switch (b % 12) {
     case 0:
     case 1:
-    case 2: break; // stays real double
-    case 3: l.classId = mxSINGLE_CLASS; break;
-    case 4: l.classId = mxINT32_CLASS; break;
-    case 5: l.classId = mxLOGICAL_CLASS; break;
-    case 6: l.classId = mxCHAR_CLASS; break;
-    case 7: l.classId = mxUINT8_CLASS; break;
-    case 8: l.complex = true; break;
+    case 2:
+        break; // stays real double
+    case 3:
+        l.classId = mxSINGLE_CLASS;
+        break;
+    case 4:
+        l.classId = mxINT32_CLASS;
+        break;
+    case 5:
+        l.classId = mxLOGICAL_CLASS;
+        break;
+    case 6:
+        l.classId = mxCHAR_CLASS;
+        break;
+    case 7:
+        l.classId = mxUINT8_CLASS;
+        break;
+    case 8:
+        l.complex = true;
+        break;
     case 9:
     case 10:
     case 11:
@@ -235,18 +319,50 @@ void twistShape(Layout& l, std::uint8_t b)
     std::size_t& r = l.dims[0];
     std::size_t& c = l.dims[1];
     switch (b % 12) {
-    case 0: break;
-    case 1: std::swap(r, c); break;
-    case 2: r = 0; c = 0; break;
-    case 3: r = 1; c = 0; break;
-    case 4: r = 0; c = 1; break;
-    case 5: r = 1; c = 1; break;
-    case 6: if (r > 0) --r; break;
-    case 7: ++r; break;
-    case 8: if (c > 0) --c; break;
-    case 9: ++c; break;
-    case 10: if (r % 2 == 0 && c == 1) { r /= 2; c = 2; } break;
-    case 11: l.dims.push_back(2); break; // a third dimension
+    case 0:
+        break;
+    case 1:
+        std::swap(r, c);
+        break;
+    case 2:
+        r = 0;
+        c = 0;
+        break;
+    case 3:
+        r = 1;
+        c = 0;
+        break;
+    case 4:
+        r = 0;
+        c = 1;
+        break;
+    case 5:
+        r = 1;
+        c = 1;
+        break;
+    case 6:
+        if (r > 0)
+            --r;
+        break;
+    case 7:
+        ++r;
+        break;
+    case 8:
+        if (c > 0)
+            --c;
+        break;
+    case 9:
+        ++c;
+        break;
+    case 10:
+        if (r % 2 == 0 && c == 1) {
+            r /= 2;
+            c = 2;
+        }
+        break;
+    case 11:
+        l.dims.push_back(2);
+        break; // a third dimension
     }
     if (static_cast<std::int64_t>(elementsOf(l)) > kMaxElements)
         l.dims = cappedDims(static_cast<std::int64_t>(r), static_cast<std::int64_t>(c));
@@ -255,15 +371,27 @@ void twistShape(Layout& l, std::uint8_t b)
 // The well-formed layout and scalar value of one input.
 Layout wellFormed(const InputSpec& a, const std::vector<std::int64_t>& sizes)
 {
-    auto size = [&](int i) -> std::int64_t { return i >= 0 && i < static_cast<int>(sizes.size()) ? sizes[i] : 0; };
+    auto size = [&](int i) -> std::int64_t {
+        return i >= 0 && i < static_cast<int>(sizes.size()) ? sizes[i] : 0;
+    };
     Layout l;
     switch (a.role) {
     case Role::Count:
-    case Role::Code: l.dims = {1, 1}; break;
-    case Role::Packed: l.dims = cappedDims(packedSlotCount(size(a.ref)), 1); break;
-    case Role::Matrix: l.dims = cappedDims(size(a.ref), size(a.ref2)); break;
-    case Role::Vector: l.dims = cappedDims(size(a.ref), 1); break;
-    case Role::Free: l.dims = {0, 0}; break;
+    case Role::Code:
+        l.dims = {1, 1};
+        break;
+    case Role::Packed:
+        l.dims = cappedDims(packedSlotCount(size(a.ref)), 1);
+        break;
+    case Role::Matrix:
+        l.dims = cappedDims(size(a.ref), size(a.ref2));
+        break;
+    case Role::Vector:
+        l.dims = cappedDims(size(a.ref), 1);
+        break;
+    case Role::Free:
+        l.dims = {0, 0};
+        break;
     }
     return l;
 }
@@ -304,8 +432,8 @@ Array makeInput(Reader& in, const InputSpec& a, const std::vector<std::int64_t>&
             twistClass(l, cb, in.byte());
         }
     }
-    if (kind < 220 && (a.role == Role::Count || a.role == Role::Code) && elementsOf(l) == 1 && !l.sparse
-        && !l.complex) {
+    if (kind < 220 && (a.role == Role::Count || a.role == Role::Code) && elementsOf(l) == 1 && !l.sparse &&
+        !l.complex) {
         // A scalar: the well-formed value or one near the boundaries.
         const std::uint8_t vb = in.byte();
         double v;
@@ -434,26 +562,30 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
             if (r.outputs.size() != slots)
                 finding(module, "host slots not returned");
             if (r.strayArrays != 0)
-                finding(module, std::to_string(r.strayArrays) + " arrays created and neither returned nor destroyed");
+                finding(module,
+                        std::to_string(r.strayArrays) + " arrays created and neither returned nor destroyed");
             for (std::size_t i = 0; i < slots; ++i) {
                 if (!r.outputs[i])
                     finding(module, "output slot " + std::to_string(i + 1) + " left empty");
-                if (i < module.outputClasses.size() && mxGetClassID(r.outputs[i].get()) != module.outputClasses[i])
-                    finding(module, "output " + std::to_string(i + 1) + " has class "
-                                      + mexhost::className(mxGetClassID(r.outputs[i].get())));
+                if (i < module.outputClasses.size() &&
+                    mxGetClassID(r.outputs[i].get()) != module.outputClasses[i])
+                    finding(module, "output " + std::to_string(i + 1) + " has class " +
+                                        mexhost::className(mxGetClassID(r.outputs[i].get())));
                 if (mxIsComplex(r.outputs[i].get()) || mxIsSparse(r.outputs[i].get()))
                     finding(module, "output " + std::to_string(i + 1) + " is not real dense");
             }
         }
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            const std::size_t stored =
-                mxIsSparse(inputs[i].get()) ? 0 : static_cast<std::size_t>(mxGetNumberOfElements(inputs[i].get()));
+            const std::size_t stored = mxIsSparse(inputs[i].get())
+                                           ? 0
+                                           : static_cast<std::size_t>(mxGetNumberOfElements(inputs[i].get()));
             if (snapshot(inputs[i].get(), stored) != before[i])
                 finding(module, "input " + std::to_string(i + 1) + " was written");
         }
     }
     if (mexhost::liveArrayCount() != baseline)
-        finding(module, "arrays still live after the call: " + std::to_string(mexhost::liveArrayCount() - baseline));
+        finding(module,
+                "arrays still live after the call: " + std::to_string(mexhost::liveArrayCount() - baseline));
     return 0;
 }
 

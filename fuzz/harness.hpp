@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Turns fuzzer bytes into a call of one module's mexFunction through the
 // embedded host, and aborts on anything but outputs or a refusal.
 //
@@ -59,7 +60,7 @@ struct ModuleInfo {
     int maxOutputs;
     std::vector<SizeSpec> sizes;
     std::vector<InputSpec> args;
-    const char* inputCountMessage;  // nullptr: any refusal text
+    const char* inputCountMessage; // nullptr: any refusal text
     const char* outputCountMessage;
     std::vector<mxClassID> outputClasses;
     int maxColumns = 72; // of every array made

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Writes the seed corpus fuzz/corpus/<module>/*.bin from worked examples.
 
 Each seed is a call in the byte layout of fuzz/harness.hpp: input-count and

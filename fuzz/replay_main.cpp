@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Runs a fuzz target's checks on saved inputs without libFuzzer: every file
 // named, and every file in each directory named. Used for the seed corpus and
 // the kept reproducers in the ordinary test build.

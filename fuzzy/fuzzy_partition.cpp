@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Membership iteration, partition coefficients, crisp clustering and
 // silhouettes of a fuzzy clustering; see fuzzy_partition.hpp.
 #include "fuzzy/fuzzy_partition.hpp"
@@ -10,11 +11,11 @@
 
 namespace {
 
-constexpr double kExponent = 2.0;       // memberships enter Z as u^r
-constexpr double kTolerance = 1e-15;    // relative decrease that ends the run
+constexpr double kExponent = 2.0;    // memberships enter Z as u^r
+constexpr double kTolerance = 1e-15; // relative decrease that ends the run
 constexpr std::int64_t kSweepLimit = 500;
 constexpr double kStartMembership = 0.9;
-constexpr double kStartSpread = 0.1;    // shared by the other clusters
+constexpr double kStartSpread = 0.1; // shared by the other clusters
 
 // row[j] = d(i, j) for every j != i (1-based; row[i] is left alone). The
 // pairs (j, i) with j < i lie n - j - 1 slots apart, those (i, j) with
@@ -142,10 +143,17 @@ void inGroups(std::int64_t k, F&& f)
     for (; c + 3 <= k; c += 4)
         f(std::integral_constant<int, 4>(), c);
     switch (k - c + 1) {
-    case 3: f(std::integral_constant<int, 3>(), c); break;
-    case 2: f(std::integral_constant<int, 2>(), c); break;
-    case 1: f(std::integral_constant<int, 1>(), c); break;
-    default: break;
+    case 3:
+        f(std::integral_constant<int, 3>(), c);
+        break;
+    case 2:
+        f(std::integral_constant<int, 2>(), c);
+        break;
+    case 1:
+        f(std::integral_constant<int, 1>(), c);
+        break;
+    default:
+        break;
     }
 }
 
@@ -179,7 +187,8 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
     startingMemberships(memberships, objectCount, clusterCount);
 
     inGroups(k, [&](auto group, std::int64_t c) {
-        initialGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &S[c], &E[c], row.data(), dissimilarities, n);
+        initialGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &S[c], &E[c], row.data(),
+                                             dissimilarities, n);
     });
     double objective = 0.0;
     for (std::int64_t c = 1; c <= k; ++c)
@@ -214,7 +223,8 @@ void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* cri
                 change[c] = p[c] - wPlane[c][i - 1];
             }
             inGroups(k, [&](auto group, std::int64_t c) {
-                updateGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &E[c], &change[c], row.data(), i, n);
+                updateGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &E[c], &change[c], row.data(), i,
+                                                    n);
             });
             for (std::int64_t c = 1; c <= k; ++c)
                 wPlane[c][i - 1] = p[c];
@@ -258,8 +268,8 @@ std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int3
     const std::int64_t k = clusterCount;
     auto u = [&](std::int64_t i, std::int64_t c) -> double& { return memberships[(i - 1) + n * (c - 1)]; };
 
-    std::vector<std::int32_t> map(k + 1, 0);      // crisp cluster -> fuzzy cluster
-    std::vector<std::int32_t> crispOf(k + 1, 0);  // fuzzy cluster -> crisp cluster, 0 if none
+    std::vector<std::int32_t> map(k + 1, 0);     // crisp cluster -> fuzzy cluster
+    std::vector<std::int32_t> crispOf(k + 1, 0); // fuzzy cluster -> crisp cluster, 0 if none
     std::int32_t count = 0;
     for (std::int64_t i = 1; i <= n; ++i) {
         std::int32_t best = 1;
@@ -297,13 +307,15 @@ std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int3
     return count;
 }
 
-void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount, std::int32_t objectCount,
-                      const double* dissimilarities, double largest)
+void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount,
+                      std::int32_t objectCount, const double* dissimilarities, double largest)
 {
     const std::int64_t n = objectCount;
     const std::int64_t K = clusterCount;
     auto d = [&](std::int64_t i, std::int64_t j) { return dissimilarities[rowPairSlot(i, j, n) - 1]; };
-    auto cell = [&](std::int64_t r, std::int64_t column) -> double& { return table[(r - 1) + n * (column - 1)]; };
+    auto cell = [&](std::int64_t r, std::int64_t column) -> double& {
+        return table[(r - 1) + n * (column - 1)];
+    };
 
     std::vector<std::int64_t> size(K + 1, 0);
     for (std::int64_t j = 1; j <= n; ++j)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzzy clustering of n objects into k clusters from their pairwise
 // dissimilarities: every object gets a membership in every cluster (the
 // memberships of an object sum to 1), chosen to lower
@@ -13,8 +14,14 @@
 
 #include <cstdint>
 
-inline std::int64_t minInt(std::int64_t a, std::int64_t b) { return a < b ? a : b; }
-inline std::int64_t maxInt(std::int64_t a, std::int64_t b) { return a < b ? b : a; }
+inline std::int64_t minInt(std::int64_t a, std::int64_t b)
+{
+    return a < b ? a : b;
+}
+inline std::int64_t maxInt(std::int64_t a, std::int64_t b)
+{
+    return a < b ? b : a;
+}
 
 // 1-based slot of the pair i != j (1-based) among n objects in row-wise
 // order: 1 + (a - 1) n - a(a + 1)/2 + b with a = min, b = max. 64-bit: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // fuzzypart: [memberships, coefficients, crisp, record, silhouettes] =
 //     fuzzypart(n, k, dissimilarities)
 // The dissimilarities run by the smaller object first: a leading slot, then
@@ -38,7 +39,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // n x 4 table must be addressable by the host and by the routine.
     const std::int64_t cells = static_cast<std::int64_t>(n) * k;
     const auto maxScratch = static_cast<std::int64_t>(std::vector<double>().max_size() / 2);
-    if (!gateway::fitsDimension(cells) || cells > maxScratch || !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
+    if (!gateway::fitsDimension(cells) || cells > maxScratch ||
+        !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
         gateway::refuse("Too many objects times clusters for this host.");
 
     gateway::OutputSlots outputs(5);

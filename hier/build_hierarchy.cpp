@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Agglomerative nesting and divisive analysis over a packed dissimilarity
 // vector, with the choices, ties and floating-point operations of the plain
 // step-by-step methods.
@@ -374,8 +375,8 @@ HIER_VECTORISED inline void addRow(double* __restrict acc, const double* __restr
         acc[c] = acc[c] + r[c];
 }
 
-HIER_VECTORISED inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
-                       std::int64_t count)
+HIER_VECTORISED inline void addTwoRows(double* __restrict acc, const double* __restrict r1,
+                                       const double* __restrict r2, std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)
         acc[c] = (acc[c] + r1[c]) + r2[c];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Hierarchical clustering of n objects from packed dissimilarities:
 // agglomerative nesting (five linkage methods) or divisive analysis, both
 // reporting a merge list, an order, a banner and the banner coefficient.

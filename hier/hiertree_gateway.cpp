@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // hiertree: [order, banner, coefficient, merge, work] =
 //     hiertree(n, dissimilarities, linkageMethod, hierarchyMode)
 #include "mex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Internal state of the embedded host, shared by its source files.
 #pragma once
 
@@ -10,7 +11,7 @@
 namespace mexhost {
 
 struct HostState {
-    std::unordered_set<mxArray*> live;         // every array the host holds
+    std::unordered_set<mxArray*> live;          // every array the host holds
     std::vector<mxArray*>* callScope = nullptr; // arrays created during the running call
 };
 

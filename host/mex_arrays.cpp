@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Array storage of the embedded host and the mx/mex calls modules make.
 #include "host_state.hpp"
 
@@ -14,7 +15,7 @@ struct mxArray_tag {
     bool complex = false;
     bool sparse = false;
     std::vector<std::size_t> dims;
-    std::size_t stored = 0;  // number of stored elements (M*N dense, nzmax sparse)
+    std::size_t stored = 0; // number of stored elements (M*N dense, nzmax sparse)
     void* real = nullptr;
     void* imag = nullptr;
     std::size_t realMapped = 0; // bytes mapped for real / imag, 0 when from calloc
@@ -132,7 +133,10 @@ std::size_t product(const std::vector<std::size_t>& dims, std::size_t from)
 
 } // namespace
 
-HostState& hostState() { return state(); }
+HostState& hostState()
+{
+    return state();
+}
 
 mxArray* createArray(mxClassID classId, std::vector<std::size_t> dims, bool complex, bool sparse,
                      std::size_t nzmax)
@@ -187,9 +191,18 @@ void destroyArray(mxArray* a)
     delete a;
 }
 
-std::size_t storedElements(const mxArray* a) { return a->stored; }
-std::size_t* sparseRowIndices(mxArray* a) { return a->ir; }
-std::size_t* sparseColumnStarts(mxArray* a) { return a->jc; }
+std::size_t storedElements(const mxArray* a)
+{
+    return a->stored;
+}
+std::size_t* sparseRowIndices(mxArray* a)
+{
+    return a->ir;
+}
+std::size_t* sparseColumnStarts(mxArray* a)
+{
+    return a->jc;
+}
 
 } // namespace mexhost
 
@@ -197,10 +210,22 @@ using mexhost::createArray;
 
 extern "C" {
 
-double* mxGetPr(const mxArray* a) { return static_cast<double*>(a->real); }
-double* mxGetPi(const mxArray* a) { return static_cast<double*>(a->imag); }
-void* mxGetData(const mxArray* a) { return a->real; }
-size_t mxGetM(const mxArray* a) { return a->dims[0]; }
+double* mxGetPr(const mxArray* a)
+{
+    return static_cast<double*>(a->real);
+}
+double* mxGetPi(const mxArray* a)
+{
+    return static_cast<double*>(a->imag);
+}
+void* mxGetData(const mxArray* a)
+{
+    return a->real;
+}
+size_t mxGetM(const mxArray* a)
+{
+    return a->dims[0];
+}
 size_t mxGetN(const mxArray* a)
 {
     size_t n = 1;
@@ -208,10 +233,22 @@ size_t mxGetN(const mxArray* a)
         n *= a->dims[i];
     return n;
 }
-size_t mxGetNumberOfElements(const mxArray* a) { return mxGetM(a) * mxGetN(a); }
-mwSize mxGetNumberOfDimensions(const mxArray* a) { return static_cast<mwSize>(a->dims.size()); }
-size_t mxGetElementSize(const mxArray* a) { return mexhost::elementSize(a->classId); }
-mxClassID mxGetClassID(const mxArray* a) { return a->classId; }
+size_t mxGetNumberOfElements(const mxArray* a)
+{
+    return mxGetM(a) * mxGetN(a);
+}
+mwSize mxGetNumberOfDimensions(const mxArray* a)
+{
+    return static_cast<mwSize>(a->dims.size());
+}
+size_t mxGetElementSize(const mxArray* a)
+{
+    return mexhost::elementSize(a->classId);
+}
+mxClassID mxGetClassID(const mxArray* a)
+{
+    return a->classId;
+}
 
 double mxGetScalar(const mxArray* a)
 {
@@ -224,18 +261,42 @@ double mxGetScalar(const mxArray* a)
     return mexhost::elementAsDouble(a, 0);
 }
 
-int mxIsDouble(const mxArray* a) { return a->classId == mxDOUBLE_CLASS; }
-int mxIsSingle(const mxArray* a) { return a->classId == mxSINGLE_CLASS; }
-int mxIsInt32(const mxArray* a) { return a->classId == mxINT32_CLASS; }
-int mxIsLogical(const mxArray* a) { return a->classId == mxLOGICAL_CLASS; }
-int mxIsChar(const mxArray* a) { return a->classId == mxCHAR_CLASS; }
+int mxIsDouble(const mxArray* a)
+{
+    return a->classId == mxDOUBLE_CLASS;
+}
+int mxIsSingle(const mxArray* a)
+{
+    return a->classId == mxSINGLE_CLASS;
+}
+int mxIsInt32(const mxArray* a)
+{
+    return a->classId == mxINT32_CLASS;
+}
+int mxIsLogical(const mxArray* a)
+{
+    return a->classId == mxLOGICAL_CLASS;
+}
+int mxIsChar(const mxArray* a)
+{
+    return a->classId == mxCHAR_CLASS;
+}
 int mxIsNumeric(const mxArray* a)
 {
     return a->classId >= mxDOUBLE_CLASS && a->classId <= mxUINT64_CLASS;
 }
-int mxIsComplex(const mxArray* a) { return a->complex; }
-int mxIsSparse(const mxArray* a) { return a->sparse; }
-int mxIsEmpty(const mxArray* a) { return mxGetNumberOfElements(a) == 0; }
+int mxIsComplex(const mxArray* a)
+{
+    return a->complex;
+}
+int mxIsSparse(const mxArray* a)
+{
+    return a->sparse;
+}
+int mxIsEmpty(const mxArray* a)
+{
+    return mxGetNumberOfElements(a) == 0;
+}
 
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity)
 {
@@ -249,8 +310,7 @@ mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity)
     }
 }
 
-mxArray* mxCreateNumericArray_700(mwSize ndim, const mwSize* dims, mxClassID classId,
-                                  mxComplexity complexity)
+mxArray* mxCreateNumericArray_700(mwSize ndim, const mwSize* dims, mxClassID classId, mxComplexity complexity)
 {
     std::vector<std::size_t> d;
     for (mwSize i = 0; i < ndim; ++i) {
@@ -267,9 +327,15 @@ mxArray* mxCreateNumericArray_700(mwSize ndim, const mwSize* dims, mxClassID cla
     }
 }
 
-void mxDestroyArray(mxArray* a) { mexhost::destroyArray(a); }
+void mxDestroyArray(mxArray* a)
+{
+    mexhost::destroyArray(a);
+}
 
-void mexErrMsgTxt(const char* msg) { throw mexhost::MexError(msg == nullptr ? "" : msg); }
+void mexErrMsgTxt(const char* msg)
+{
+    throw mexhost::MexError(msg == nullptr ? "" : msg);
+}
 
 } // extern "C"
 
@@ -281,19 +347,32 @@ double elementAsDouble(const mxArray* a, std::size_t e)
         throw std::out_of_range("element outside the array");
     const void* p = a->real;
     switch (a->classId) {
-    case mxDOUBLE_CLASS: return static_cast<const double*>(p)[e];
-    case mxSINGLE_CLASS: return static_cast<const float*>(p)[e];
-    case mxINT8_CLASS: return static_cast<const std::int8_t*>(p)[e];
-    case mxUINT8_CLASS: return static_cast<const std::uint8_t*>(p)[e];
-    case mxINT16_CLASS: return static_cast<const std::int16_t*>(p)[e];
-    case mxUINT16_CLASS: return static_cast<const std::uint16_t*>(p)[e];
-    case mxINT32_CLASS: return static_cast<const std::int32_t*>(p)[e];
-    case mxUINT32_CLASS: return static_cast<const std::uint32_t*>(p)[e];
-    case mxINT64_CLASS: return static_cast<double>(static_cast<const std::int64_t*>(p)[e]);
-    case mxUINT64_CLASS: return static_cast<double>(static_cast<const std::uint64_t*>(p)[e]);
-    case mxLOGICAL_CLASS: return static_cast<const mxLogical*>(p)[e] ? 1.0 : 0.0;
-    case mxCHAR_CLASS: return static_cast<const mxChar*>(p)[e];
-    default: throw std::invalid_argument("unsupported array class");
+    case mxDOUBLE_CLASS:
+        return static_cast<const double*>(p)[e];
+    case mxSINGLE_CLASS:
+        return static_cast<const float*>(p)[e];
+    case mxINT8_CLASS:
+        return static_cast<const std::int8_t*>(p)[e];
+    case mxUINT8_CLASS:
+        return static_cast<const std::uint8_t*>(p)[e];
+    case mxINT16_CLASS:
+        return static_cast<const std::int16_t*>(p)[e];
+    case mxUINT16_CLASS:
+        return static_cast<const std::uint16_t*>(p)[e];
+    case mxINT32_CLASS:
+        return static_cast<const std::int32_t*>(p)[e];
+    case mxUINT32_CLASS:
+        return static_cast<const std::uint32_t*>(p)[e];
+    case mxINT64_CLASS:
+        return static_cast<double>(static_cast<const std::int64_t*>(p)[e]);
+    case mxUINT64_CLASS:
+        return static_cast<double>(static_cast<const std::uint64_t*>(p)[e]);
+    case mxLOGICAL_CLASS:
+        return static_cast<const mxLogical*>(p)[e] ? 1.0 : 0.0;
+    case mxCHAR_CLASS:
+        return static_cast<const mxChar*>(p)[e];
+    default:
+        throw std::invalid_argument("unsupported array class");
     }
 }
 

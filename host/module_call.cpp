@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Calling a module the way a host does, and the helpers tests use to make
 // and read arrays.
 #include "host_state.hpp"
@@ -45,15 +46,24 @@ Array makeSparseFrom(std::size_t rows, std::size_t cols, const std::vector<doubl
     return a;
 }
 
-Array makeScalar(double value) { return makeDouble(1, 1, {value}); }
+Array makeScalar(double value)
+{
+    return makeDouble(1, 1, {value});
+}
 
 Array makeDouble(std::size_t rows, std::size_t cols, const std::vector<double>& values)
 {
     return makeNumeric(mxDOUBLE_CLASS, rows, cols, values);
 }
 
-Array makeColumn(const std::vector<double>& values) { return makeDouble(values.size(), 1, values); }
-Array makeRow(const std::vector<double>& values) { return makeDouble(1, values.size(), values); }
+Array makeColumn(const std::vector<double>& values)
+{
+    return makeDouble(values.size(), 1, values);
+}
+Array makeRow(const std::vector<double>& values)
+{
+    return makeDouble(1, values.size(), values);
+}
 
 namespace {
 template <class T>
@@ -72,22 +82,45 @@ Array makeNumeric(mxClassID classId, std::size_t rows, std::size_t cols, const s
     Array a = makeArray(classId, {rows, cols});
     void* d = mxGetData(a.get());
     switch (classId) {
-    case mxDOUBLE_CLASS: fill<double>(d, values); break;
-    case mxSINGLE_CLASS: fill<float>(d, values); break;
-    case mxINT8_CLASS: fill<std::int8_t>(d, values); break;
-    case mxUINT8_CLASS: fill<std::uint8_t>(d, values); break;
-    case mxINT16_CLASS: fill<std::int16_t>(d, values); break;
-    case mxUINT16_CLASS: fill<std::uint16_t>(d, values); break;
-    case mxINT32_CLASS: fill<std::int32_t>(d, values); break;
-    case mxUINT32_CLASS: fill<std::uint32_t>(d, values); break;
-    case mxINT64_CLASS: fill<std::int64_t>(d, values); break;
-    case mxUINT64_CLASS: fill<std::uint64_t>(d, values); break;
+    case mxDOUBLE_CLASS:
+        fill<double>(d, values);
+        break;
+    case mxSINGLE_CLASS:
+        fill<float>(d, values);
+        break;
+    case mxINT8_CLASS:
+        fill<std::int8_t>(d, values);
+        break;
+    case mxUINT8_CLASS:
+        fill<std::uint8_t>(d, values);
+        break;
+    case mxINT16_CLASS:
+        fill<std::int16_t>(d, values);
+        break;
+    case mxUINT16_CLASS:
+        fill<std::uint16_t>(d, values);
+        break;
+    case mxINT32_CLASS:
+        fill<std::int32_t>(d, values);
+        break;
+    case mxUINT32_CLASS:
+        fill<std::uint32_t>(d, values);
+        break;
+    case mxINT64_CLASS:
+        fill<std::int64_t>(d, values);
+        break;
+    case mxUINT64_CLASS:
+        fill<std::uint64_t>(d, values);
+        break;
     case mxLOGICAL_CLASS:
         for (std::size_t e = 0; e < values.size(); ++e)
             static_cast<mxLogical*>(d)[e] = values[e] != 0.0;
         break;
-    case mxCHAR_CLASS: fill<mxChar>(d, values); break;
-    default: throw std::invalid_argument("makeNumeric: unsupported class");
+    case mxCHAR_CLASS:
+        fill<mxChar>(d, values);
+        break;
+    default:
+        throw std::invalid_argument("makeNumeric: unsupported class");
     }
     return a;
 }
@@ -111,23 +144,39 @@ std::vector<double> toDoubles(const mxArray* a)
 const char* className(mxClassID classId)
 {
     switch (classId) {
-    case mxDOUBLE_CLASS: return "double";
-    case mxSINGLE_CLASS: return "single";
-    case mxINT8_CLASS: return "int8";
-    case mxUINT8_CLASS: return "uint8";
-    case mxINT16_CLASS: return "int16";
-    case mxUINT16_CLASS: return "uint16";
-    case mxINT32_CLASS: return "int32";
-    case mxUINT32_CLASS: return "uint32";
-    case mxINT64_CLASS: return "int64";
-    case mxUINT64_CLASS: return "uint64";
-    case mxLOGICAL_CLASS: return "logical";
-    case mxCHAR_CLASS: return "char";
-    default: return "unknown";
+    case mxDOUBLE_CLASS:
+        return "double";
+    case mxSINGLE_CLASS:
+        return "single";
+    case mxINT8_CLASS:
+        return "int8";
+    case mxUINT8_CLASS:
+        return "uint8";
+    case mxINT16_CLASS:
+        return "int16";
+    case mxUINT16_CLASS:
+        return "uint16";
+    case mxINT32_CLASS:
+        return "int32";
+    case mxUINT32_CLASS:
+        return "uint32";
+    case mxINT64_CLASS:
+        return "int64";
+    case mxUINT64_CLASS:
+        return "uint64";
+    case mxLOGICAL_CLASS:
+        return "logical";
+    case mxCHAR_CLASS:
+        return "char";
+    default:
+        return "unknown";
     }
 }
 
-std::size_t liveArrayCount() { return hostState().live.size(); }
+std::size_t liveArrayCount()
+{
+    return hostState().live.size();
+}
 
 CallResult callEntry(MexEntry entry, int nlhs, const std::vector<const mxArray*>& inputs)
 {
@@ -187,7 +236,10 @@ Module::Module(const std::string& path)
     }
 }
 
-Module::~Module() { dlclose(handle_); }
+Module::~Module()
+{
+    dlclose(handle_);
+}
 
 CallResult Module::call(int nlhs, const std::vector<const mxArray*>& inputs) const
 {

@@ -71,3 +71,5 @@
 %     call is refused with "Out of memory in binsplit.".
 %
 %   See also MIXDISS, HIERTREE, MEDOIDPART.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -20,6 +20,8 @@ function built = build_modules(outdir, names)
 %   See also MEDOIDPART, HIERTREE, FUZZYPART, BINSPLIT, MIXDISS, ROBSCALE,
 %   ROBSKEW, ELLIPSEHULL, MDSPREP.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 here = fileparts(mfilename('fullpath'));
 root = fileparts(here);
 if nargin < 1 || isempty(outdir)

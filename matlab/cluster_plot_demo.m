@@ -29,6 +29,8 @@ function result = cluster_plot_demo(csvfile, pngfile, k)
 %
 %   See also MEDOIDPART, MDSPREP, ELLIPSEHULL, BUILD_MODULES.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 here = fileparts(mfilename('fullpath'));
 if nargin < 1 || isempty(csvfile)
   csvfile = fullfile(here, '..', 'data', 'iris.csv');

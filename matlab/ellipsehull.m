@@ -52,3 +52,5 @@
 %     refused with "Out of memory in ellipsehull.".
 %
 %   See also MDSPREP, MEDOIDPART, CLUSTER_PLOT_DEMO.
+
+% SPDX-License-Identifier: BSD-3-Clause

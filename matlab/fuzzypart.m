@@ -98,3 +98,5 @@
 %     neighbour.
 %
 %   See also MIXDISS, MEDOIDPART, HIERTREE, BUILD_MODULES.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -100,3 +100,5 @@
 %     define, so results are the same in every host.
 %
 %   See also MEDOIDPART, MIXDISS, BUILD_MODULES.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -53,3 +53,5 @@
 %     with "Out of memory in mdsprep.".
 %
 %   See also ELLIPSEHULL, MEDOIDPART, CLUSTER_PLOT_DEMO.
+
+% SPDX-License-Identifier: BSD-3-Clause

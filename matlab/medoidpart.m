@@ -119,3 +119,5 @@
 %     sum in the last bits.
 %
 %   See also MIXDISS, HIERTREE, FUZZYPART, BUILD_MODULES.
+
+% SPDX-License-Identifier: BSD-3-Clause

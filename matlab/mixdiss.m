@@ -83,3 +83,5 @@
 %     abs(0.2 - 0.7) contributes 0.49999999999999994, not 0.5.
 %
 %   See also MEDOIDPART, HIERTREE, FUZZYPART.
+
+% SPDX-License-Identifier: BSD-3-Clause

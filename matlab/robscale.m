@@ -45,3 +45,5 @@
 %   - The result depends only on the values of a column, not on their order.
 %
 %   See also ROBSKEW.
+
+% SPDX-License-Identifier: BSD-3-Clause

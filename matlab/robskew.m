@@ -60,3 +60,5 @@
 %   - The result depends only on the values of a column, not on their order.
 %
 %   See also ROBSCALE.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // medoidpart: partitioning of n objects into k clusters around medoids.
 // [copy, meanToMedoid, avgSil, medoids, objective, clustering, clusterInfo,
 //  silInfo, isolation] = medoidpart(n, k, dissimilarities)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Partitioning around medoids. Every sum, comparison and loop order is part
 // of the result; the loops are arranged for the cache instead of reading
 // each dissimilarity through pairSlot where it is used. BUILD gains, SWAP
@@ -55,9 +56,8 @@ struct Medoids {
 
     Medoids(const double* slots, Index objects, Index clusters)
         : d{slots, objects}, n(objects), k(clusters), isMedoid(objects + 1, 0.0),
-          nearestDistance(objects + 1, 0.0), secondDistance(objects + 1, 0.0),
-          buildGain(objects + 1, 0.0), nearestMedoid(objects + 1, 0),
-          medoidRows(static_cast<std::size_t>(clusters * (objects + 1)), 0.0)
+          nearestDistance(objects + 1, 0.0), secondDistance(objects + 1, 0.0), buildGain(objects + 1, 0.0),
+          nearestMedoid(objects + 1, 0), medoidRows(static_cast<std::size_t>(clusters * (objects + 1)), 0.0)
     {
         medoidList.reserve(static_cast<std::size_t>(clusters));
     }
@@ -104,7 +104,10 @@ void removeMedoidRow(Medoids& w, Index p)
 // A term of a BUILD gain: only positive differences count. Adding 0 in
 // place of a term that is not positive leaves a gain as it is, since a gain
 // starts at +0 and is never -0.
-inline double positivePart(double x) { return x > 0.0 ? x : 0.0; }
+inline double positivePart(double x)
+{
+    return x > 0.0 ? x : 0.0;
+}
 
 // Rows streamed together in BUILD and SWAP.
 constexpr Index kRows = 4;
@@ -181,8 +184,8 @@ double build(Medoids& w)
         }
         w.isMedoid[pick] = 1.0;
         addMedoidRow(w, pick);
-        const double* row = w.rowOf(std::lower_bound(w.medoidList.begin(), w.medoidList.end(), pick) -
-                                    w.medoidList.begin());
+        const double* row =
+            w.rowOf(std::lower_bound(w.medoidList.begin(), w.medoidList.end(), pick) - w.medoidList.begin());
         for (Index j = 1; j <= n; ++j)
             if (nearest[j] > row[j])
                 nearest[j] = row[j];
@@ -496,8 +499,7 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
 {
     const Index n = w.n;
     const Index k = w.k;
-    std::vector<double> size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0),
-        separation(k + 1, 0.0);
+    std::vector<double> size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0), separation(k + 1, 0.0);
 
     for (Index l = 1; l <= k; ++l) {
         Index count = 0;
@@ -599,7 +601,9 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* 
     std::vector<std::int32_t> neighbour(n + 1, 0);
     std::vector<Index> order(n + 1, 0);
     std::vector<double> clusterSum(k + 1, 0.0);
-    auto row = [silhouetteInfo, n](Index r, Index col) -> double& { return silhouetteInfo[(r - 1) + n * (col - 1)]; };
+    auto row = [silhouetteInfo, n](Index r, Index col) -> double& {
+        return silhouetteInfo[(r - 1) + n * (col - 1)];
+    };
 
     averageSilhouette[0] = 0.0;
     Index nextRow = 1;
@@ -614,7 +618,8 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* 
             for (Index other = 1; other <= k; ++other) {
                 if (other == l)
                     continue;
-                const double average = sumOf[other] / static_cast<double>(c.first[other + 1] - c.first[other]);
+                const double average =
+                    sumOf[other] / static_cast<double>(c.first[other + 1] - c.first[other]);
                 if (b > average) {
                     b = average;
                     nb = static_cast<std::int32_t>(other);

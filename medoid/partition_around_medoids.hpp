@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Partitioning around medoids over a packed dissimilarity vector: BUILD
 // chooses k initial medoids greedily, SWAP exchanges a medoid with another
 // object while that lowers the total dissimilarity to the nearest medoid,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // binsplit(n, p, data): monothetic clustering of n objects on p binary
 // variables; data is p x n. Up to three outputs: order, splitting variable
 // and separation step, each 1 x n doubles. Refused data give all zeros.

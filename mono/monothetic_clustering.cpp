@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Monothetic divisive clustering of binary data: checks and filling of
 // missing values, then splitting of every cluster by the one variable most
 // associated with all others, pass after pass (after Kaufman and Rousseeuw's
@@ -12,7 +13,10 @@
 namespace {
 
 // Only exact 0.0 and 1.0 are values; everything else (NaN included) is missing.
-bool isPresent(double v) { return v == 0.0 || v == 1.0; }
+bool isPresent(double v)
+{
+    return v == 0.0 || v == 1.0;
+}
 
 // Working copy of the data, addressed 1-based: x(i, j) of object i, variable j.
 class WorkingData {
@@ -21,7 +25,10 @@ public:
         : p_(p), values_(data, data + static_cast<std::size_t>(n * p))
     {
     }
-    double& operator()(std::int64_t i, std::int64_t j) { return values_[static_cast<std::size_t>((i - 1) * p_ + (j - 1))]; }
+    double& operator()(std::int64_t i, std::int64_t j)
+    {
+        return values_[static_cast<std::size_t>((i - 1) * p_ + (j - 1))];
+    }
     // The p values of object i; variable j is element j - 1.
     const double* object(std::int64_t i) const { return values_.data() + (i - 1) * p_; }
 
@@ -30,7 +37,10 @@ private:
     std::vector<double> values_;
 };
 
-std::int64_t magnitude(std::int64_t t) { return t < 0 ? -t : t; }
+std::int64_t magnitude(std::int64_t t)
+{
+    return t < 0 ? -t : t;
+}
 
 // Association sums stay exact while they fit; beyond (data of more than
 // about 2^34 values) they stop at the largest 64-bit value instead of wrapping.

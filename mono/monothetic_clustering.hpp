@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Monothetic divisive clustering of n objects on p binary variables.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // ellipsehull(points): distances, weights and status of the minimum-volume
 // ellipsoid spanning the rows of an n x p matrix (column 1 not read).
 #include "mex.h"
@@ -31,7 +32,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* distances = outputs.createDouble(0, 1, n);
     double* weights = outputs.createDouble(1, 1, n);
     double* status = outputs.createDouble(2, 1, 1);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in ellipsehull.", [&] {
-        plotgeom::spanningEllipsoid(distances, weights, status, x, n, p);
-    });
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in ellipsehull.",
+                        [&] { plotgeom::spanningEllipsoid(distances, weights, status, x, n, p); });
 }

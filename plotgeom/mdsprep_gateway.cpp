@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // mdsprep(D, n, switch): the doubly centred matrix of the n x n
 // dissimilarities D for classical scaling; switch 1 adds the constant that
 // restores the triangle inequality.
@@ -34,7 +35,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     gateway::OutputSlots outputs(1);
     double* r = outputs.createDouble(0, n, n);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in mdsprep.", [&] {
-        plotgeom::prepareClassicalScaling(r, d, n, constantSwitch);
-    });
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in mdsprep.",
+                        [&] { plotgeom::prepareClassicalScaling(r, d, n, constantSwitch); });
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Classical-scaling preparation: additive constant over all O(n^3) triples,
 // then squaring and centring by rows and by columns in place, O(n^2).
 #include "plotgeom/prepare_classical_scaling.hpp"
@@ -27,7 +28,8 @@ namespace {
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-double runningMaximum(double largest, std::int64_t n, const double* rows)
+double
+runningMaximum(double largest, std::int64_t n, const double* rows)
 {
     auto upper = [&](std::int64_t i) { return rows + (i - 1) * n; };
     const double lowest = -std::numeric_limits<double>::infinity();

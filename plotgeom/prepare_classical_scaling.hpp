@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Doubly centred matrix for classical scaling of a dissimilarity matrix,
 // optionally with the additive constant that restores the triangle
 // inequality.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Spanning ellipsoid: standardize the coordinates, then repeat moment
 // matrix, sweep (which leaves minus its inverse), distances and weight
 // update until no point lies further out than d + 0.01. Each pass costs
@@ -127,8 +128,8 @@ void iterate(double* distances, double* weights, const double* z, double* g, dou
 
 } // namespace
 
-void spanningEllipsoid(double* distances, double* weights, double* status, const double* x,
-                       std::int64_t n, std::int64_t p)
+void spanningEllipsoid(double* distances, double* weights, double* status, const double* x, std::int64_t n,
+                       std::int64_t p)
 {
     *status = 0.0;
     if (p < 1)
@@ -168,12 +169,24 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
     }
 
     switch (p) {
-    case 1: iterate<1>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
-    case 2: iterate<2>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
-    case 3: iterate<3>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
-    case 4: iterate<4>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
-    case 5: iterate<5>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
-    case 6: iterate<6>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p); break;
+    case 1:
+        iterate<1>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        break;
+    case 2:
+        iterate<2>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        break;
+    case 3:
+        iterate<3>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        break;
+    case 4:
+        iterate<4>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        break;
+    case 5:
+        iterate<5>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        break;
+    case 6:
+        iterate<6>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        break;
     default: {
         // p(p + 1)/2 < p*p + 1, whose count was checked above.
         std::vector<double> moments(static_cast<std::size_t>(p * (p + 1) / 2));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Minimum-volume ellipsoid spanning n points, by a multiplicative iteration
 // over one weight per point.
 #pragma once
@@ -22,7 +23,7 @@ constexpr int kEllipsoidPassLimit = 4999;
 //
 // Example: points 1 and 3 on a line (x = [0 1; 0 3]) give distances (1, 1)
 // and weights (0.5, 0.5).
-void spanningEllipsoid(double* distances, double* weights, double* status, const double* x,
-                       std::int64_t n, std::int64_t p);
+void spanningEllipsoid(double* distances, double* weights, double* status, const double* x, std::int64_t n,
+                       std::int64_t p);
 
 } // namespace plotgeom

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Medcouple (Brys, Hubert and Struyf, 2004), with the O(n log n) band
 // search over the implicit matrix of kernel values that the pairwise-
 // difference scale estimator uses over differences.
@@ -55,8 +56,8 @@ public:
     }
 
 private:
-    void save(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
-              std::int64_t nl, std::int64_t nr)
+    void save(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right, std::int64_t nl,
+              std::int64_t nr)
     {
         savedLeft_ = left;
         savedRight_ = right;
@@ -79,8 +80,8 @@ private:
 // pays where few values are tied; with many ties the single steps are
 // predictable and cheaper.
 template <bool Wide>
-std::int64_t walkRight(const double* plus, double b, std::int64_t l, std::int64_t h1, double eps, double trial,
-                       std::int64_t j)
+std::int64_t walkRight(const double* plus, double b, std::int64_t l, std::int64_t h1, double eps,
+                       double trial, std::int64_t j)
 {
     const std::int64_t k = h1 + 1;
     while (Wide && h1 - j >= 3) {
@@ -88,8 +89,7 @@ std::int64_t walkRight(const double* plus, double b, std::int64_t l, std::int64_
         const bool c1 = medcoupleKernel(plus[j + 1], b, j + 1, l, k, eps) > trial;
         const bool c2 = medcoupleKernel(plus[j + 2], b, j + 2, l, k, eps) > trial;
         const bool c3 = medcoupleKernel(plus[j + 3], b, j + 3, l, k, eps) > trial;
-        const std::int64_t step =
-            std::int64_t{c0} + (c0 & c1) + (c0 & c1 & c2) + (c0 & c1 & c2 & c3);
+        const std::int64_t step = std::int64_t{c0} + (c0 & c1) + (c0 & c1 & c2) + (c0 & c1 & c2 & c3);
         j += step;
         if (step < 4)
             return j;
@@ -109,8 +109,7 @@ std::int64_t walkLeft(const double* plus, double b, std::int64_t l, std::int64_t
         const bool c1 = medcoupleKernel(plus[j - 1], b, j - 1, l, k, eps) < trial;
         const bool c2 = medcoupleKernel(plus[j - 2], b, j - 2, l, k, eps) < trial;
         const bool c3 = medcoupleKernel(plus[j - 3], b, j - 3, l, k, eps) < trial;
-        const std::int64_t step =
-            std::int64_t{c0} + (c0 & c1) + (c0 & c1 & c2) + (c0 & c1 & c2 & c3);
+        const std::int64_t step = std::int64_t{c0} + (c0 & c1) + (c0 & c1 & c2) + (c0 & c1 & c2 & c3);
         j -= step;
         if (step < 4)
             return j;
@@ -236,7 +235,8 @@ void medcouple(double* result, const double* x, std::int64_t n)
     while (nr - nl > n) {
         // No row left in the band: counts and band disagree (disordered
         // kernel); finish from the band.
-        if (!finder.find(KernelRowMiddles{plus.data(), minus.data(), left.data(), right.data(), h1, h2}, trial))
+        if (!finder.find(KernelRowMiddles{plus.data(), minus.data(), left.data(), right.data(), h1, h2},
+                         trial))
             break;
 
         // The two walks as they stand: with disordered kernel values their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The medcouple, a robust measure of skewness, of one sample.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Pairwise-difference scale estimator (the Qn estimator of Rousseeuw and
 // Croux), with the band search of Croux and Rousseeuw (1992) over the
 // implicit matrix of differences of the sorted sample.
@@ -17,15 +18,24 @@ namespace {
 double correctionFactor(std::int64_t n)
 {
     switch (n) {
-    case 2: return 0.399;
-    case 3: return 0.994;
-    case 4: return 0.512;
-    case 5: return 0.844;
-    case 6: return 0.611;
-    case 7: return 0.857;
-    case 8: return 0.669;
-    case 9: return 0.872;
-    default: break;
+    case 2:
+        return 0.399;
+    case 3:
+        return 0.994;
+    case 4:
+        return 0.512;
+    case 5:
+        return 0.844;
+    case 6:
+        return 0.611;
+    case 7:
+        return 0.857;
+    case 8:
+        return 0.669;
+    case 9:
+        return 0.872;
+    default:
+        break;
     }
     const double dn = static_cast<double>(n);
     return n % 2 == 1 ? dn / (dn + 1.4) : dn / (dn + 3.8);
@@ -73,8 +83,8 @@ std::int64_t advanceCount(const double* y, std::int64_t n, double yi, double tri
         }
         const double* next = y + (n - count);
         const std::int64_t step = std::int64_t{counted<Below>(yi - next[0], trial)} +
-                                  counted<Below>(yi - next[-1], trial) + counted<Below>(yi - next[-2], trial) +
-                                  counted<Below>(yi - next[-3], trial);
+                                  counted<Below>(yi - next[-1], trial) +
+                                  counted<Below>(yi - next[-2], trial) + counted<Below>(yi - next[-3], trial);
         count += step;
         if (step < 4)
             return count;
@@ -127,8 +137,8 @@ std::int64_t bisectCount(const double* y, std::int64_t n, double yi, double tria
 // One row of countRows: p four columns a step; the entries not above trial
 // are those below it and the run equal to it that follows, so with few
 // ties q costs one test.
-inline void stepRow(const double* y, std::int64_t n, double trial, std::int64_t i, bool fresh, std::int64_t& p,
-                    std::int64_t& q)
+inline void stepRow(const double* y, std::int64_t n, double trial, std::int64_t i, bool fresh,
+                    std::int64_t& p, std::int64_t& q)
 {
     const double yi = y[i];
     if (fresh || yi != y[i + 1]) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The pairwise-difference robust scale estimator of one sample.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // robscale: the pairwise-difference scale estimate of every column of X.
 //   S = robscale(X)   X: M x N real doubles; S: 1 x N.
 #include "mex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // robskew: the medcouple of every column of X.
 //   MC = robskew(X)   X: M x N real doubles; MC: 1 x N.
 #include "mex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "robust/selection_kernels.hpp"
 
 #include <algorithm>
@@ -263,7 +264,7 @@ WeightedMedianFinder::Bounds WeightedMedianFinder::boundsFromSample(double fract
 }
 
 double WeightedMedianFinder::quickselect(std::vector<WeightedValue>& candidates, std::int64_t rest,
-                                           std::int64_t total)
+                                         std::int64_t total)
 {
     // Weighted quickselect: split at a pivot into values below it, equal to
     // it and above it (branch-free swaps), and go on in the part that holds
@@ -325,8 +326,8 @@ double WeightedMedianFinder::solve(std::int64_t rest, std::int64_t total, std::i
         for (std::int64_t t = 0; t < m; t += stride)
             sample_.push_back(current_[t]);
         std::sort(sample_.begin(), sample_.end(), byValue);
-        const double fraction =
-            (0.5 * static_cast<double>(total) - static_cast<double>(rest)) / static_cast<double>(candidateWeight);
+        const double fraction = (0.5 * static_cast<double>(total) - static_cast<double>(rest)) /
+                                static_cast<double>(candidateWeight);
         const Bounds bounds = boundsFromSample(fraction, narrow);
 
         Split split;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Order statistics shared by the robust estimators: a sorted copy, the k-th
 // smallest value and the weighted high median.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The binsplit module called through the embedded host.
 #include "support/module_fixture.hpp"
 
@@ -42,13 +43,16 @@ TEST(BinsplitGateway, RefusedArguments)
     expectRefused(call(mexhost::makeChar("5"), makeScalar(2), makeDouble(2, 5, kData)), numeric);
 
     const std::string real = "Data must be a real double matrix.";
-    expectRefused(call(makeScalar(5), makeScalar(2), makeNumeric(mxINT32_CLASS, 2, 5, {1, 1, 0, 0, 1, 0, 0, 0, 1, 1})), real);
+    expectRefused(
+        call(makeScalar(5), makeScalar(2), makeNumeric(mxINT32_CLASS, 2, 5, {1, 1, 0, 0, 1, 0, 0, 0, 1, 1})),
+        real);
     expectRefused(call(makeScalar(5), makeScalar(2), makeArray(mxDOUBLE_CLASS, {2, 5}, true)), real);
     expectRefused(call(makeScalar(5), makeScalar(2), mexhost::makeSparse(2, 5, 10)), real);
     expectRefused(call(makeScalar(0), makeScalar(0), makeNumeric(mxSINGLE_CLASS, 0, 0, {})), real);
 
     const std::string shortData = "Data must hold at least p*n values.";
-    expectRefused(call(makeScalar(5), makeScalar(2), makeDouble(3, 3, std::vector<double>(9, 1.0))), shortData);
+    expectRefused(call(makeScalar(5), makeScalar(2), makeDouble(3, 3, std::vector<double>(9, 1.0))),
+                  shortData);
     expectRefused(call(makeScalar(1), makeScalar(1), makeDouble(0, 0, {})), shortData);
     // p * n beyond 32 bits: 2^31 - 1 objects (saturated) on 4 variables.
     expectRefused(call(makeScalar(1e12), makeScalar(4), makeDouble(2, 5, kData)), shortData);
@@ -87,7 +91,8 @@ TEST(BinsplitGateway, DataShapeIsNotConsulted)
 TEST(BinsplitGateway, RefusedDataGiveZeroRows)
 {
     // Variable 2 misses 2 of 4 values: half = 2 refuses it.
-    auto r = callModule("binsplit", 3, makeScalar(4), makeScalar(2), makeDouble(2, 4, {1, 1, 0, 0, 1, NaN, 0, 2}));
+    auto r =
+        callModule("binsplit", 3, makeScalar(4), makeScalar(2), makeDouble(2, 4, {1, 1, 0, 0, 1, NaN, 0, 2}));
     expectSucceeded(r, 3);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(values(r, i), (std::vector<double>(4, 0.0)));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // monotheticClustering called directly: data checks, filling, splitting.
 #include "mono/monothetic_clustering.hpp"
 
@@ -31,12 +32,15 @@ Result clusterObjects(const std::vector<std::vector<double>>& objects)
     std::vector<double> data;
     for (const auto& o : objects)
         data.insert(data.end(), o.begin(), o.end());
-    return cluster(static_cast<std::int32_t>(objects.size()), static_cast<std::int32_t>(objects.at(0).size()), data);
+    return cluster(static_cast<std::int32_t>(objects.size()), static_cast<std::int32_t>(objects.at(0).size()),
+                   data);
 }
 
 bool allZero(const Result& r)
 {
-    auto zero = [](const std::vector<double>& v) { return std::all_of(v.begin(), v.end(), [](double e) { return e == 0.0; }); };
+    auto zero = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double e) { return e == 0.0; });
+    };
     return zero(r.order) && zero(r.variable) && zero(r.step);
 }
 
@@ -65,12 +69,16 @@ TEST(BinsplitChecks, RefusalRules)
         {"n = 5, two missing are below half = 3", {{1, 1}, {0, 0}, {1, 1}, {0, NaN}, {1, 5}}, false},
         {"n = 5, three missing reach half = 3", {{1, 1}, {0, NaN}, {1, 1}, {0, -1}, {1, 5}}, true},
         {"constant complete variable, nothing missing", {{1, 0, 1}, {1, 0, 0}, {1, 0, 1}}, false},
-        {"constant complete variable, a value missing elsewhere", {{1, 0, 1}, {1, 1, 0}, {1, 0, 1}, {1, 1, 0}, {1, 0, 2}}, true},
+        {"constant complete variable, a value missing elsewhere",
+         {{1, 0, 1}, {1, 1, 0}, {1, 0, 1}, {1, 1, 0}, {1, 0, 2}},
+         true},
         {"no complete variable", {{1, 2}, {0, 1}, {NaN, 0}, {1, 1}, {0, 0}}, true},
         {"an object with every value missing", {{1, 1}, {0, 0}, {1, 0}, {0, 1}, {2, NaN}}, true},
         {"missing variable whose present values are all 0", {{1, 0}, {0, 0}, {1, 2}, {0, 0}, {1, 0}}, false},
         {"infinite values count as missing", {{1, 1}, {0, INFINITY}, {1, 0}, {0, 1}, {1, -INFINITY}}, false},
-        {"values near 0 and 1 count as missing", {{1, 1}, {0, 1e-300}, {1, 0}, {0, 1}, {1, 1.0000000000000002}}, false},
+        {"values near 0 and 1 count as missing",
+         {{1, 1}, {0, 1e-300}, {1, 0}, {0, 1}, {1, 1.0000000000000002}},
+         false},
     };
     for (const CheckCase& c : cases) {
         Result r = clusterObjects(c.objects);
@@ -179,22 +187,30 @@ TEST(BinsplitSplitting, Examples)
     const std::vector<SplitCase> cases = {
         {"equal sums: variable 1 first",
          {{1, 1}, {0, 0}, {1, 0}, {0, 1}},
-         {1, 3, 2, 4}, {0, 2, 1, 2}, {0, 2, 1, 2}},
+         {1, 3, 2, 4},
+         {0, 2, 1, 2},
+         {0, 2, 1, 2}},
         {"identical variables 1 and 2 tie, then both halves by variable 3",
          {{1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {1, 1, 0}},
-         {1, 3, 7, 2, 5, 4, 6}, {0, 0, 3, 1, 0, 3, 0}, {0, 0, 2, 1, 0, 2, 0}},
+         {1, 3, 7, 2, 5, 4, 6},
+         {0, 0, 3, 1, 0, 3, 0},
+         {0, 0, 2, 1, 0, 2, 0}},
         {"one variable", {{1}, {0}, {1}, {1}, {0}}, {1, 3, 4, 2, 5}, {0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}},
         {"every variable constant", {{1, 0}, {1, 0}, {1, 0}}, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}},
         {"one object", {{1, 0, 1}}, {1}, {0}, {0}},
         // Pass 2 makes (1, 2) final and walks past it to split (3, 4).
         {"the walk passes a final cluster",
          {{1, 1}, {1, 1}, {0, 0}, {0, 1}},
-         {1, 2, 3, 4}, {0, 0, 1, 2}, {0, 0, 1, 2}},
+         {1, 2, 3, 4},
+         {0, 0, 1, 2},
+         {0, 0, 1, 2}},
         // Pass 2 splits (1, 2, 4) into (1) and (2, 4); the new group (2, 4)
         // waits for pass 3.
         {"a group made in a pass waits for the next one",
          {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {0, 1, 0}},
-         {1, 2, 4, 3}, {0, 2, 3, 1}, {0, 2, 3, 1}},
+         {1, 2, 4, 3},
+         {0, 2, 3, 1},
+         {0, 2, 3, 1}},
     };
     for (const SplitCase& c : cases) {
         Result r = clusterObjects(c.objects);

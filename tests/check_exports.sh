@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: BSD-3-Clause
 # Fails unless mexFunction is the only function or object a module exports.
 set -eu
 module=$1

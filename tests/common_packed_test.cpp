@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Slot arithmetic of packed dissimilarity vectors.
 #include "common/packed_dissimilarities.hpp"
 
@@ -9,8 +10,8 @@ TEST(PairSlot, TableAndSymmetry)
 {
     struct Case {
         std::int64_t i, j, slot;
-    } cases[] = {{1, 1, 1}, {3, 3, 1}, {2, 1, 2}, {1, 2, 2}, {3, 1, 3}, {3, 2, 4}, {4, 1, 5},
-                 {4, 2, 6}, {4, 3, 7}, {5, 1, 8}, {2, 4, 6}, {1, 5, 8}};
+    } cases[] = {{1, 1, 1}, {3, 3, 1}, {2, 1, 2}, {1, 2, 2}, {3, 1, 3}, {3, 2, 4},
+                 {4, 1, 5}, {4, 2, 6}, {4, 3, 7}, {5, 1, 8}, {2, 4, 6}, {1, 5, 8}};
     for (const Case& c : cases)
         EXPECT_EQ(pairSlot(c.i, c.j), c.slot) << c.i << "," << c.j;
     for (std::int64_t n = 1; n <= 12; ++n) {

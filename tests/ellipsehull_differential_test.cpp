@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The optimised spanningEllipsoid against its literal twin, bit for bit:
 // random points with small integer coordinates (ties, repeated points), p
 // from 1 to 8 (the sizes fixed at compile time and the general one), the
@@ -15,7 +16,10 @@
 namespace {
 
 // Equal bits, or both NaN (which NaN comes out of two depends on operand order).
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); }
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
+}
 
 void expectSame(const std::vector<double>& x, std::int64_t n, std::int64_t p, const char* what)
 {

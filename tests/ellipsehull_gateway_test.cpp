@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -58,9 +59,11 @@ TEST(ellipsehull_gateway, Refusals)
     expectRefused(callModule("ellipsehull", 1, makeDouble(1, 3, {0, 1, 2})), shapeMessage);
     expectRefused(callModule("ellipsehull", 1, makeDouble(1, 0, {})), shapeMessage);
     expectRefused(callModule("ellipsehull", 1, makeNumeric(mxINT32_CLASS, 1, 3, {0, 1, 2})), shapeMessage);
-    expectRefused(callModule("ellipsehull", 1, makeDouble(3, 0, {})), "Points must have at least one column.");
+    expectRefused(callModule("ellipsehull", 1, makeDouble(3, 0, {})),
+                  "Points must have at least one column.");
     expectRefused(callModule("ellipsehull", 1, makeNumeric(mxINT32_CLASS, 2, 2, {0, 0, 1, 3})), classMessage);
-    expectRefused(callModule("ellipsehull", 1, makeNumeric(mxSINGLE_CLASS, 2, 2, {0, 0, 1, 3})), classMessage);
+    expectRefused(callModule("ellipsehull", 1, makeNumeric(mxSINGLE_CLASS, 2, 2, {0, 0, 1, 3})),
+                  classMessage);
     expectRefused(callModule("ellipsehull", 1, makeArray(mxDOUBLE_CLASS, {2, 2}, true)), classMessage);
     expectRefused(callModule("ellipsehull", 1, makeArray(mxLOGICAL_CLASS, {2, 2})), classMessage);
     expectRefused(callModule("ellipsehull", 1, makeSparse(2, 2, 1)), classMessage);

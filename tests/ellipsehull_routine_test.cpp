@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "plotgeom/spanning_ellipsoid.hpp"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,10 @@ std::vector<double> mahalanobis(const std::vector<std::vector<double>>& y, const
     return out;
 }
 
-double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+double sum(const std::vector<double>& v)
+{
+    return std::accumulate(v.begin(), v.end(), 0.0);
+}
 
 TEST(ellipsehull_routine, NoCoordinatesGiveZeroDistancesAndEqualWeights)
 {
@@ -145,8 +149,16 @@ TEST(ellipsehull_routine, EllipsoidContainsEveryPoint)
 {
     const std::vector<std::vector<std::vector<double>>> cases{
         {{0.0, 0.0}, {4.0, 1.0}, {1.0, 3.0}, {2.0, 2.0}, {3.0, -1.0}, {-1.0, 2.0}, {2.5, 0.5}, {0.5, 1.0}},
-        {{1.0, 2.0, 0.0}, {3.0, 1.0, 1.0}, {0.0, 0.0, 2.0}, {2.0, 3.0, 3.0}, {4.0, 4.0, 1.0},
-         {1.0, 1.0, 1.0}, {2.0, 0.0, 4.0}, {3.0, 3.0, 0.5}, {0.5, 2.5, 2.5}, {2.0, 2.0, 2.0}},
+        {{1.0, 2.0, 0.0},
+         {3.0, 1.0, 1.0},
+         {0.0, 0.0, 2.0},
+         {2.0, 3.0, 3.0},
+         {4.0, 4.0, 1.0},
+         {1.0, 1.0, 1.0},
+         {2.0, 0.0, 4.0},
+         {3.0, 3.0, 0.5},
+         {0.5, 2.5, 2.5},
+         {2.0, 2.0, 2.0}},
     };
     for (const auto& points : cases) {
         const double d = static_cast<double>(points[0].size());
@@ -197,7 +209,8 @@ TEST(ellipsehull_routine, StorageBeyondReachIsOutOfMemory)
 {
     double status = -1.0;
     for (std::int64_t p : {std::int64_t{1} << 31, std::int64_t{3037000500}, std::int64_t{1} << 62})
-        EXPECT_THROW(plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 1, p), std::bad_alloc) << p;
+        EXPECT_THROW(plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 1, p), std::bad_alloc)
+            << p;
     // Without points nothing is allocated, however many columns there are.
     plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 0, std::int64_t{1} << 62);
     EXPECT_EQ(status, 0.0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The optimised fuzzyPartition against its literal twin, bit for bit, on
 // random inputs full of ties: small integer dissimilarities with zeros,
 // cluster counts on both sides of the groups of four, k > n, and the
@@ -78,7 +79,8 @@ TEST(FuzzyDifferential, LargerRunsAndDegenerateValues)
         double value;
         std::size_t every;
     };
-    for (const Case& c : {Case{"all zero", 0.0, 1}, Case{"some NaN", nan, 17}, Case{"some infinite", inf, 23}}) {
+    for (const Case& c :
+         {Case{"all zero", 0.0, 1}, Case{"some NaN", nan, 17}, Case{"some infinite", inf, 23}}) {
         std::vector<double> e(1 + 30 * 29 / 2, 0.0);
         for (std::size_t s = 1; s < e.size(); ++s)
             e[s] = s % c.every == 0 ? c.value : static_cast<double>(s % 4);

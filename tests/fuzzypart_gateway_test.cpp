@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // fuzzypart through the embedded host: refusals, outputs, output counts.
 #include "support/module_fixture.hpp"
 
@@ -36,52 +37,63 @@ TEST(FuzzypartGateway, Refusals)
     const Case cases[] = {
         {"two inputs", 1, [] { return std::vector<Array>{}; }, "Three input arguments required."},
         {"four inputs", 1,
-         [] { return args(makeScalar(2), makeScalar(1), makeColumn({0, 1}), makeScalar(0)); },
+         [] {
+             return args(makeScalar(2), makeScalar(1), makeColumn({0, 1}), makeScalar(0));
+         },
          "Three input arguments required."},
-        {"six outputs", 6,
-         [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); },
+        {"six outputs", 6, [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); },
          "Too many output arguments."},
-        {"row vector", 1,
-         [] { return args(makeScalar(5), makeScalar(2), makeRow(kFive)); },
+        {"row vector", 1, [] { return args(makeScalar(5), makeScalar(2), makeRow(kFive)); },
          "Dissimilarities must be a columnvector."},
         {"text count", 1,
-         [] { return args(makeScalar(2), mexhost::makeChar("a"), makeColumn({0, 1})); },
+         [] {
+             return args(makeScalar(2), mexhost::makeChar("a"), makeColumn({0, 1}));
+         },
          "Object count and cluster count must be numbers."},
         {"text count, row vector: shape first", 1,
-         [] { return args(mexhost::makeChar("a"), makeScalar(2), makeRow({0, 1})); },
+         [] {
+             return args(mexhost::makeChar("a"), makeScalar(2), makeRow({0, 1}));
+         },
          "Dissimilarities must be a columnvector."},
         {"int32 row: shape first", 1,
-         [] { return args(makeScalar(2), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 2, {0, 1})); },
+         [] {
+             return args(makeScalar(2), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 2, {0, 1}));
+         },
          "Dissimilarities must be a columnvector."},
         {"int32 column", 1,
-         [] { return args(makeScalar(2), makeScalar(1), makeNumeric(mxINT32_CLASS, 2, 1, {0, 1})); },
+         [] {
+             return args(makeScalar(2), makeScalar(1), makeNumeric(mxINT32_CLASS, 2, 1, {0, 1}));
+         },
          "Dissimilarities must be real double values."},
         {"complex column", 1,
-         [] { return args(makeScalar(2), makeScalar(1), makeArray(mxDOUBLE_CLASS, {2, 1}, true)); },
+         [] {
+             return args(makeScalar(2), makeScalar(1), makeArray(mxDOUBLE_CLASS, {2, 1}, true));
+         },
          "Dissimilarities must be real double values."},
-        {"sparse column", 1,
-         [] { return args(makeScalar(2), makeScalar(1), makeSparse(2, 1, 1)); },
+        {"sparse column", 1, [] { return args(makeScalar(2), makeScalar(1), makeSparse(2, 1, 1)); },
          "Dissimilarities must be real double values."},
         {"k = 0", 1,
          [] { return args(makeScalar(5), makeScalar(0.9) /* truncates to 0 */, makeColumn(kFive)); },
          "At least one cluster required."},
-        {"k NaN", 1,
-         [] { return args(makeScalar(5), makeScalar(kNaN), makeColumn(kFive)); },
+        {"k NaN", 1, [] { return args(makeScalar(5), makeScalar(kNaN), makeColumn(kFive)); },
          "At least one cluster required."},
-        {"n = 1", 1,
-         [] { return args(makeScalar(1), makeScalar(1), makeColumn({0})); },
+        {"n = 1", 1, [] { return args(makeScalar(1), makeScalar(1), makeColumn({0})); },
          "At least two objects required."},
-        {"n negative", 1,
-         [] { return args(makeScalar(-4), makeScalar(2), makeColumn(kFive)); },
+        {"n negative", 1, [] { return args(makeScalar(-4), makeScalar(2), makeColumn(kFive)); },
          "At least two objects required."},
         {"ten values for n = 5", 1,
-         [] { return args(makeScalar(5), makeScalar(2), makeColumn(std::vector<double>(kFive.begin(), kFive.end() - 1))); },
+         [] {
+             return args(makeScalar(5), makeScalar(2),
+                         makeColumn(std::vector<double>(kFive.begin(), kFive.end() - 1)));
+         },
          "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
         {"huge n saturates and is too long", 1,
          [] { return args(makeScalar(1e12), makeScalar(2), makeColumn(kFive)); },
          "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
         {"n x k beyond the host", 1,
-         [] { return args(makeScalar(2), makeScalar(2147483647.0), makeColumn({0, 1})); },
+         [] {
+             return args(makeScalar(2), makeScalar(2147483647.0), makeColumn({0, 1}));
+         },
          "Too many objects times clusters for this host."},
     };
     for (const Case& c : cases) {
@@ -109,7 +121,8 @@ TEST(FuzzypartGateway, FiveObjectsOutputs)
     EXPECT_EQ(values(r, 2), (std::vector<double>{1, 1, 1, 2, 2}));
     // Silhouette table, column-major: clusters, neighbours, widths, objects.
     const std::vector<double> table = values(r, 4);
-    EXPECT_EQ(std::vector<double>(table.begin(), table.begin() + 10), (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(std::vector<double>(table.begin(), table.begin() + 10),
+              (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 1, 1}));
     EXPECT_EQ(std::vector<double>(table.begin() + 15, table.end()), (std::vector<double>{1, 2, 3, 5, 4}));
     EXPECT_EQ(table[10], 1.0 - 1.5 / 10.0);
     EXPECT_EQ(table[12], 11.0 / 16.0);
@@ -125,7 +138,8 @@ TEST(FuzzypartGateway, FiveObjectsOutputs)
 
 TEST(FuzzypartGateway, EveryOutputCount)
 {
-    checkEveryOutputCount("fuzzypart", 5, [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); });
+    checkEveryOutputCount("fuzzypart", 5,
+                          [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); });
 }
 
 TEST(FuzzypartGateway, MatrixInputReadColumnMajorTailUnread)
@@ -145,7 +159,8 @@ TEST(FuzzypartGateway, DegenerateInputsComputeOn)
 {
     // All dissimilarities 0: NaN memberships after one sweep, one crisp
     // cluster, no silhouettes.
-    CallResult r = callModule("fuzzypart", 5, makeScalar(4), makeScalar(2), makeColumn(std::vector<double>(7, 0.0)));
+    CallResult r =
+        callModule("fuzzypart", 5, makeScalar(4), makeScalar(2), makeColumn(std::vector<double>(7, 0.0)));
     expectSucceeded(r, 5);
     EXPECT_EQ(values(r, 3)[0], 1.0);
     EXPECT_TRUE(std::isnan(values(r, 3)[1]));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The routine of fuzzypart called directly: pair order, starting clusters,
 // the iteration and its stopping rule, crisp clustering and silhouettes.
 #include "fuzzy/fuzzy_partition.hpp"
@@ -55,7 +56,10 @@ FuzzyRun run(int n, int k, const std::vector<double>& d)
     return r;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 using literal::literalIteration;
 using literal::Trace;
@@ -131,10 +135,10 @@ TEST(FuzzyIteration, TwoSeparatedGroups)
     EXPECT_GE(r.record[0], 1.0);
     EXPECT_LE(r.record[0], 10.0);
     EXPECT_NEAR(r.record[1], 2.21, 0.005);
-    EXPECT_NEAR(r.memberships[0], 0.98, 0.005);      // u(1, 1)
-    EXPECT_NEAR(r.memberships[6 + 0], 0.02, 0.005);  // u(1, 2)
-    EXPECT_NEAR(r.memberships[3], 0.02, 0.005);      // u(4, 1)
-    EXPECT_NEAR(r.memberships[6 + 3], 0.98, 0.005);  // u(4, 2)
+    EXPECT_NEAR(r.memberships[0], 0.98, 0.005);     // u(1, 1)
+    EXPECT_NEAR(r.memberships[6 + 0], 0.02, 0.005); // u(1, 2)
+    EXPECT_NEAR(r.memberships[3], 0.02, 0.005);     // u(4, 1)
+    EXPECT_NEAR(r.memberships[6 + 3], 0.98, 0.005); // u(4, 2)
     EXPECT_EQ(r.crisp, (std::vector<std::int32_t>{1, 1, 1, 2, 2, 2}));
 
     // Bit for bit what the iteration written out gives; F from its sums.
@@ -292,9 +296,21 @@ TEST(FuzzyCrisp, NumberingByFirstOccurrenceAndColumnOrder)
     };
     const Case cases[] = {
         {"object 1 nearest to fuzzy cluster 2", 2, 2, {0.3, 0.6, 0.7, 0.4}, {1, 2}, {2, 1}, 2},
-        {"fuzzy cluster 2 nobody's best", 3, 3, {0.1, 0.5, 0.2, 0.2, 0.2, 0.1, 0.7, 0.3, 0.7}, {1, 2, 1}, {3, 1, 2}, 2},
+        {"fuzzy cluster 2 nobody's best",
+         3,
+         3,
+         {0.1, 0.5, 0.2, 0.2, 0.2, 0.1, 0.7, 0.3, 0.7},
+         {1, 2, 1},
+         {3, 1, 2},
+         2},
         {"equal maxima: the first column", 2, 3, {0.4, 0.2, 0.4, 0.4, 0.2, 0.4}, {1, 2}, {1, 2, 3}, 2},
-        {"one crisp cluster, rest in order", 2, 4, {0.1, 0.1, 0.1, 0.1, 0.7, 0.7, 0.1, 0.1}, {1, 1}, {3, 1, 2, 4}, 1},
+        {"one crisp cluster, rest in order",
+         2,
+         4,
+         {0.1, 0.1, 0.1, 0.1, 0.7, 0.7, 0.1, 0.1},
+         {1, 1},
+         {3, 1, 2, 4},
+         1},
         {"NaN never wins", 3, 3, {kNaN, 0.2, 0.1, 0.9, kNaN, 0.1, 0.1, 0.8, kNaN}, {1, 2, 1}, {1, 3, 2}, 2},
     };
     for (const Case& c : cases) {
@@ -313,8 +329,8 @@ TEST(FuzzyCrisp, NumberingByFirstOccurrenceAndColumnOrder)
 
 // The silhouette table as the method states it: a scan over all objects for
 // every other cluster, the width table, the selection sort.
-std::vector<double> literalSilhouettes(const std::vector<std::int32_t>& crisp, int K, const std::vector<double>& d,
-                                       double s)
+std::vector<double> literalSilhouettes(const std::vector<std::int32_t>& crisp, int K,
+                                       const std::vector<double>& d, double s)
 {
     const int n = static_cast<int>(crisp.size());
     auto dd = [&](int i, int j) { return d[rowPairSlot(i, j, n) - 1]; };
@@ -435,7 +451,11 @@ TEST(FuzzySilhouettes, WidthRulesOrderAndSingletons)
         {"a = b = 0: 0", {0, 0, 0, 3}, {2, 1, 3}, {1, 0, 0}, {2, 2, 1}},
         {"a = b: 0, list order kept", {0, 2, 2, 2}, {1, 2, 3}, {0, 0, 0}, {2, 2, 1}},
         {"NaN within: NaN width", {0, kNaN, 2, 3}, {1, 2, 3}, {kNaN, kNaN, 0}, {2, 2, 1}},
-        {"NaN between: no neighbour", {0, 1, kNaN, 3}, {1, 2, 3}, {1 - 1 / (1.1 * 3 + 1), 1 - 1 / 3.0, 0}, {-1, 2, -1}},
+        {"NaN between: no neighbour",
+         {0, 1, kNaN, 3},
+         {1, 2, 3},
+         {1 - 1 / (1.1 * 3 + 1), 1 - 1 / 3.0, 0},
+         {-1, 2, -1}},
     };
     for (const Case& c : cases) {
         const std::vector<double> table = silhouettes({1, 1, 2}, 2, c.d);
@@ -443,7 +463,8 @@ TEST(FuzzySilhouettes, WidthRulesOrderAndSingletons)
             const std::vector<double> row = tableRow(table, r);
             EXPECT_EQ(row[0], r < 3 ? 1 : 2) << c.what;
             EXPECT_EQ(row[1], c.neighbours[r - 1]) << c.what << " row " << r;
-            EXPECT_TRUE(sameBits(row[2], c.widths[r - 1]) || (std::isnan(row[2]) && std::isnan(c.widths[r - 1])))
+            EXPECT_TRUE(sameBits(row[2], c.widths[r - 1]) ||
+                        (std::isnan(row[2]) && std::isnan(c.widths[r - 1])))
                 << c.what << " row " << r << ": " << row[2];
             EXPECT_EQ(row[3], c.objects[r - 1]) << c.what << " row " << r;
         }

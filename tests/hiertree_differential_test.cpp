@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The optimised hierarchy routines against their literal twins, bit for bit,
 // on random inputs full of ties, zeros and odd values (NaN, infinities,
 // negative numbers, negative zero).
@@ -66,7 +67,8 @@ void expectSame(std::int64_t n, const std::vector<double>& slots, std::int32_t m
     EXPECT_EQ(fast.merge, slow.merge);
     EXPECT_EQ(fast.order, slow.order);
     EXPECT_TRUE(sameBits(fast.banner, slow.banner));
-    EXPECT_TRUE(sameBits(fast.coefficient, slow.coefficient)) << fast.coefficient << " vs " << slow.coefficient;
+    EXPECT_TRUE(sameBits(fast.coefficient, slow.coefficient))
+        << fast.coefficient << " vs " << slow.coefficient;
     EXPECT_TRUE(sameBits(fast.work, slow.work));
 }
 
@@ -144,7 +146,8 @@ TEST(HiertreeDifferential, LargerInputsEveryMethod)
     const std::vector<std::int64_t> sizes{40, 97, 160, 300};
     for (std::int64_t n : sizes) {
         for (int kind = 0; kind < 5; ++kind) {
-            const std::vector<double> slots = kind < 4 ? randomSlots(rng, n, static_cast<Kind>(kind)) : gridPoints(rng, n);
+            const std::vector<double> slots =
+                kind < 4 ? randomSlots(rng, n, static_cast<Kind>(kind)) : gridPoints(rng, n);
             for (std::int32_t method : kMethods)
                 expectSame(n, slots, method, 1);
             expectSame(n, slots, 1, 0);
@@ -161,8 +164,9 @@ TEST(HiertreeDifferential, PinnedCases)
     const std::int64_t n = 23;
     const std::int64_t slots = packedSlotCount(n);
     std::vector<std::vector<double>> cases{
-        std::vector<double>(slots, 1.0), std::vector<double>(slots, 0.0), std::vector<double>(slots, kNaN),
-        std::vector<double>(slots, kInf), std::vector<double>(slots, -kInf), std::vector<double>(slots, -1.0)};
+        std::vector<double>(slots, 1.0),   std::vector<double>(slots, 0.0),
+        std::vector<double>(slots, kNaN),  std::vector<double>(slots, kInf),
+        std::vector<double>(slots, -kInf), std::vector<double>(slots, -1.0)};
     for (auto& c : cases)
         c[0] = 0.0;
     // Object 7 NaN to everything, the rest on a line.
@@ -199,7 +203,8 @@ TEST(HiertreeDifferential, DivisiveWithRowsGathered)
     std::mt19937_64 rng(5);
     for (int trial = 0; trial < 300; ++trial) {
         const std::int64_t n = 3 + static_cast<std::int64_t>(rng() % 40);
-        const std::vector<double> slots = trial % 5 == 4 ? gridPoints(rng, n) : randomSlots(rng, n, static_cast<Kind>(trial % 4));
+        const std::vector<double> slots =
+            trial % 5 == 4 ? gridPoints(rng, n) : randomSlots(rng, n, static_cast<Kind>(trial % 4));
         const std::int64_t limit = trial % 2 == 0 ? 0 : 4;
         SCOPED_TRACE(testing::Message() << "n " << n << " limit " << limit << " trial " << trial);
         Result fast;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The hiertree module called through the embedded host.
 #include "support/module_fixture.hpp"
 
@@ -21,26 +22,32 @@ const char* const kTooFewObjects = "At least two objects required.";
 const char* const kTooFewValues = "Dissimilarities must be a column of at least 1 + n(n-1)/2 values.";
 
 // d(2,1) = 3, d(3,1) = 1, d(3,2) = 2: the branches give different banners.
-Array threeObjects() { return makeColumn({0, 3, 1, 2}); }
+Array threeObjects()
+{
+    return makeColumn({0, 3, 1, 2});
+}
 
 TEST(HiertreeGateway, RefusalsInOrder)
 {
     // Each call also fails every later test, so only the first one speaks.
     expectRefused(callModule("hiertree", 6, makeScalar(1), makeRow({0, 1}), makeScalar(1)), kInputCount);
-    expectRefused(callModule("hiertree", 1, makeScalar(3), threeObjects(), makeScalar(1), makeScalar(1), makeScalar(1)),
-                  kInputCount);
+    expectRefused(
+        callModule("hiertree", 1, makeScalar(3), threeObjects(), makeScalar(1), makeScalar(1), makeScalar(1)),
+        kInputCount);
     expectRefused(callModule("hiertree", 0), kInputCount);
-    expectRefused(callModule("hiertree", 6, makeScalar(1), makeRow({0, 1}), makeScalar(1), makeScalar(1)), kOutputCount);
-    expectRefused(callModule("hiertree", 1, makeScalar(1), makeNumeric(mxINT32_CLASS, 1, 3, {0, 1, 2}), makeScalar(1),
-                             makeScalar(1)),
-                  kNotColumn);
-    expectRefused(callModule("hiertree", 1, mexhost::makeChar("3"), makeNumeric(mxSINGLE_CLASS, 4, 1, {0, 3, 1, 2}),
+    expectRefused(callModule("hiertree", 6, makeScalar(1), makeRow({0, 1}), makeScalar(1), makeScalar(1)),
+                  kOutputCount);
+    expectRefused(callModule("hiertree", 1, makeScalar(1), makeNumeric(mxINT32_CLASS, 1, 3, {0, 1, 2}),
                              makeScalar(1), makeScalar(1)),
+                  kNotColumn);
+    expectRefused(callModule("hiertree", 1, mexhost::makeChar("3"),
+                             makeNumeric(mxSINGLE_CLASS, 4, 1, {0, 3, 1, 2}), makeScalar(1), makeScalar(1)),
                   kNotNumbers);
     expectRefused(callModule("hiertree", 1, makeScalar(0), makeNumeric(mxSINGLE_CLASS, 4, 1, {0, 3, 1, 2}),
                              makeScalar(1), makeScalar(1)),
                   kNotDouble);
-    expectRefused(callModule("hiertree", 1, makeScalar(1), makeColumn({0}), makeScalar(1), makeScalar(1)), kTooFewObjects);
+    expectRefused(callModule("hiertree", 1, makeScalar(1), makeColumn({0}), makeScalar(1), makeScalar(1)),
+                  kTooFewObjects);
 }
 
 TEST(HiertreeGateway, RefusedArguments)
@@ -66,18 +73,22 @@ TEST(HiertreeGateway, RefusedArguments)
     cases.push_back({"n NaN", makeScalar(nan), threeObjects(), kTooFewObjects});
     cases.push_back({"n empty", makeArray(mxDOUBLE_CLASS, {0, 0}), threeObjects(), kTooFewObjects});
     cases.push_back({"one short", makeScalar(4), makeColumn({0, 1, 2, 3, 4, 5}), kTooFewValues});
-    cases.push_back({"enough values, too few rows", makeScalar(3), makeDouble(3, 2, {0, 3, 1, 2, 0, 0}), kTooFewValues});
+    cases.push_back(
+        {"enough values, too few rows", makeScalar(3), makeDouble(3, 2, {0, 3, 1, 2, 0, 0}), kTooFewValues});
     cases.push_back({"rows, no values", makeScalar(3), makeArray(mxDOUBLE_CLASS, {10, 0}), kTooFewValues});
     cases.push_back({"huge n", makeScalar(1e12), threeObjects(), kTooFewValues});
     cases.push_back({"largest n", makeScalar(2147483647.0), threeObjects(), kTooFewValues});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectRefused(callModule("hiertree", 5, std::move(c.n), std::move(c.d), makeScalar(1), makeScalar(1)), c.message);
+        expectRefused(callModule("hiertree", 5, std::move(c.n), std::move(c.d), makeScalar(1), makeScalar(1)),
+                      c.message);
     }
-    expectRefused(callModule("hiertree", 1, makeScalar(3), threeObjects(), mexhost::makeChar("a"), makeScalar(1)),
-                  kNotNumbers);
-    expectRefused(callModule("hiertree", 1, makeScalar(3), threeObjects(), makeScalar(1), mexhost::makeChar("")),
-                  kNotNumbers);
+    expectRefused(
+        callModule("hiertree", 1, makeScalar(3), threeObjects(), mexhost::makeChar("a"), makeScalar(1)),
+        kNotNumbers);
+    expectRefused(
+        callModule("hiertree", 1, makeScalar(3), threeObjects(), makeScalar(1), mexhost::makeChar("")),
+        kNotNumbers);
 }
 
 TEST(HiertreeGateway, ScalarsOfOtherNumericClassesAreNumbers)
@@ -116,11 +127,12 @@ TEST(HiertreeGateway, ModeAndMethodAreTruncated)
         double mode;
         double lastHeight;
     };
-    const std::vector<Case> cases{{1, 1, 2.5}, {1, 1.9, 2.5}, {1.9, 1, 2.5}, {2.7, 1, 2}, {3, 1, 3},
-                                  {1, 2, 3},   {1, 0, 3},     {1, -1, 3},   {1, -0.5, 3}, {1, 0.9, 3}};
+    const std::vector<Case> cases{{1, 1, 2.5}, {1, 1.9, 2.5}, {1.9, 1, 2.5}, {2.7, 1, 2},  {3, 1, 3},
+                                  {1, 2, 3},   {1, 0, 3},     {1, -1, 3},    {1, -0.5, 3}, {1, 0.9, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << c.method << " mode " << c.mode);
-        auto r = callModule("hiertree", 2, makeScalar(3), threeObjects(), makeScalar(c.method), makeScalar(c.mode));
+        auto r = callModule("hiertree", 2, makeScalar(3), threeObjects(), makeScalar(c.method),
+                            makeScalar(c.mode));
         expectSucceeded(r, 2);
         EXPECT_EQ(values(r, 1), (std::vector<double>{0, 1, c.lastHeight}));
     }
@@ -130,8 +142,8 @@ TEST(HiertreeGateway, WorkingCopyHasOneElementPerRow)
 {
     // Six rows for n = 3: four slots copied (agglomerative: updated), the
     // rest left 0; a 4 x 2 matrix gives its first column.
-    auto agglomerative = callModule("hiertree", 5, makeScalar(3), makeColumn({0, 3, 1, 2, 7, 7}), makeScalar(1),
-                                    makeScalar(1));
+    auto agglomerative = callModule("hiertree", 5, makeScalar(3), makeColumn({0, 3, 1, 2, 7, 7}),
+                                    makeScalar(1), makeScalar(1));
     expectSucceeded(agglomerative, 5);
     EXPECT_EQ(values(agglomerative, 4), (std::vector<double>{0, 2.5, 1, 2, 0, 0}));
     auto divisive = callModule("hiertree", 5, makeScalar(3), makeDouble(4, 2, {0, 3, 1, 2, 9, 9, 9, 9}),
@@ -160,8 +172,9 @@ TEST(HiertreeGateway, OddValuesNeverFail)
     const double inf = std::numeric_limits<double>::infinity();
     for (double mode : {1.0, 2.0})
         for (double method : {1.0, 4.0, 9.0}) {
-            auto r = callModule("hiertree", 5, makeScalar(4), makeColumn({nan, -30, inf, nan, -inf, -1e308, 5}),
-                                makeScalar(method), makeScalar(mode));
+            auto r =
+                callModule("hiertree", 5, makeScalar(4), makeColumn({nan, -30, inf, nan, -inf, -1e308, 5}),
+                           makeScalar(method), makeScalar(mode));
             expectSucceeded(r, 5);
             std::vector<double> order = values(r, 0);
             std::sort(order.begin(), order.end());

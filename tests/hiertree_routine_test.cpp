@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // buildHierarchy and its parts, called directly.
 #include "common/packed_dissimilarities.hpp"
 #include "hier/build_hierarchy.hpp"
@@ -100,7 +101,10 @@ TEST(HiertreeCoefficient, UsesLowerNeighbourAndEndsTwice)
 {
     // Positions 1..5 see min(b2,b2), min(b2,b3), min(b3,b4), min(b4,b5), min(b5,b5).
     const std::vector<double> banner{7.0, 2.0, 4.0, 1.0, 8.0};
-    const double expected = (((((0.0 + 1.0 - 2.0 / 8.0) + 1.0 - 2.0 / 8.0) + 1.0 - 1.0 / 8.0) + 1.0 - 1.0 / 8.0) + 1.0 - 8.0 / 8.0) / 5.0;
+    const double expected =
+        (((((0.0 + 1.0 - 2.0 / 8.0) + 1.0 - 2.0 / 8.0) + 1.0 - 1.0 / 8.0) + 1.0 - 1.0 / 8.0) + 1.0 -
+         8.0 / 8.0) /
+        5.0;
     EXPECT_EQ(bannerCoefficient(5, banner.data()), expected); // element 1 (7.0) is never the maximum
 }
 
@@ -109,7 +113,7 @@ TEST(HiertreeMergeLabel, LatestEarlierStepHoldingTheObject)
     const Ints merge{-2, -3, -1, 1, -4, -5, 3, 2};
     EXPECT_EQ(resolveMergeLabel(merge.data(), 3, 1), -3); // no earlier step
     EXPECT_EQ(resolveMergeLabel(merge.data(), 3, 2), 1);
-    EXPECT_EQ(resolveMergeLabel(merge.data(), 3, 4), 2);  // step 2 took step 1 in
+    EXPECT_EQ(resolveMergeLabel(merge.data(), 3, 4), 2); // step 2 took step 1 in
     EXPECT_EQ(resolveMergeLabel(merge.data(), 5, 4), 3);
     EXPECT_EQ(resolveMergeLabel(merge.data(), 6, 4), -6);
 }
@@ -151,8 +155,16 @@ TEST(HiertreeAgglomerative, BlockMovesOverAnotherBlockKeepingBanners)
 {
     // Single linkage, hand-worked: (4,5) at 1; (2,{4,5}) at 2 moves the
     // block {4,5} in front of 3; (1,{2,4,5}) at 10; ({1,2,4,5},3) at 11.
-    const auto slots = packed(5, {{2, 1, 10}, {3, 1, 11}, {3, 2, 12}, {4, 1, 13}, {4, 2, 2}, {4, 3, 14},
-                                  {5, 1, 15}, {5, 2, 16}, {5, 3, 17}, {5, 4, 1}});
+    const auto slots = packed(5, {{2, 1, 10},
+                                  {3, 1, 11},
+                                  {3, 2, 12},
+                                  {4, 1, 13},
+                                  {4, 2, 2},
+                                  {4, 3, 14},
+                                  {5, 1, 15},
+                                  {5, 2, 16},
+                                  {5, 3, 17},
+                                  {5, 4, 1}});
     Hierarchy h = run(5, slots, kSingleLinkage, 1);
     EXPECT_EQ(h.merge, (Ints{-4, -5, -2, 1, -1, 2, 3, -3}));
     EXPECT_EQ(h.order, (Ints{1, 2, 4, 5, 3}));
@@ -169,7 +181,8 @@ TEST(HiertreeAgglomerative, EachLinkageOnOneFixture)
     // d(123,4)^2 = 3/4*76 + 2/4*144 - 1/4*65.33 = 112.67.
     const double w13 = std::sqrt((2.0 / 3.0) * 6 * 6 + (2.0 / 3.0) * 8 * 8 + (-1.0 / 3.0) * 2 * 2);
     const double w14 = std::sqrt((2.0 / 3.0) * 10 * 10 + (2.0 / 3.0) * 4 * 4 + (-1.0 / 3.0) * 2 * 2);
-    const double w1234 = std::sqrt((3.0 / 4.0) * w14 * w14 + (2.0 / 4.0) * 12 * 12 + (-1.0 / 4.0) * w13 * w13);
+    const double w1234 =
+        std::sqrt((3.0 / 4.0) * w14 * w14 + (2.0 / 4.0) * 12 * 12 + (-1.0 / 4.0) * w13 * w13);
     EXPECT_NEAR(w13, std::sqrt(196.0 / 3.0), 1e-12);
     EXPECT_NEAR(w1234, std::sqrt(338.0 / 3.0), 1e-12);
     struct Case {
@@ -180,7 +193,10 @@ TEST(HiertreeAgglomerative, EachLinkageOnOneFixture)
     };
     const std::vector<Case> cases{
         // average: d(12,3) = 7, d(12,4) = 7, tie -> the later pair (1,4); then 2/3*7 + 1/3*12
-        {kAverageLinkage, {-1, -2, 1, -4, 2, -3}, {1, 2, 4, 3}, {0, 2, 7, (2.0 / 3.0) * 7 + (1.0 / 3.0) * 12}},
+        {kAverageLinkage,
+         {-1, -2, 1, -4, 2, -3},
+         {1, 2, 4, 3},
+         {0, 2, 7, (2.0 / 3.0) * 7 + (1.0 / 3.0) * 12}},
         // single: d(12,3) = 6, d(12,4) = 4; then min(6, 12) = 6
         {kSingleLinkage, {-1, -2, 1, -4, 2, -3}, {1, 2, 4, 3}, {0, 2, 4, 6}},
         // complete: d(12,3) = 8, d(12,4) = 10; then max(10, 12) = 12
@@ -291,19 +307,48 @@ TEST(HiertreeDivisive, HandWorkedHierarchies)
         Ints merge;
     };
     const std::vector<Case> cases{
-        {"splinter 2 alone", 3, packed(3, {{2, 1, 3}, {3, 1, 1}, {3, 2, 2}}), {1, 3, 2}, {0, 1, 3}, {-1, -3, 1, -2}},
-        {"two pairs", 4, packed(4, {{2, 1, 1}, {3, 1, 5}, {4, 1, 6}, {3, 2, 4}, {4, 2, 5}, {4, 3, 2}}),
-         {1, 2, 3, 4}, {0, 1, 6, 2}, {-1, -2, -3, -4, 1, 2}},
-        {"splinter in front", 4, packed(4, {{2, 1, 5}, {3, 1, 6}, {4, 1, 5}, {3, 2, 1}, {4, 2, 2}, {4, 3, 1}}),
-         {1, 2, 3, 4}, {0, 6, 1, 2}, {-2, -3, 1, -4, -1, 2}},
-        {"all equal", 4, std::vector<double>{0, 1, 1, 1, 1, 1, 1}, {1, 2, 3, 4}, {0, 1, 1, 1}, {-3, -4, -2, 1, -1, 2}},
+        {"splinter 2 alone",
+         3,
+         packed(3, {{2, 1, 3}, {3, 1, 1}, {3, 2, 2}}),
+         {1, 3, 2},
+         {0, 1, 3},
+         {-1, -3, 1, -2}},
+        {"two pairs",
+         4,
+         packed(4, {{2, 1, 1}, {3, 1, 5}, {4, 1, 6}, {3, 2, 4}, {4, 2, 5}, {4, 3, 2}}),
+         {1, 2, 3, 4},
+         {0, 1, 6, 2},
+         {-1, -2, -3, -4, 1, 2}},
+        {"splinter in front",
+         4,
+         packed(4, {{2, 1, 5}, {3, 1, 6}, {4, 1, 5}, {3, 2, 1}, {4, 2, 2}, {4, 3, 1}}),
+         {1, 2, 3, 4},
+         {0, 6, 1, 2},
+         {-2, -3, 1, -4, -1, 2}},
+        {"all equal",
+         4,
+         std::vector<double>{0, 1, 1, 1, 1, 1, 1},
+         {1, 2, 3, 4},
+         {0, 1, 1, 1},
+         {-3, -4, -2, 1, -1, 2}},
         // seed 2 (sum 31); 4 joins it (difference 27/3 - 1 > 0), moving to
         // the end of the main group and sorting into the splinter group;
         // later blocks: {1,3,5} (diameter 1), {2,4}, {1,3}
-        {"growth moves an object", 5,
-         packed(5, {{3, 1, 1}, {5, 1, 1}, {5, 3, 1}, {4, 2, 1}, {2, 1, 10}, {3, 2, 10}, {5, 2, 10},
-                    {4, 1, 9}, {4, 3, 9}, {5, 4, 9}}),
-         {1, 3, 5, 2, 4}, {0, 1, 1, 10, 1}, {-2, -4, -3, -5, -1, 2, 3, 1}},
+        {"growth moves an object",
+         5,
+         packed(5, {{3, 1, 1},
+                    {5, 1, 1},
+                    {5, 3, 1},
+                    {4, 2, 1},
+                    {2, 1, 10},
+                    {3, 2, 10},
+                    {5, 2, 10},
+                    {4, 1, 9},
+                    {4, 3, 9},
+                    {5, 4, 9}}),
+         {1, 3, 5, 2, 4},
+         {0, 1, 1, 10, 1},
+         {-2, -4, -3, -5, -1, 2, 3, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,7 +364,8 @@ TEST(HiertreeDivisive, HandWorkedHierarchies)
 TEST(HiertreeDivisive, KnownCoefficients)
 {
     EXPECT_NEAR(run(3, packed(3, {{2, 1, 3}, {3, 1, 1}, {3, 2, 2}}), 1, 2).coefficient, 4.0 / 9.0, 1e-15);
-    EXPECT_EQ(run(4, packed(4, {{2, 1, 1}, {3, 1, 5}, {4, 1, 6}, {3, 2, 4}, {4, 2, 5}, {4, 3, 2}}), 1, 2).coefficient,
+    EXPECT_EQ(run(4, packed(4, {{2, 1, 1}, {3, 1, 5}, {4, 1, 6}, {3, 2, 4}, {4, 2, 5}, {4, 3, 2}}), 1, 2)
+                  .coefficient,
               0.75);
 }
 
@@ -419,7 +465,8 @@ TEST(HiertreeStructure, RandomInputsOnBothBranches)
             slots[s] = rng() % 3 == 0 ? static_cast<double>(rng() % 1000) / 8.0 : pool[rng() % pool.size()];
         const std::int32_t method = static_cast<std::int32_t>(rng() % 7);
         const std::int32_t mode = trial % 2 == 0 ? 1 : 2;
-        SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " method " << method << " mode " << mode);
+        SCOPED_TRACE(testing::Message()
+                     << "trial " << trial << " n " << n << " method " << method << " mode " << mode);
         const Hierarchy h = run(n, slots, method, mode);
         const std::vector<double> heights = checkStructure(n, h);
         if (odd)

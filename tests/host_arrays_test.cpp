@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The embedded host: storage, classes, shapes, the error call and the output
 // slots it gives a module.
 #include "common/gateway.hpp"
@@ -105,7 +106,7 @@ TEST(HostArrays, ClassesConvertAndQueriesAnswer)
     struct Case {
         mxClassID id;
         std::size_t size;
-    } cases[] = {{mxDOUBLE_CLASS, 8}, {mxSINGLE_CLASS, 4}, {mxINT32_CLASS, 4},
+    } cases[] = {{mxDOUBLE_CLASS, 8}, {mxSINGLE_CLASS, 4},  {mxINT32_CLASS, 4},
                  {mxUINT8_CLASS, 1},  {mxLOGICAL_CLASS, 1}, {mxCHAR_CLASS, 2}};
     for (const Case& c : cases) {
         Array a = makeNumeric(c.id, 2, 1, {3, 1});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The table of what bad input gets (docs/bad_input.md), checked row by row:
 // every example call runs through the built module and must give exactly the
 // refusal message or the output values the row states.
@@ -115,13 +116,14 @@ void checkOutput(const mexhost::CallResult& r, const std::string& wanted)
     ASSERT_EQ(actual.size(), expected.size()) << "element count of output " << k;
     for (std::size_t e = 0; e < actual.size(); ++e)
         EXPECT_TRUE(sameValue(expected[e], actual[e]))
-            << "output " << k << " element " << e + 1 << ": expected " << expected[e] << ", got " << actual[e];
+            << "output " << k << " element " << e + 1 << ": expected " << expected[e] << ", got "
+            << actual[e];
 }
 
 void checkRow(const Row& row)
 {
     static const std::map<std::string, int> definedOutputs = {
-        {"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5}, {"binsplit", 3},   {"mixdiss", 1},
+        {"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5},   {"binsplit", 3}, {"mixdiss", 1},
         {"robscale", 1},   {"robskew", 1},  {"ellipsehull", 3}, {"mdsprep", 1}};
 
     std::vector<std::string> words = splitCall(row.call);
@@ -200,7 +202,8 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
             modulesSeen.insert(words.size() > 2 && words[0] == "--nargout" ? words[2] : words.at(0));
         } else {
             // A case without a call must say why it is not run.
-            EXPECT_EQ(c[2].rfind("untested-by-table:", 0), 0u) << "line " << number << " has neither a call nor the mark";
+            EXPECT_EQ(c[2].rfind("untested-by-table:", 0), 0u)
+                << "line " << number << " has neither a call nor the mark";
         }
     }
     const std::set<std::string> all = {"medoidpart", "hiertree", "fuzzypart",   "binsplit", "mixdiss",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Refusals and out-of-memory failures leave nothing behind: every refused
 // call of a built module releases all arrays it made (and, under the leak
 // sanitizer, all of its C++ storage), and a failed allocation inside a module
@@ -45,8 +46,14 @@ void* allocate(std::size_t size, void* returnAddress)
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size, __builtin_return_address(0)); }
-void* operator new[](std::size_t size) { return allocate(size, __builtin_return_address(0)); }
+void* operator new(std::size_t size)
+{
+    return allocate(size, __builtin_return_address(0));
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size, __builtin_return_address(0));
+}
 // The nothrow forms too (std::stable_sort's buffer, for one), so that every
 // block is released by the same allocator that gave it.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -65,12 +72,30 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -92,17 +117,38 @@ Inputs inputs(A... a)
     };
 }
 
-auto scalar(double x) { return [x] { return makeScalar(x); }; }
-auto column(std::vector<double> v) { return [v] { return makeColumn(v); }; }
-auto row(std::vector<double> v) { return [v] { return makeRow(v); }; }
-auto matrix(std::size_t r, std::size_t c, std::vector<double> v) { return [=] { return makeDouble(r, c, v); }; }
+auto scalar(double x)
+{
+    return [x] { return makeScalar(x); };
+}
+auto column(std::vector<double> v)
+{
+    return [v] { return makeColumn(v); };
+}
+auto row(std::vector<double> v)
+{
+    return [v] { return makeRow(v); };
+}
+auto matrix(std::size_t r, std::size_t c, std::vector<double> v)
+{
+    return [=] { return makeDouble(r, c, v); };
+}
 auto numeric(mxClassID id, std::vector<double> v)
 {
     return [=] { return makeNumeric(id, v.size(), 1, v); };
 }
-auto text(std::string s) { return [s] { return makeChar(s); }; }
-auto complexColumn(std::size_t n) { return [n] { return mexhost::makeArray(mxDOUBLE_CLASS, {n, 1}, true); }; }
-auto sparse(std::size_t r, std::size_t c) { return [=] { return mexhost::makeSparse(r, c, 1); }; }
+auto text(std::string s)
+{
+    return [s] { return makeChar(s); };
+}
+auto complexColumn(std::size_t n)
+{
+    return [n] { return mexhost::makeArray(mxDOUBLE_CLASS, {n, 1}, true); };
+}
+auto sparse(std::size_t r, std::size_t c)
+{
+    return [=] { return mexhost::makeSparse(r, c, 1); };
+}
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -156,7 +202,8 @@ std::vector<RefusedCall> refusedCalls()
         {"mixdiss", "n against rows", 1,
          inputs(scalar(3), scalar(1), column({0, 1}), column({9}), column({1}), column({4}), scalar(1))},
         {"mixdiss", "too few columns", 1,
-         inputs(scalar(2), scalar(2), column({0, 1}), column({9, 9}), column({1, 1}), column({4, 4}), scalar(1))},
+         inputs(scalar(2), scalar(2), column({0, 1}), column({9, 9}), column({1, 1}), column({4, 4}),
+                scalar(1))},
         {"mixdiss", "short types", 1,
          inputs(scalar(2), scalar(2), matrix(2, 2, {0, 1, 2, 3}), column({9, 9}), column({1, 1}), column({4}),
                 scalar(1))},
@@ -264,7 +311,8 @@ TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
                         // then its results must be those of the clean call.
                         ASSERT_EQ(r.outputs.size(), clean.outputs.size());
                         for (std::size_t i = 0; i < r.outputs.size(); ++i)
-                            EXPECT_EQ(mexhost::toDoubles(r.outputs[i].get()), mexhost::toDoubles(clean.outputs[i].get()))
+                            EXPECT_EQ(mexhost::toDoubles(r.outputs[i].get()),
+                                      mexhost::toDoubles(clean.outputs[i].get()))
                                 << "allocation " << n << " failed and output " << i + 1 << " changed";
                     }
                 } else {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The optimised prepareClassicalScaling and additiveConstant against their
 // literal twins, bit for bit: small integer matrices full of ties (zeros of
 // both signs, negative values, asymmetric), a few NaN and infinite values,
@@ -17,7 +18,10 @@ namespace {
 
 // Equal bits, or both NaN: which NaN an operation on two NaNs returns
 // depends on the operand order the compiler picks, not on the method.
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); }
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
+}
 
 // First element (0-based) where the two differ, or -1.
 std::int64_t firstDifference(const std::vector<double>& a, const std::vector<double>& b)
@@ -40,7 +44,8 @@ void expectSame(const std::vector<double>& d, std::int64_t n, const char* what)
         plotgeom::prepareClassicalScaling(fast.data(), d.data(), n, constantSwitch);
         literal::prepareClassicalScaling(slow.data(), d.data(), n, constantSwitch);
         const std::int64_t at = firstDifference(fast, slow);
-        EXPECT_EQ(at, -1) << (at >= 0 ? fast[at] : 0.0) << " vs " << (at >= 0 ? slow[at] : 0.0) << " " << what << " n=" << n << " switch " << constantSwitch;
+        EXPECT_EQ(at, -1) << (at >= 0 ? fast[at] : 0.0) << " vs " << (at >= 0 ? slow[at] : 0.0) << " " << what
+                          << " n=" << n << " switch " << constantSwitch;
     }
 }
 
@@ -49,7 +54,8 @@ void expectSame(const std::vector<double>& d, std::int64_t n, const char* what)
 std::vector<double> randomMatrix(std::mt19937& rng, std::int64_t n, bool symmetric, double special)
 {
     const double choices[] = {0.0, -0.0, 1.0, 2.0, 2.0, 3.0, 5.0, -1.0};
-    const double specials[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity()};
     std::uniform_int_distribution<int> pick(0, 7), spick(0, 2);
     std::uniform_real_distribution<double> chance(0.0, 1.0);

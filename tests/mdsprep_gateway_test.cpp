@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -68,7 +69,8 @@ TEST(mdsprep_gateway, SmallCounts)
         expectSucceeded(r, 1);
         EXPECT_EQ(shape(r, 0), (std::pair<std::size_t, std::size_t>{0, 0}));
     }
-    auto empty = callModule("mdsprep", 0, makeDouble(2, 2, {0, 1, 1, 0}), makeDouble(0, 0, {}), makeScalar(0));
+    auto empty =
+        callModule("mdsprep", 0, makeDouble(2, 2, {0, 1, 1, 0}), makeDouble(0, 0, {}), makeScalar(0));
     expectSucceeded(empty, 0);
     EXPECT_EQ(shape(empty, 0), (std::pair<std::size_t, std::size_t>{0, 0}));
 }
@@ -77,32 +79,40 @@ TEST(mdsprep_gateway, Refusals)
 {
     const char* classMessage = "Dissimilarities must be a real full double matrix.";
     const char* sizeMessage = "Dissimilarities must hold at least n*n values.";
-    expectRefused(callModule("mdsprep", 1, makeDouble(1, 1, {0}), makeScalar(1)), "Three input arguments required.");
+    expectRefused(callModule("mdsprep", 1, makeDouble(1, 1, {0}), makeScalar(1)),
+                  "Three input arguments required.");
     expectRefused(callModule("mdsprep", 1, makeScalar(0), makeScalar(1), makeScalar(0), makeScalar(0)),
                   "Three input arguments required.");
-    expectRefused(callModule("mdsprep", 2, makeScalar(0), makeScalar(1), makeScalar(0)), "Too many output arguments.");
+    expectRefused(callModule("mdsprep", 2, makeScalar(0), makeScalar(1), makeScalar(0)),
+                  "Too many output arguments.");
     expectRefused(callModule("mdsprep", 2), "Three input arguments required.");
     expectRefused(callModule("mdsprep", 1, makeScalar(0), makeScalar(-1), makeScalar(0)),
                   "Number of objects must not be negative.");
     expectRefused(callModule("mdsprep", 1, makeScalar(0), makeScalar(-1e300), makeScalar(0)),
                   "Number of objects must not be negative.");
     // Fewer than n*n values, including counts whose square leaves 32 bits.
-    expectRefused(callModule("mdsprep", 1, makeDouble(3, 3, std::vector<double>(9, 1.0)), makeScalar(4), makeScalar(1)),
-                  sizeMessage);
-    expectRefused(callModule("mdsprep", 1, makeDouble(1, 8, std::vector<double>(8, 1.0)), makeScalar(3), makeScalar(0)),
-                  sizeMessage);
+    expectRefused(
+        callModule("mdsprep", 1, makeDouble(3, 3, std::vector<double>(9, 1.0)), makeScalar(4), makeScalar(1)),
+        sizeMessage);
+    expectRefused(
+        callModule("mdsprep", 1, makeDouble(1, 8, std::vector<double>(8, 1.0)), makeScalar(3), makeScalar(0)),
+        sizeMessage);
     expectRefused(callModule("mdsprep", 1, makeDouble(0, 0, {}), makeScalar(1), makeScalar(0)), sizeMessage);
     for (double n : {46341.0, 3e9, static_cast<double>(INFINITY)})
         expectRefused(callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), makeScalar(n), makeScalar(1)),
                       sizeMessage);
-    expectRefused(callModule("mdsprep", 1, makeNumeric(mxINT32_CLASS, 2, 2, {0, 1, 1, 0}), makeScalar(2), makeScalar(0)),
+    expectRefused(callModule("mdsprep", 1, makeNumeric(mxINT32_CLASS, 2, 2, {0, 1, 1, 0}), makeScalar(2),
+                             makeScalar(0)),
                   classMessage);
-    expectRefused(callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), mexhost::makeChar("2"), makeScalar(0)),
-                  "Object count and switch must be numbers.");
-    expectRefused(callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), makeScalar(2), mexhost::makeChar("1")),
-                  "Object count and switch must be numbers.");
-    expectRefused(callModule("mdsprep", 1, makeArray(mxDOUBLE_CLASS, {2, 2}, true), makeScalar(2), makeScalar(0)),
-                  classMessage);
+    expectRefused(
+        callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), mexhost::makeChar("2"), makeScalar(0)),
+        "Object count and switch must be numbers.");
+    expectRefused(
+        callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), makeScalar(2), mexhost::makeChar("1")),
+        "Object count and switch must be numbers.");
+    expectRefused(
+        callModule("mdsprep", 1, makeArray(mxDOUBLE_CLASS, {2, 2}, true), makeScalar(2), makeScalar(0)),
+        classMessage);
     expectRefused(callModule("mdsprep", 1, makeSparse(2, 2, 4), makeScalar(2), makeScalar(0)), classMessage);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "plotgeom/prepare_classical_scaling.hpp"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,9 @@ TEST(mdsprep_routine, ConstantRestoresTheTriangleInequality)
     EXPECT_EQ(plotgeom::additiveConstant(d.data(), 3, 1), 1.0);
     expectNear(prepare(d, 3, 1), fromRows({{4, 0, -4}, {0, 0, 0}, {-4, 0, 4}}), 1e-13);
     expectNear(prepare(d, 3, 0),
-               fromRows({{19.0 / 9, 5.0 / 18, -43.0 / 18}, {5.0 / 18, -5.0 / 9, 5.0 / 18}, {-43.0 / 18, 5.0 / 18, 19.0 / 9}}),
+               fromRows({{19.0 / 9, 5.0 / 18, -43.0 / 18},
+                         {5.0 / 18, -5.0 / 9, 5.0 / 18},
+                         {-43.0 / 18, 5.0 / 18, 19.0 / 9}}),
                1e-14);
 }
 

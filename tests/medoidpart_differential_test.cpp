@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The optimised partitionAroundMedoids against its plain twin, bit for bit,
 // on random inputs full of ties: small integers with many repeats and zeros
 // of both signs,
@@ -30,8 +31,9 @@ struct Outputs {
 
     Outputs(std::size_t length, int n, int k)
         : copy(length, 0.0), meanToMedoid(k, 0.0), averageSilhouette(1, 0.0), objective(2, 0.0),
-          clusterInfo(5 * static_cast<std::size_t>(k), 0.0), silhouetteInfo(4 * static_cast<std::size_t>(n), 0.0),
-          medoids(k, 0), clustering(n, 0), isolation(k, 0)
+          clusterInfo(5 * static_cast<std::size_t>(k), 0.0),
+          silhouetteInfo(4 * static_cast<std::size_t>(n), 0.0), medoids(k, 0), clustering(n, 0),
+          isolation(k, 0)
     {
     }
 };
@@ -51,10 +53,10 @@ std::string firstDifference(int n, int k, const Doubles& d)
                            fast.medoids.data(), fast.objective.data(), fast.clustering.data(),
                            fast.clusterInfo.data(), fast.silhouetteInfo.data(), fast.isolation.data(), n, k,
                            d.data());
-    literal::partitionAroundMedoids(plain.copy.data(), plain.meanToMedoid.data(), plain.averageSilhouette.data(),
-                                    plain.medoids.data(), plain.objective.data(), plain.clustering.data(),
-                                    plain.clusterInfo.data(), plain.silhouetteInfo.data(), plain.isolation.data(),
-                                    n, k, d.data());
+    literal::partitionAroundMedoids(plain.copy.data(), plain.meanToMedoid.data(),
+                                    plain.averageSilhouette.data(), plain.medoids.data(),
+                                    plain.objective.data(), plain.clustering.data(), plain.clusterInfo.data(),
+                                    plain.silhouetteInfo.data(), plain.isolation.data(), n, k, d.data());
     if (!sameBits(fast.copy, plain.copy))
         return "copy";
     if (!sameBits(fast.meanToMedoid, plain.meanToMedoid))
@@ -91,15 +93,24 @@ enum class Kind { SmallIntegers, FewValues, Coinciding, Line, Euclidean, Huge, N
 const char* name(Kind kind)
 {
     switch (kind) {
-    case Kind::SmallIntegers: return "small integers, +0 and -0";
-    case Kind::FewValues: return "0, 1, 2 only";
-    case Kind::Coinciding: return "coinciding objects, +0 and -0 between them";
-    case Kind::Line: return "integer points on a line";
-    case Kind::Euclidean: return "Euclidean points";
-    case Kind::Huge: return "values near the largest double";
-    case Kind::Negative: return "negative values";
-    case Kind::Fractions: return "tenths (inexact sums)";
-    default: return "?";
+    case Kind::SmallIntegers:
+        return "small integers, +0 and -0";
+    case Kind::FewValues:
+        return "0, 1, 2 only";
+    case Kind::Coinciding:
+        return "coinciding objects, +0 and -0 between them";
+    case Kind::Line:
+        return "integer points on a line";
+    case Kind::Euclidean:
+        return "Euclidean points";
+    case Kind::Huge:
+        return "values near the largest double";
+    case Kind::Negative:
+        return "negative values";
+    case Kind::Fractions:
+        return "tenths (inexact sums)";
+    default:
+        return "?";
     }
 }
 
@@ -122,8 +133,9 @@ Doubles makeInput(Kind kind, int n, std::mt19937& rng)
         Doubles d(packedSlotCount(n), 0.0);
         for (int a = 2; a <= n; ++a)
             for (int b = 1; b < a; ++b)
-                d[pairSlot(a, b) - 1] = place[a] == place[b] ? (rng() % 2 == 0 ? -0.0 : 0.0)
-                                                              : std::fabs(static_cast<double>(place[a] - place[b]));
+                d[pairSlot(a, b) - 1] = place[a] == place[b]
+                                            ? (rng() % 2 == 0 ? -0.0 : 0.0)
+                                            : std::fabs(static_cast<double>(place[a] - place[b]));
         return d;
     }
     case Kind::Line: {
@@ -161,9 +173,11 @@ Doubles makeInput(Kind kind, int n, std::mt19937& rng)
             return u == 0 ? 0.0 : (u == 1 ? 1.0 : big / static_cast<double>(u - 1));
         });
     case Kind::Negative:
-        return packedFrom(n, rng, [](std::mt19937& g, int, int) { return static_cast<double>(g() % 7) - 3.0; });
+        return packedFrom(n, rng,
+                          [](std::mt19937& g, int, int) { return static_cast<double>(g() % 7) - 3.0; });
     case Kind::Fractions: {
-        Doubles d = packedFrom(n, rng, [](std::mt19937& g, int, int) { return static_cast<double>(g() % 9) / 10.0; });
+        Doubles d =
+            packedFrom(n, rng, [](std::mt19937& g, int, int) { return static_cast<double>(g() % 9) / 10.0; });
         d[0] = (rng() % 4 == 0) ? 0.1 : 0.0; // now and then a nonzero self slot
         return d;
     }
@@ -194,10 +208,12 @@ TEST(MedoidpartDifferential, RandomSizesUpToAFewHundred)
     for (int trial = 0; trial < 160; ++trial) {
         const Kind kind = static_cast<Kind>(trial % static_cast<int>(Kind::Count));
         // mostly small, some up to 300
-        const int n = (trial % 8 == 0) ? 150 + static_cast<int>(rng() % 151) : 2 + static_cast<int>(rng() % 60);
+        const int n =
+            (trial % 8 == 0) ? 150 + static_cast<int>(rng() % 151) : 2 + static_cast<int>(rng() % 60);
         const int k = 1 + static_cast<int>(rng() % std::min(n, trial % 3 == 0 ? n : 12));
         const Doubles d = makeInput(kind, n, rng);
-        ASSERT_EQ(firstDifference(n, k, d), "") << name(kind) << ", n = " << n << ", k = " << k << ", trial " << trial;
+        ASSERT_EQ(firstDifference(n, k, d), "")
+            << name(kind) << ", n = " << n << ", k = " << k << ", trial " << trial;
     }
 }
 
@@ -216,11 +232,21 @@ TEST(MedoidpartDifferential, PinnedInputs)
         // longer than 1 + n(n-1)/2: the rest of the copy stays 0
         {3, 2, {0, 3, 4, 3.5, 9, 9}},
         // the rounding cycle that SWAP's visited-set guard ends
-        {7, 3, {0, 0.7, 0.7, 0.2, 1e-17, 0.2, 0.7, 1e-17, 1e-17, 0.7, 0.7,
-                0.2, 1.1, 0.6, 3.3, 0.2, 0.1, 0.7, 0.3, 0.2, 0.7, 1e-17}},
+        {7, 3, {0,   0.7, 0.7, 0.2, 1e-17, 0.2, 0.7, 1e-17, 1e-17, 0.7, 0.7,
+                0.2, 1.1, 0.6, 3.3, 0.2,   0.1, 0.7, 0.3,   0.2,   0.7, 1e-17}},
         // all equal: the rounded BUILD gains pick object 14 at n = 15
-        {15, 1, [] { Doubles d(packedSlotCount(15), 1.0); d[0] = 0.0; return d; }()},
-        {15, 3, [] { Doubles d(packedSlotCount(15), 1.0); d[0] = 0.0; return d; }()},
+        {15, 1,
+         [] {
+             Doubles d(packedSlotCount(15), 1.0);
+             d[0] = 0.0;
+             return d;
+         }()},
+        {15, 3,
+         [] {
+             Doubles d(packedSlotCount(15), 1.0);
+             d[0] = 0.0;
+             return d;
+         }()},
         // all zero
         {9, 4, Doubles(packedSlotCount(9), 0.0)},
     };

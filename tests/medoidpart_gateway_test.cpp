@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The medoidpart module through the embedded host: refusals and their
 // order, output classes and shapes, the copy of longer inputs, and every
 // output count.
@@ -58,12 +59,14 @@ TEST(MedoidpartGateway, EveryOutputCount)
 TEST(MedoidpartGateway, CopyKeepsTheInputLengthWithZerosBehind)
 {
     // A longer column: 1 x M, the slots first.
-    CallResult r = callModule("medoidpart", 1, makeScalar(3), makeScalar(2), makeColumn({0, 3, 4, 3.5, 9, 9}));
+    CallResult r =
+        callModule("medoidpart", 1, makeScalar(3), makeScalar(2), makeColumn({0, 3, 4, 3.5, 9, 9}));
     expectSucceeded(r, 1);
     EXPECT_EQ(shape(r, 0), std::make_pair(std::size_t{1}, std::size_t{6}));
     EXPECT_EQ(values(r, 0), (std::vector<double>{0, 3, 4, 3.5, 0, 0}));
     // A matrix with enough rows is read column-major; its copy has M elements.
-    r = callModule("medoidpart", 6, makeScalar(3), makeScalar(2), makeDouble(4, 2, {0, 3, 4, 3.5, 7, 7, 7, 7}));
+    r = callModule("medoidpart", 6, makeScalar(3), makeScalar(2),
+                   makeDouble(4, 2, {0, 3, 4, 3.5, 7, 7, 7, 7}));
     expectSucceeded(r, 6);
     EXPECT_EQ(values(r, 0), (std::vector<double>{0, 3, 4, 3.5}));
     EXPECT_EQ(values(r, 5), (std::vector<double>{1, 1, 2}));
@@ -72,8 +75,8 @@ TEST(MedoidpartGateway, CopyKeepsTheInputLengthWithZerosBehind)
     expectSucceeded(r, 4);
     EXPECT_EQ(values(r, 3), (std::vector<double>{2, 3}));
     // Counts of other numeric classes and logicals are numbers too.
-    r = callModule("medoidpart", 4, makeNumeric(mxINT32_CLASS, 1, 1, {3}), makeNumeric(mxLOGICAL_CLASS, 1, 1, {1}),
-                   makeColumn({0, 3, 4, 3.5}));
+    r = callModule("medoidpart", 4, makeNumeric(mxINT32_CLASS, 1, 1, {3}),
+                   makeNumeric(mxLOGICAL_CLASS, 1, 1, {1}), makeColumn({0, 3, 4, 3.5}));
     expectSucceeded(r, 4);
     EXPECT_EQ(values(r, 3), (std::vector<double>{2}));
     r = callModule("medoidpart", 6, makeScalar(1), makeScalar(1), makeScalar(0));
@@ -83,7 +86,8 @@ TEST(MedoidpartGateway, CopyKeepsTheInputLengthWithZerosBehind)
 
 TEST(MedoidpartGateway, ValuesBehindTheSlotsAreNotChecked)
 {
-    CallResult r = callModule("medoidpart", 5, makeScalar(3), makeScalar(2), makeColumn({0, 3, 4, 3.5, nan, inf}));
+    CallResult r =
+        callModule("medoidpart", 5, makeScalar(3), makeScalar(2), makeColumn({0, 3, 4, 3.5, nan, inf}));
     expectSucceeded(r, 5);
     EXPECT_EQ(values(r, 4), (std::vector<double>{1, 1}));
 }
@@ -105,34 +109,54 @@ TEST(MedoidpartGateway, RefusalsInTheirOrder)
     };
     // Each case also breaks every later rule, so the first failing test wins.
     const std::vector<Case> cases{
-        {"two inputs", 10, [] {
+        {"two inputs", 10,
+         [] {
              std::vector<Array> in;
              in.push_back(makeScalar(0));
              in.push_back(makeRow({0, 1}));
              return in;
          },
          "Three input arguments required."},
-        {"four inputs", 1, [&] {
+        {"four inputs", 1,
+         [&] {
              auto in = three(makeScalar(4), makeScalar(2), makeColumn(example));
              in.push_back(makeScalar(1));
              return in;
          },
          "Three input arguments required."},
-        {"ten outputs", 10, [&] { return three(makeScalar(0), makeScalar(0), makeRow({0, 1})); },
+        {"ten outputs", 10,
+         [&] {
+             return three(makeScalar(0), makeScalar(0), makeRow({0, 1}));
+         },
          "Too many output arguments."},
-        {"1 x 7 row", 9, [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 7, example)); },
+        {"1 x 7 row", 9,
+         [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 7, example)); },
          "Dissimilarities must be a columnvector."},
-        {"1 x 0 row", 1, [&] { return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {1, 0})); },
+        {"1 x 0 row", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {1, 0}));
+         },
          "Dissimilarities must be a columnvector."},
-        {"text n", 1, [&] { return three(mexhost::makeChar("4"), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
+        {"text n", 1,
+         [&] {
+             return three(mexhost::makeChar("4"), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example));
+         },
          "Object count and cluster count must be numbers."},
-        {"text k", 1, [&] { return three(makeScalar(4), mexhost::makeChar("2"), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
+        {"text k", 1,
+         [&] {
+             return three(makeScalar(4), mexhost::makeChar("2"), makeNumeric(mxINT32_CLASS, 7, 1, example));
+         },
          "Object count and cluster count must be numbers."},
-        {"int32 column", 1, [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
+        {"int32 column", 1,
+         [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
          "Dissimilarities must be real double values."},
-        {"single column", 1, [&] { return three(makeScalar(4), makeScalar(2), makeNumeric(mxSINGLE_CLASS, 7, 1, example)); },
+        {"single column", 1,
+         [&] { return three(makeScalar(4), makeScalar(2), makeNumeric(mxSINGLE_CLASS, 7, 1, example)); },
          "Dissimilarities must be real double values."},
-        {"complex column", 1, [&] { return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {7, 1}, true)); },
+        {"complex column", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {7, 1}, true));
+         },
          "Dissimilarities must be real double values."},
         {"sparse column", 1, [&] { return three(makeScalar(4), makeScalar(2), makeSparse(7, 1, 7)); },
          "Dissimilarities must be real double values."},
@@ -144,7 +168,10 @@ TEST(MedoidpartGateway, RefusalsInTheirOrder)
          "Number of objects must be at least 1."},
         {"n = -3", 1, [&] { return three(makeScalar(-3), makeScalar(1), makeColumn({0})); },
          "Number of objects must be at least 1."},
-        {"n empty", 1, [&] { return three(makeArray(mxDOUBLE_CLASS, {0, 0}), makeScalar(1), makeColumn({0})); },
+        {"n empty", 1,
+         [&] {
+             return three(makeArray(mxDOUBLE_CLASS, {0, 0}), makeScalar(1), makeColumn({0}));
+         },
          "Number of objects must be at least 1."},
         {"k = 0", 1, [&] { return three(makeScalar(4), makeScalar(0), makeColumn({0})); },
          "Number of clusters must be between 1 and the number of objects."},
@@ -152,19 +179,38 @@ TEST(MedoidpartGateway, RefusalsInTheirOrder)
          "Number of clusters must be between 1 and the number of objects."},
         {"k > n", 1, [&] { return three(makeScalar(4), makeScalar(5), makeColumn({0})); },
          "Number of clusters must be between 1 and the number of objects."},
-        {"6 values for n = 4", 1, [&] { return three(makeScalar(4), makeScalar(2), makeColumn({0, 1, 1, 5, 2, nan})); },
+        {"6 values for n = 4", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeColumn({0, 1, 1, 5, 2, nan}));
+         },
          "Dissimilarity vector holds fewer than 1 + n(n-1)/2 values."},
-        {"0 x 1 for n = 1", 1, [&] { return three(makeScalar(1), makeScalar(1), makeArray(mxDOUBLE_CLASS, {0, 1})); },
+        {"0 x 1 for n = 1", 1,
+         [&] {
+             return three(makeScalar(1), makeScalar(1), makeArray(mxDOUBLE_CLASS, {0, 1}));
+         },
          "Dissimilarity vector holds fewer than 1 + n(n-1)/2 values."},
-        {"n saturated at 2^31 - 1", 1, [&] { return three(makeScalar(1e12), makeScalar(1), makeColumn(example)); },
+        {"n saturated at 2^31 - 1", 1,
+         [&] { return three(makeScalar(1e12), makeScalar(1), makeColumn(example)); },
          "Dissimilarity vector holds fewer than 1 + n(n-1)/2 values."},
-        {"3 x 3 for n = 4", 1, [&] { return three(makeScalar(4), makeScalar(2), makeDouble(3, 3, {0, 1, 1, 5, 2, 6, 6, 0, nan})); },
+        {"3 x 3 for n = 4", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeDouble(3, 3, {0, 1, 1, 5, 2, 6, 6, 0, nan}));
+         },
          "Dissimilarity vector has fewer than 1 + n(n-1)/2 rows."},
-        {"NaN slot", 1, [&] { return three(makeScalar(4), makeScalar(2), makeColumn({0, 1, 1, 5, 2, 6, nan})); },
+        {"NaN slot", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeColumn({0, 1, 1, 5, 2, 6, nan}));
+         },
          "Dissimilarities must be finite."},
-        {"Inf slot", 1, [&] { return three(makeScalar(4), makeScalar(2), makeColumn({0, inf, 1, 5, 2, 6, 6})); },
+        {"Inf slot", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeColumn({0, inf, 1, 5, 2, 6, 6}));
+         },
          "Dissimilarities must be finite."},
-        {"-Inf in slot 1", 1, [&] { return three(makeScalar(4), makeScalar(2), makeColumn({-inf, 1, 1, 5, 2, 6, 6})); },
+        {"-Inf in slot 1", 1,
+         [&] {
+             return three(makeScalar(4), makeScalar(2), makeColumn({-inf, 1, 1, 5, 2, 6, 6}));
+         },
          "Dissimilarities must be finite."},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // partitionAroundMedoids called directly: the worked examples that pin BUILD
 // order, SWAP, ties, numbering, isolation and silhouette order, the edge
 // sizes, the cycle guard of SWAP, and a randomised optimality check.
@@ -42,8 +43,8 @@ Pam runPam(int n, int k, const std::vector<double>& d)
     p.clustering.assign(n, 0);
     p.isolation.assign(k, 0);
     partitionAroundMedoids(p.copy.data(), p.meanToMedoid.data(), p.averageSilhouette.data(), p.medoids.data(),
-                           p.objective.data(), p.clustering.data(), p.clusterInfo.data(), p.silhouetteInfo.data(),
-                           p.isolation.data(), n, k, d.data());
+                           p.objective.data(), p.clustering.data(), p.clusterInfo.data(),
+                           p.silhouetteInfo.data(), p.isolation.data(), n, k, d.data());
     return p;
 }
 
@@ -235,8 +236,9 @@ TEST(MedoidpartRoutine, SwapStopsWhenRoundingWouldCycle)
     // -1e-17 and exchanging back computes about -7.8e-18, so the literal
     // exchange loop alternates between the two sets for ever. SWAP keeps
     // {3, 5, 7}; the tiny change is absorbed by the total.
-    auto d = std::make_shared<const Doubles>(Doubles{0, 0.7, 0.7, 0.2, 1e-17, 0.2, 0.7, 1e-17, 1e-17, 0.7, 0.7,
-                                                     0.2, 1.1, 0.6, 3.3, 0.2, 0.1, 0.7, 0.3, 0.2, 0.7, 1e-17});
+    auto d = std::make_shared<const Doubles>(Doubles{0,     0.7, 0.7, 0.2, 1e-17, 0.2,  0.7, 1e-17,
+                                                     1e-17, 0.7, 0.7, 0.2, 1.1,   0.6,  3.3, 0.2,
+                                                     0.1,   0.7, 0.3, 0.2, 0.7,   1e-17});
     auto done = std::make_shared<std::promise<Pam>>();
     std::future<Pam> result = done->get_future();
     std::thread([d, done] { done->set_value(runPam(7, 3, *d)); }).detach();
@@ -294,7 +296,8 @@ TEST(MedoidpartRoutine, RandomisedNoSingleExchangeLowersTheTotal)
                 for (int& slot : medoids) {
                     const int kept = slot;
                     slot = h;
-                    EXPECT_GE(totalFor(d, medoids), total) << "trial " << trial << " exchange " << kept << " for " << h;
+                    EXPECT_GE(totalFor(d, medoids), total)
+                        << "trial " << trial << " exchange " << kept << " for " << h;
                     slot = kept;
                 }
             }
@@ -306,7 +309,8 @@ TEST(MedoidpartRoutine, RandomisedNoSingleExchangeLowersTheTotal)
             const int l = p.clustering[j - 1];
             ASSERT_GE(l, 1);
             ASSERT_LE(l, k);
-            EXPECT_EQ(d(j, p.medoids[l - 1]), nearestTo(d, medoids, j)) << "trial " << trial << " object " << j;
+            EXPECT_EQ(d(j, p.medoids[l - 1]), nearestTo(d, medoids, j))
+                << "trial " << trial << " object " << j;
             if (k >= 2 && k < n) {
                 const double w = p.sil(j, 3);
                 EXPECT_TRUE(w >= -1.0 && w <= 1.0);

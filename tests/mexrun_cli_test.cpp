@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The command-line host: reading arguments and CSV files, printing, and the
 // exit codes a shell script relies on.
 #include "tools/mexrun/mexrun.hpp"
@@ -82,7 +83,8 @@ TEST(MexrunArguments, NumbersLiteralsAndWrappers)
 
 TEST(MexrunArguments, UnusableArgumentsAreUsageErrors)
 {
-    for (const char* bad : {"", "abc", "[1 2; 3]", "[1 x]", "[1 2", "0x10", "foo(3)", "@/nonexistent/file.csv"})
+    for (const char* bad :
+         {"", "abc", "[1 2; 3]", "[1 x]", "[1 2", "0x10", "foo(3)", "@/nonexistent/file.csv"})
         EXPECT_THROW(parseArgument(bad), mexrun::UsageError) << bad;
 }
 

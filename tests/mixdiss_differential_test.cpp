@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast computeDissimilarities against its literal twin, bit for bit, on
 // random tables rich in ties, missing codes, odd flags and NaN.
 #include "dissim/compute_dissimilarities.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -99,7 +100,7 @@ TEST(MixdissGateway, ShapesAndInputForms)
 
 struct Refusal {
     std::string name;
-    int index;      // input replaced
+    int index; // input replaced
     Array (*make)();
     std::string message;
 };
@@ -112,24 +113,55 @@ TEST(MixdissGateway, RefusesBadInputs)
         {"char n", 0, [] { return mexhost::makeChar("2"); }, counts},
         {"char p", 1, [] { return mexhost::makeChar("2"); }, counts},
         {"char metric", 6, [] { return mexhost::makeChar("1"); }, counts},
-        {"int32 data", 2, [] { return makeNumeric(mxINT32_CLASS, 2, 2, {0, 3, 0, 4}); }, "Data must be a real double matrix."},
-        {"single data", 2, [] { return makeNumeric(mxSINGLE_CLASS, 2, 2, {0, 3, 0, 4}); }, "Data must be a real double matrix."},
-        {"complex data", 2, [] { return makeArray(mxDOUBLE_CLASS, {2, 2}, true); }, "Data must be a real double matrix."},
+        {"int32 data", 2,
+         [] {
+             return makeNumeric(mxINT32_CLASS, 2, 2, {0, 3, 0, 4});
+         },
+         "Data must be a real double matrix."},
+        {"single data", 2,
+         [] {
+             return makeNumeric(mxSINGLE_CLASS, 2, 2, {0, 3, 0, 4});
+         },
+         "Data must be a real double matrix."},
+        {"complex data", 2,
+         [] {
+             return makeArray(mxDOUBLE_CLASS, {2, 2}, true);
+         },
+         "Data must be a real double matrix."},
         {"sparse data", 2, [] { return mexhost::makeSparse(2, 2, 4); }, "Data must be a real double matrix."},
-        {"logical codes", 3, [] { return makeNumeric(mxLOGICAL_CLASS, 1, 2, {0, 0}); }, vectors},
-        {"int32 flags", 4, [] { return makeNumeric(mxINT32_CLASS, 1, 2, {1, 1}); }, vectors},
-        {"complex types", 5, [] { return makeArray(mxDOUBLE_CLASS, {1, 2}, true); }, vectors},
+        {"logical codes", 3,
+         [] {
+             return makeNumeric(mxLOGICAL_CLASS, 1, 2, {0, 0});
+         },
+         vectors},
+        {"int32 flags", 4,
+         [] {
+             return makeNumeric(mxINT32_CLASS, 1, 2, {1, 1});
+         },
+         vectors},
+        {"complex types", 5,
+         [] {
+             return makeArray(mxDOUBLE_CLASS, {1, 2}, true);
+         },
+         vectors},
         {"sparse types", 5, [] { return mexhost::makeSparse(1, 2, 2); }, vectors},
         {"p < 0", 1, [] { return makeScalar(-1); }, "Variable count must not be negative."},
-        {"n above rows", 0, [] { return makeScalar(3); }, "Object count must equal the number of rows of the data."},
-        {"n below rows", 0, [] { return makeScalar(1); }, "Object count must equal the number of rows of the data."},
+        {"n above rows", 0, [] { return makeScalar(3); },
+         "Object count must equal the number of rows of the data."},
+        {"n below rows", 0, [] { return makeScalar(1); },
+         "Object count must equal the number of rows of the data."},
         {"n = 0", 0, [] { return makeScalar(0); }, "Object count must equal the number of rows of the data."},
-        {"n < 0", 0, [] { return makeScalar(-2); }, "Object count must equal the number of rows of the data."},
-        {"NaN n", 0, [] { return makeScalar(NAN); }, "Object count must equal the number of rows of the data."},
-        {"p above columns", 1, [] { return makeScalar(3); }, "Data must have at least as many columns as variables."},
+        {"n < 0", 0, [] { return makeScalar(-2); },
+         "Object count must equal the number of rows of the data."},
+        {"NaN n", 0, [] { return makeScalar(NAN); },
+         "Object count must equal the number of rows of the data."},
+        {"p above columns", 1, [] { return makeScalar(3); },
+         "Data must have at least as many columns as variables."},
         {"short codes", 3, [] { return makeRow({-9}); }, "Missing codes must hold one value per variable."},
-        {"short flags", 4, [] { return makeDouble(0, 0, {}); }, "Missing flags must hold one value per variable."},
-        {"short types", 5, [] { return makeColumn({4}); }, "Variable types must hold one value per variable."},
+        {"short flags", 4, [] { return makeDouble(0, 0, {}); },
+         "Missing flags must hold one value per variable."},
+        {"short types", 5, [] { return makeColumn({4}); },
+         "Variable types must hold one value per variable."},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +193,8 @@ TEST(MixdissGateway, RefusesAPairCountBeyondTheHost)
     in[0] = makeScalar(65537);
     in[1] = makeScalar(0);
     in[2] = makeDouble(65537, 0, {});
-    expectRefused(callWith("mixdiss", 1, in), "Too many objects: the dissimilarities do not fit in one array.");
+    expectRefused(callWith("mixdiss", 1, in),
+                  "Too many objects: the dissimilarities do not fit in one array.");
 }
 
 } // namespace

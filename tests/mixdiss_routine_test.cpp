@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "dissim/compute_dissimilarities.hpp"
 #include "common/packed_dissimilarities.hpp"
 
@@ -52,9 +53,24 @@ TEST(MixdissRoutine, AllNumericMode)
         // Three variables, one missing: q = 3 / 2 = 1, no enlargement.
         {"quotient 3/2 is 1", 2, 3, {0, 3, 0, 4, 7, 99}, {0.5, 0.5, 99}, {-1, -1, -1}, {4, 4, 4}, 1, {5}},
         // Five variables, two usable: q = 2, not 2.5.
-        {"quotient 5/2 is 2", 2, 5, {0, 3, 0, 4, 8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}, {1, 1, -1, -1, -1},
-         {4, 4, 4, 4, 4}, 2, {14}},
-        {"quotient 4/1 is 4", 2, 4, {0, 3, 5, 5, 5, 5, 5, 5}, {5, 5, 5, 5}, {1, 0, 0, 0}, {4, 4, 4, 4}, 2, {12}},
+        {"quotient 5/2 is 2",
+         2,
+         5,
+         {0, 3, 0, 4, 8, 8, 8, 8, 8, 8},
+         {8, 8, 8, 8, 8},
+         {1, 1, -1, -1, -1},
+         {4, 4, 4, 4, 4},
+         2,
+         {14}},
+        {"quotient 4/1 is 4",
+         2,
+         4,
+         {0, 3, 5, 5, 5, 5, 5, 5},
+         {5, 5, 5, 5},
+         {1, 0, 0, 0},
+         {4, 4, 4, 4},
+         2,
+         {12}},
         // The code is consulted with a flag of 0 as well as below 0.
         {"flag 0 uses the code", 2, 1, {1, 4}, {9}, {0}, {4}, 2, {3}},
         {"flag 0 value equals code", 2, 1, {1, 9}, {9}, {0}, {4}, 2, {-1}},
@@ -77,10 +93,33 @@ TEST(MixdissRoutine, MixedMode)
 {
     const std::vector<Case> cases = {
         // Binary differs and counts, nominal agrees and counts, numeric adds 0.5.
-        {"binary nominal numeric", 2, 3, {1, 0, 5, 5, 0.2, 0.7}, {-9, -9, -9}, {1, 1, 1}, {1, 2, 4}, 1,
+        {"binary nominal numeric",
+         2,
+         3,
+         {1, 0, 5, 5, 0.2, 0.7},
+         {-9, -9, -9},
+         {1, 1, 1},
+         {1, 2, 4},
+         1,
          {(1.0 + std::fabs(0.2 - 0.7)) / 3}},
-        {"binary 0-0 ignored", 2, 2, {0, 0, 0.2, 0.7}, {-9, -9}, {1, 1}, {1, 4}, 1, {std::fabs(0.2 - 0.7) / 1}},
-        {"binary 1-1 is an agreement", 2, 2, {1, 1, 0.2, 0.7}, {-9, -9}, {1, 1}, {1, 4}, 1, {std::fabs(0.2 - 0.7) / 2}},
+        {"binary 0-0 ignored",
+         2,
+         2,
+         {0, 0, 0.2, 0.7},
+         {-9, -9},
+         {1, 1},
+         {1, 4},
+         1,
+         {std::fabs(0.2 - 0.7) / 1}},
+        {"binary 1-1 is an agreement",
+         2,
+         2,
+         {1, 1, 0.2, 0.7},
+         {-9, -9},
+         {1, 1},
+         {1, 4},
+         1,
+         {std::fabs(0.2 - 0.7) / 2}},
         {"only binary 0-0", 2, 2, {0, 0, 0, 0}, {-9, -9}, {1, 1}, {1, 0}, 1, {-1}},
         // Binary values outside 0 and 1 drop the variable; flag and code unused.
         {"binary value outside 0 and 1", 2, 2, {2, 1, 3, 1}, {0, 0}, {1, 1}, {1, 2}, 1, {1.0 / 1}},
@@ -154,7 +193,8 @@ TEST(MixdissRoutine, CompleteNumericMatchesPlainLoop)
         const bool ties = trial % 2 == 0;
         std::vector<double> x(static_cast<std::size_t>(n) * p);
         for (double& v : x)
-            v = ties ? std::uniform_int_distribution<int>(-3, 3)(rng) : std::normal_distribution<double>(0, 10)(rng);
+            v = ties ? std::uniform_int_distribution<int>(-3, 3)(rng)
+                     : std::normal_distribution<double>(0, 10)(rng);
         // Codes that occur in the data do not matter with positive flags.
         const std::vector<double> code(p, ties ? 0.0 : x.empty() ? 0.0 : x[0]), flag(p, 1.0), type(p, 4.0);
         for (std::int32_t metric : {1, 2}) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fast selection kernels and pairDiffScale against their plain twins in
 // tests/reference, bit for bit, on samples full of ties.
 #include "robust/pair_diff_scale.hpp"
@@ -31,7 +32,8 @@ double draw(Kind kind, std::mt19937_64& rng)
     case SmallIntegers:
         return static_cast<double>(static_cast<int>(rng() % 9) - 4);
     case SignedZeros: // both zeros, often enough to be the answer
-        return rng() % 3 != 0 ? (rng() % 2 != 0 ? -0.0 : 0.0) : static_cast<double>(static_cast<int>(rng() % 5) - 2);
+        return rng() % 3 != 0 ? (rng() % 2 != 0 ? -0.0 : 0.0)
+                              : static_cast<double>(static_cast<int>(rng() % 5) - 2);
     case Lognormal:
         return std::round(std::exp(static_cast<double>(rng() % 1000) / 250.0 - 2.0) * 100.0) / 100.0;
     case Rounding:
@@ -162,12 +164,24 @@ TEST(RobscaleDifferential, WeightedMedianFinderIsWeightedHighMedian)
         std::vector<std::int64_t> w(n + 1);
         for (std::int64_t i = 1; i <= n; ++i) {
             switch (shape) {
-            case 0: a[i] = static_cast<double>(rng() % 3); break;
-            case 1: a[i] = static_cast<double>(i); break;
-            case 2: a[i] = static_cast<double>(n - i) * 0.25; break;
-            case 3: a[i] = 7.0; break;
-            case 4: a[i] = draw(Rounding, rng); break;
-            default: a[i] = draw(static_cast<Kind>(rng() % kKinds), rng) == 0.0 ? 0.0 : draw(Tiny, rng); break;
+            case 0:
+                a[i] = static_cast<double>(rng() % 3);
+                break;
+            case 1:
+                a[i] = static_cast<double>(i);
+                break;
+            case 2:
+                a[i] = static_cast<double>(n - i) * 0.25;
+                break;
+            case 3:
+                a[i] = 7.0;
+                break;
+            case 4:
+                a[i] = draw(Rounding, rng);
+                break;
+            default:
+                a[i] = draw(static_cast<Kind>(rng() % kKinds), rng) == 0.0 ? 0.0 : draw(Tiny, rng);
+                break;
             }
             w[i] = t % 3 == 0 ? 1 : 1 + static_cast<std::int64_t>(rng() % (t % 3 == 1 ? 9 : 1000000000));
         }
@@ -175,7 +189,8 @@ TEST(RobscaleDifferential, WeightedMedianFinderIsWeightedHighMedian)
         std::vector<double> values = a;
         std::vector<std::int64_t> weights = w;
         const double plain = literal::weightedHighMedian(values.data(), weights.data(), n);
-        ASSERT_TRUE(sameBits(fast, plain)) << "n = " << n << " shape " << shape << ": " << fast << " vs " << plain;
+        ASSERT_TRUE(sameBits(fast, plain))
+            << "n = " << n << " shape " << shape << ": " << fast << " vs " << plain;
 
         // The same candidates among empty slots whose values would move the
         // median if they counted.
@@ -215,8 +230,16 @@ TEST(RobscaleDifferential, PairDiffScaleOnTiedColumns)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::vector<double>> edges = {
-        {}, {3}, {1, 4}, {-0.0, 0.0}, {0.0, -0.0, 0.0}, {5, 5, 5, 9}, {1, nan, 3}, {1, inf, 2},
-        {-1.5e308, 1.5e308}, {-1.5e308, -1.4e308, 1.4e308, 1.5e308, 1.6e308},
+        {},
+        {3},
+        {1, 4},
+        {-0.0, 0.0},
+        {0.0, -0.0, 0.0},
+        {5, 5, 5, 9},
+        {1, nan, 3},
+        {1, inf, 2},
+        {-1.5e308, 1.5e308},
+        {-1.5e308, -1.4e308, 1.4e308, 1.5e308, 1.6e308},
     };
     for (const auto& x : edges)
         expectSameScale(x, "edge case");
@@ -243,10 +266,18 @@ TEST(RobscaleDifferential, PairDiffScaleOnColumnsWithFewTies)
             for (std::int64_t i = 0; i < n; ++i) {
                 const double v = normal(rng);
                 switch (shape) {
-                case 0: x[i] = v; break;
-                case 1: x[i] = i % 5 == 0 ? std::round(v) : v; break;        // a fifth tied in a few values
-                case 2: x[i] = i % 3 == 0 ? 0.5 : std::exp(v); break;        // a third in one block
-                default: x[i] = std::round(v * 64.0) / 64.0 + (i % 2) * 1e6; break; // two far clusters
+                case 0:
+                    x[i] = v;
+                    break;
+                case 1:
+                    x[i] = i % 5 == 0 ? std::round(v) : v;
+                    break; // a fifth tied in a few values
+                case 2:
+                    x[i] = i % 3 == 0 ? 0.5 : std::exp(v);
+                    break; // a third in one block
+                default:
+                    x[i] = std::round(v * 64.0) / 64.0 + (i % 2) * 1e6;
+                    break; // two far clusters
                 }
             }
             expectSameScale(x, "column with few ties");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // pairDiffScale on the worked examples and against all pairwise differences.
 #include "robust/pair_diff_scale.hpp"
 
@@ -126,7 +127,8 @@ TEST(RobscaleEstimator, AgreesWithAllPairwiseDifferences)
             if (kind == 0) // heavy ties
                 v = static_cast<double>(rng() % 5);
             else if (kind == 1) // ties plus outliers
-                v = rng() % 10 == 0 ? 1e6 * static_cast<double>(rng() % 7) : static_cast<double>(rng() % 50) * 0.125;
+                v = rng() % 10 == 0 ? 1e6 * static_cast<double>(rng() % 7)
+                                    : static_cast<double>(rng() % 50) * 0.125;
             else // rounding in every difference
                 v = std::ldexp(static_cast<double>(rng() % 1000003), -7) - 3000.0 + 0.1;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // robscale through the embedded host: refusals, shapes and output slots.
 #include "robust/pair_diff_scale.hpp"
 #include "support/module_fixture.hpp"
@@ -33,8 +34,8 @@ TEST(RobscaleGateway, Refusals)
 
 TEST(RobscaleGateway, OneEstimatePerColumn)
 {
-    const std::vector<double> data = {1, 4, 10, 2, 7,   // column 1
-                                      5, 5, 5, 9, 5,    // column 2
+    const std::vector<double> data = {1,  4, 10,  2, 7,  // column 1
+                                      5,  5, 5,   9, 5,  // column 2
                                       -3, 8, 0.5, 2, 2}; // column 3
     CallResult r = callModule("robscale", 1, makeDouble(5, 3, data));
     expectSucceeded(r, 1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The selection kernels on their small examples and against std::sort.
 #include "robust/selection_kernels.hpp"
 
@@ -43,7 +44,8 @@ double whmByDefinition(const std::vector<double>& values, const std::vector<std:
     std::vector<std::size_t> order(values.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
     std::int64_t total = 0;
     for (std::int64_t w : weights)
         total += w;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // medcouple against its plain twin in tests/reference, bit for bit, on
 // columns full of ties, with signed zeros and with values within the
 // tolerance of the median that break the order of the kernel matrix.
@@ -40,19 +41,32 @@ std::vector<double> column(Kind kind, std::int64_t n, std::mt19937_64& rng)
     for (std::int64_t i = 0; i < n; ++i) {
         double& v = x[i];
         switch (kind) {
-        case SmallIntegers: v = static_cast<double>(rng() % 6); break;
-        case SignedZeros:
-            v = rng() % 2 != 0 ? (rng() % 2 != 0 ? -0.0 : 0.0) : static_cast<double>(static_cast<int>(rng() % 7) - 3);
+        case SmallIntegers:
+            v = static_cast<double>(rng() % 6);
             break;
-        case Skewed: v = std::floor(std::pow(static_cast<double>(rng() % 1000) / 100.0, 2.0)); break;
-        case Rounding: v = static_cast<double>(rng() % 100003) / 7.0 - 5000.0; break;
+        case SignedZeros:
+            v = rng() % 2 != 0 ? (rng() % 2 != 0 ? -0.0 : 0.0)
+                               : static_cast<double>(static_cast<int>(rng() % 7) - 3);
+            break;
+        case Skewed:
+            v = std::floor(std::pow(static_cast<double>(rng() % 1000) / 100.0, 2.0));
+            break;
+        case Rounding:
+            v = static_cast<double>(rng() % 100003) / 7.0 - 5000.0;
+            break;
         case NearMedian: // a few eps from the median: cycles and overfull bands
             v = i < near ? static_cast<double>(static_cast<int>(rng() % 61) - 30) * 1e-14
                          : static_cast<double>(static_cast<int>(rng() % 21) - 10) / 10.0;
             break;
-        case Huge: v = static_cast<double>(static_cast<int>(rng() % 7) - 3) * 0.5e308; break;
-        case Tiny: v = static_cast<double>(static_cast<int>(rng() % 11) - 5) * 4.9e-324; break;
-        default: v = 0.0; break;
+        case Huge:
+            v = static_cast<double>(static_cast<int>(rng() % 7) - 3) * 0.5e308;
+            break;
+        case Tiny:
+            v = static_cast<double>(static_cast<int>(rng() % 11) - 5) * 4.9e-324;
+            break;
+        default:
+            v = 0.0;
+            break;
         }
     }
     return x;
@@ -80,9 +94,21 @@ TEST(RobskewDifferential, EdgeAndDisorderedColumns)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::vector<double>> columns = {
-        {}, {1}, {1, 2}, {4, 4, 4, 4}, {1, 5, 5, 5}, {1, 1, 1, 5}, {1, 2, 10}, {1, 2, 2, 3, 4, 5},
-        {1, 2, 3, 4, 100}, {-1e-15, 0, 0, 1}, {-0.0, 0.0, 1, 2}, {0.0, -0.0, -0.0, 3, -1}, {1, nan, 3},
-        {1, 2, inf}, {-1.7e308, 1e308, 1.2e308, 1.5e308},
+        {},
+        {1},
+        {1, 2},
+        {4, 4, 4, 4},
+        {1, 5, 5, 5},
+        {1, 1, 1, 5},
+        {1, 2, 10},
+        {1, 2, 2, 3, 4, 5},
+        {1, 2, 3, 4, 100},
+        {-1e-15, 0, 0, 1},
+        {-0.0, 0.0, 1, 2},
+        {0.0, -0.0, -0.0, 3, -1},
+        {1, nan, 3},
+        {1, 2, inf},
+        {-1.7e308, 1e308, 1.2e308, 1.5e308},
         {2.8e-13, 1.8e-13, 2.8e-13, 1, 2.8e-13, -1, -1.7e-13, -1.2e-13},
         {-2.6e-13, 1.4e-13, -6e-14, 2.2e-13, -2.3e-13, -1.7e-13, 2, 1, 2, 2, 2},
     };
@@ -113,12 +139,18 @@ TEST(RobskewDifferential, ColumnsWithFewTies)
                 for (std::int64_t i = 0; i < n; ++i) {
                     const double v = normal(rng);
                     switch (shape) {
-                    case 0: x[i] = v; break;
-                    case 1: x[i] = std::exp(v); break;
+                    case 0:
+                        x[i] = v;
+                        break;
+                    case 1:
+                        x[i] = std::exp(v);
+                        break;
                     case 2: // a third to a tenth placed a few eps around the median below
                         x[i] = i % (3 + repeat % 8) == 0 ? std::nan("") : v;
                         break;
-                    default: x[i] = i % 4 == 0 ? std::round(v) : v; break; // a quarter tied
+                    default:
+                        x[i] = i % 4 == 0 ? std::round(v) : v;
+                        break; // a quarter tied
                     }
                 }
                 if (shape == 2) {

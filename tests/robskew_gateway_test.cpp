@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // robskew through the embedded host: refusals, shapes and output slots.
 #include "robust/medcouple.hpp"
 #include "support/module_fixture.hpp"
@@ -12,7 +13,8 @@ using namespace testsupport;
 TEST(RobskewGateway, Refusals)
 {
     expectRefused(callModule("robskew", 1), "One input argument required.");
-    expectRefused(callModule("robskew", 2, makeColumn({1, 2}), makeColumn({3, 4})), "One input argument required.");
+    expectRefused(callModule("robskew", 2, makeColumn({1, 2}), makeColumn({3, 4})),
+                  "One input argument required.");
     expectRefused(callModule("robskew", 2, makeColumn({1, 2, 3})), "Too many output arguments.");
     // The shape test comes before the class test.
     expectRefused(callModule("robskew", 1, makeNumeric(mxINT32_CLASS, 1, 5, {1, 2, 3, 4, 5})),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // medcouple on the worked examples, against all kernel values, and on the
 // columns whose near-median values break the order of the kernel matrix.
 #include "robust/medcouple.hpp"
@@ -125,12 +126,16 @@ TEST(RobskewMedcouple, WorkedExamples)
         double expected;
     };
     const std::vector<Case> cases = {
-        {{}, 0}, {{3}, 0}, {{3, 8}, 0},       // fewer than three values
-        {{4, 4, 4, 4, 4}, -1}, {{1, 5, 5, 5}, -1}, // median at the maximum
-        {{1, 1, 1, 5}, 1},                     // median at the minimum
-        {{1, 2, 10}, 0},                       // the tie at the median, not 7/18
-        {{1, 2, 3, 4, 5}, 0}, {{1, 2, 3, 4, 100}, 0},
-        {{-1e-15, 0, 0, 1}, 0},                // near-tied value joins the upper half
+        {{}, 0},
+        {{3}, 0},
+        {{3, 8}, 0}, // fewer than three values
+        {{4, 4, 4, 4, 4}, -1},
+        {{1, 5, 5, 5}, -1}, // median at the maximum
+        {{1, 1, 1, 5}, 1},  // median at the minimum
+        {{1, 2, 10}, 0},    // the tie at the median, not 7/18
+        {{1, 2, 3, 4, 5}, 0},
+        {{1, 2, 3, 4, 100}, 0},
+        {{-1e-15, 0, 0, 1}, 0}, // near-tied value joins the upper half
     };
     for (const Case& c : cases)
         EXPECT_EQ(mc(c.x), c.expected) << "size " << c.x.size();
@@ -154,7 +159,11 @@ TEST(RobskewMedcouple, UndefinedSamplesGiveNaN)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::vector<double>> samples = {
-        {1, nan, 3}, {nan, nan, nan, nan}, {1, 2, inf}, {-inf, 0, 1, 2}, {inf, inf, inf},
+        {1, nan, 3},
+        {nan, nan, nan, nan},
+        {1, 2, inf},
+        {-inf, 0, 1, 2},
+        {inf, inf, inf},
         // the middle values add up beyond the double range
         {-1.7e308, 1e308, 1.2e308, 1.5e308},
     };

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the benchmarks in build-bench/ (BUILD_DIR to change it) and runs
 # them all: every module through its gateway (time per call, peak scratch),
 # robscale and robskew against std::sort up to n = 10^7, mixdiss against its

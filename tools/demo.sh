@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The main job: builds the library and takes real data through every module
 # from the shell with mexrun: the iris measurements from dissimilarities to
 # medoids, trees, fuzzy memberships, robust column statistics and the

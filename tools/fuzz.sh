@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Fuzzes every module gateway: tools/fuzz.sh [SECONDS] [MODULE...]
 # Builds the libFuzzer targets with clang++ in build-fuzz/ (BUILD_DIR to
 # change it), runs each for SECONDS (default 30) and exits non-zero on a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs what the build (and, with "test", the tests) need and is missing.
 # As root it uses apt-get; otherwise it names the packages to install.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The whole test suite (without the GNU Octave tests) built with g++'s
 # address and undefined-behaviour sanitizers in build-asan/ (BUILD_DIR to
 # change it); leaks are checked at every test's exit. Exits non-zero on any

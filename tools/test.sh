@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs what is missing, builds everything and runs every test: the unit
 # and gateway tests, the export checks and the GNU Octave tests; then the
 # whole suite again under the address, undefined-behaviour and leak

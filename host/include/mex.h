@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 /* The subset of the MEX interface that this library's modules use, as the
  * embedded host provides it. Module sources include "mex.h" and compile
  * unchanged against this header or against a real host's own one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // C++ side of the embedded host: what tests, tools and fuzz targets use to
 // make input arrays, load a built module with dlopen, call it and read the
 // outputs or the refusal text. Modules never include this header.

@@ -4,6 +4,9 @@ function expect_refused(module, f, message)
 %   fails unless it raises an error whose text is MESSAGE. Octave puts the
 %   module's name in front of a module's error text ("MODULE: ..."), so the
 %   text is accepted with or without that prefix.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
 try
   f();
 catch err

@@ -2,6 +2,8 @@ function test_binsplit()
 %TEST_BINSPLIT Checks of the binsplit module in a real MEX host.
 %   Objects are columns of the p x n data matrix, variables are rows.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 % The splitting examples: equal sums, then identical variables that tie.
 [o, v, s] = binsplit(4, 2, [1 0 1 0; 1 0 0 1]);
 assert(isequal(o, [1 3 2 4]) && isequal(v, [0 2 1 2]) && isequal(s, [0 2 1 2]));

@@ -3,6 +3,9 @@ function test_cluster_plot_demo()
 % plane coordinates, and every object inside its cluster's spanning
 % ellipse; the plot is written when a graphics toolkit works, and its
 % absence is reported, not fatal.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
 png = [tempname() '.png'];
 r = cluster_plot_demo('', png, 3);
 assert(isequal(size(r.xy), [150 2]));

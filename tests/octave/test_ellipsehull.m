@@ -1,6 +1,8 @@
 function test_ellipsehull()
 %TEST_ELLIPSEHULL Checks of the ellipsehull module in the running host.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Two points 1 and 3 on a line; column 1 is not read.
 [dist, w, status] = ellipsehull([NaN 1; 7 3]);
 assert(isequal(dist, [1 1]) && isequal(w, [0.5 0.5]) && isequal(status, 0));

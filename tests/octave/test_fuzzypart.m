@@ -2,6 +2,8 @@ function test_fuzzypart()
 % Checks fuzzypart in the real host: results, classes and shapes, refusals,
 % the pair order of its help text, and every output count.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Five objects, row-wise pairs: d(1,2) = 1, d(1,3) = 2, d(2,3) = 3,
 % d(4,5) = 1, d(3,4) = 6, 10 otherwise.
 d5 = [0; 1; 2; 10; 10; 3; 10; 10; 6; 10; 1];

@@ -2,6 +2,8 @@ function test_hiertree()
 % Checks hiertree in the real host: results of both branches, classes and
 % shapes, refusals in order and every output count.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Agglomerative, average linkage: (1,2) at 1, then ({1,2},3) at (4 + 2)/2.
 d3 = [0; 1; 4; 2];
 [order, banner, coef, merge, work] = hiertree(3, d3, 1, 1);

@@ -1,6 +1,8 @@
 function test_mdsprep()
 %TEST_MDSPREP Checks of the mdsprep module in the running host.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 line3 = [0 1 2; 1 0 1; 2 1 0];
 for s = [0 1]
   R = mdsprep(line3, 3, s);

@@ -2,6 +2,8 @@ function test_medoidpart()
 % Checks medoidpart in the real host: the nine outputs with their classes
 % and shapes, every output count, and the refusals.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 d = [0; 1; 1; 5; 2; 6; 6];
 [a, b, c, md, e, f, g, h, iso] = medoidpart(4, 2, d);
 assert(isequal(a, d') && isa(a, 'double'));

@@ -2,6 +2,8 @@ function test_mixdiss()
 % Checks mixdiss in the real host: results, class and shape, refusals and
 % every output count.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 x = [0 0; 3 4];
 % Both metrics; any metric code but 1 is Manhattan.
 assert(mixdiss(2, 2, x, [-9 -9], [1 1], [4 4], 1) == 5);

@@ -1,6 +1,8 @@
 function test_robscale()
 %TEST_ROBSCALE Checks of the robscale module in the running host.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Worked examples; the products are evaluated as the module does.
 assert(robscale([1; 4]) == (2.2219 * 0.399) * 3);
 assert(robscale([1; 4; 10]) == (2.2219 * 0.994) * 3);

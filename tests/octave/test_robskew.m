@@ -1,6 +1,8 @@
 function test_robskew()
 %TEST_ROBSKEW Checks of the robskew module in the running host.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 % Worked examples.
 assert(robskew([1; 2; 10]) == 0);
 assert(abs(robskew([1; 2; 2; 3; 4; 5]) - 0.25) < 1e-15);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The spanning-ellipsoid iteration written out as described, one pass at a
 // time over the column-major working matrices, kept as the oracle of the
 // optimised routine. Sizes are assumed to fit (no storage checks).

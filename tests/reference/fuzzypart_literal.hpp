@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The membership iteration written out as the method states it, kept as the
 // oracle of the optimised routine: slot numbers in double precision, D as a
 // k x n array, every sum over j with the skip of j = i. literal::fuzzyPartition
@@ -94,8 +95,9 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
 // The whole routine on top of the literal iteration: the largest
 // dissimilarity, the record, the coefficients, the memberships, then the
 // module's own crisp clustering and silhouettes.
-inline void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
-                           double* silhouettes, std::int32_t n, std::int32_t k, const double* dissimilarities)
+inline void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp,
+                           double* iterationRecord, double* silhouettes, std::int32_t n, std::int32_t k,
+                           const double* dissimilarities)
 {
     const std::int64_t slots = 1 + std::int64_t{n} * (n - 1) / 2;
     double largest = 0.0;

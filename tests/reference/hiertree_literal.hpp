@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Hierarchical clustering written out step by step, kept as the oracle of
 // the optimised routines: agglomerative nesting with a full scan of the live
 // pairs at every step, divisive analysis with every sum taken afresh through
@@ -52,7 +53,7 @@ inline double bannerCoefficient(std::int64_t n, const double* banner)
 }
 
 inline void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
-                          std::int64_t n, std::int32_t linkageMethod)
+                                 std::int64_t n, std::int32_t linkageMethod)
 {
     auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
     auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
@@ -160,7 +161,7 @@ inline void agglomerativeNesting(std::int32_t* order, double* banner, std::int32
 }
 
 inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n)
+                             std::int64_t n)
 {
     auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
     auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
@@ -331,8 +332,8 @@ inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* 
 }
 
 inline void buildHierarchy(std::int32_t* order, double* banner, double* coefficient, std::int32_t* merge,
-                    double* workDissimilarities, std::int64_t n, const double* dissimilarities,
-                    std::int32_t linkageMethod, std::int32_t hierarchyMode)
+                           double* workDissimilarities, std::int64_t n, const double* dissimilarities,
+                           std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
     const std::int64_t slots = packedSlotCount(n);
     for (std::int64_t s = 0; s < slots; ++s)

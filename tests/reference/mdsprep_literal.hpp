@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The classical-scaling preparation written out step by step, kept as the
 // oracle of the optimised routine: the additive constant by the triple scan
 // in i, j, k order, then squaring and the two centring steps.

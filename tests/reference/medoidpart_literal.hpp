@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plain, step-by-step partitioning around medoids: every dissimilarity
 // read through pairSlot, every loop in the order the method is written. It
 // is the oracle the optimised routine is compared with bit for bit.
@@ -11,7 +12,6 @@
 
 namespace literal {
 namespace detail {
-
 
 using Index = std::int64_t;
 
@@ -30,8 +30,8 @@ struct Medoids {
 
     Medoids(const double* slots, Index objects, Index clusters)
         : d{slots, objects}, n(objects), k(clusters), isMedoid(objects + 1, 0.0),
-          nearestDistance(objects + 1, 0.0), secondDistance(objects + 1, 0.0),
-          buildGain(objects + 1, 0.0), nearestMedoid(objects + 1, 0)
+          nearestDistance(objects + 1, 0.0), secondDistance(objects + 1, 0.0), buildGain(objects + 1, 0.0),
+          nearestMedoid(objects + 1, 0)
     {
     }
 };
@@ -262,13 +262,12 @@ inline ClusterMembers listMembers(Index n, Index k, const std::int32_t* clusteri
 // Phase 4, steps 3 to 5: medoids, averages, sizes, diameters, separations
 // and isolation codes.
 inline void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
-                      double* meanToMedoid, std::int32_t* medoids, double* clusterInfo,
-                      std::int32_t* isolation)
+                             double* meanToMedoid, std::int32_t* medoids, double* clusterInfo,
+                             std::int32_t* isolation)
 {
     const Index n = w.n;
     const Index k = w.k;
-    std::vector<double> size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0),
-        separation(k + 1, 0.0);
+    std::vector<double> size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0), separation(k + 1, 0.0);
     std::vector<std::int32_t> medoidOf(k + 1, 0);
 
     for (Index l = 1; l <= k; ++l) {
@@ -355,7 +354,7 @@ inline void describeClusters(const Medoids& w, const ClusterMembers& c, const st
 // Phase 5: silhouette widths, rows grouped by cluster and ordered by
 // decreasing width within each (2 <= k <= n - 1).
 inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilhouette,
-                 double* silhouetteInfo)
+                        double* silhouetteInfo)
 {
     const Index n = w.n;
     const Index k = w.k;
@@ -363,7 +362,9 @@ inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* avera
     std::vector<std::int32_t> neighbour(n + 1, 0);
     std::vector<Index> order(n + 1, 0);
     std::vector<double> clusterSum(k + 1, 0.0);
-    auto row = [silhouetteInfo, n](Index r, Index col) -> double& { return silhouetteInfo[(r - 1) + n * (col - 1)]; };
+    auto row = [silhouetteInfo, n](Index r, Index col) -> double& {
+        return silhouetteInfo[(r - 1) + n * (col - 1)];
+    };
 
     averageSilhouette[0] = 0.0;
     Index nextRow = 1;
@@ -449,9 +450,9 @@ inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* avera
 } // namespace detail
 
 inline void partitionAroundMedoids(double* dissimilarityCopy, double* meanToMedoid, double* averageSilhouette,
-                            std::int32_t* medoids, double* objective, std::int32_t* clustering,
-                            double* clusterInfo, double* silhouetteInfo, std::int32_t* isolation,
-                            std::int32_t n, std::int32_t k, const double* dissimilarities)
+                                   std::int32_t* medoids, double* objective, std::int32_t* clustering,
+                                   double* clusterInfo, double* silhouetteInfo, std::int32_t* isolation,
+                                   std::int32_t n, std::int32_t k, const double* dissimilarities)
 {
     using namespace detail;
     Medoids w(dissimilarities, n, k);

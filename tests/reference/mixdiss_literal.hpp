@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plain, literal form of computeDissimilarities, kept as the oracle that
 // the faster routine in dissim/ is compared with bit for bit: every pair,
 // every variable, every test in the order the rules are written.
@@ -70,7 +71,8 @@ inline void numericDissimilarities(double* out, std::int32_t n, std::int32_t p, 
 
 // Mixed variables: mean per-variable dissimilarity over the usable ones.
 inline void mixedDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
-                                 const double* missingCode, const double* missingFlag, const double* variableType)
+                                 const double* missingCode, const double* missingFlag,
+                                 const double* variableType)
 {
     const std::int64_t rows = n;
     std::int64_t slot = 0;
@@ -111,7 +113,6 @@ inline void mixedDissimilarities(double* out, std::int32_t n, std::int32_t p, co
         }
     }
 }
-
 
 inline void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                                    const double* missingCode, const double* missingFlag,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The robust estimators and their selection kernels written out as the
 // algorithm text gives them, kept as the oracle of the optimised routines:
 // a middle-pivot quicksort, Hoare selection on a copy, the weighted high
@@ -134,21 +135,29 @@ inline double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n)
     }
 }
 
-
 namespace detail {
 
 inline double correctionFactor(std::int64_t n)
 {
     switch (n) {
-    case 2: return 0.399;
-    case 3: return 0.994;
-    case 4: return 0.512;
-    case 5: return 0.844;
-    case 6: return 0.611;
-    case 7: return 0.857;
-    case 8: return 0.669;
-    case 9: return 0.872;
-    default: break;
+    case 2:
+        return 0.399;
+    case 3:
+        return 0.994;
+    case 4:
+        return 0.512;
+    case 5:
+        return 0.844;
+    case 6:
+        return 0.611;
+    case 7:
+        return 0.857;
+    case 8:
+        return 0.669;
+    case 9:
+        return 0.872;
+    default:
+        break;
     }
     const double dn = static_cast<double>(n);
     return n % 2 == 1 ? dn / (dn + 1.4) : dn / (dn + 3.8);
@@ -252,7 +261,6 @@ inline void pairDiffScale(double* result, const double* x, std::int64_t n)
     *result = (2.2219 * detail::correctionFactor(n)) * raw;
 }
 
-
 inline double medcoupleKernel(double a, double b, std::int64_t i, std::int64_t j, std::int64_t k, double eps)
 {
     if (2.0 * eps > std::fabs(a - b)) {
@@ -296,8 +304,8 @@ public:
     }
 
 private:
-    void save(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
-              std::int64_t nl, std::int64_t nr)
+    void save(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right, std::int64_t nl,
+              std::int64_t nr)
     {
         savedLeft_ = left;
         savedRight_ = right;

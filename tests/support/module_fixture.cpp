@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "support/module_fixture.hpp"
 
 #include <map>
@@ -10,7 +11,10 @@ const mexhost::Module& module(const std::string& name)
     static std::map<std::string, std::unique_ptr<mexhost::Module>> loaded;
     auto it = loaded.find(name);
     if (it == loaded.end())
-        it = loaded.emplace(name, std::make_unique<mexhost::Module>(std::string(MEXLIB_MODULE_DIR) + "/" + name + ".mexa64")).first;
+        it = loaded
+                 .emplace(name, std::make_unique<mexhost::Module>(std::string(MEXLIB_MODULE_DIR) + "/" +
+                                                                  name + ".mexa64"))
+                 .first;
     return *it->second;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Calling built modules from tests through the embedded host.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "mexrun.hpp"
 
 #include <cctype>
@@ -98,9 +99,9 @@ mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
     struct Named {
         const char* name;
         mxClassID id;
-    } classes[] = {{"int32", mxINT32_CLASS}, {"single", mxSINGLE_CLASS}, {"uint8", mxUINT8_CLASS},
+    } classes[] = {{"int32", mxINT32_CLASS},     {"single", mxSINGLE_CLASS}, {"uint8", mxUINT8_CLASS},
                    {"logical", mxLOGICAL_CLASS}, {"double", mxDOUBLE_CLASS}, {"int8", mxINT8_CLASS},
-                   {"int16", mxINT16_CLASS}, {"uint32", mxUINT32_CLASS}};
+                   {"int16", mxINT16_CLASS},     {"uint32", mxUINT32_CLASS}};
     for (const Named& c : classes)
         if (wrapper == c.name)
             return mexhost::makeNumeric(c.id, m, n, v);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // mexrun: call a module from the shell through the embedded host.
 #include "mexrun.hpp"
 
@@ -12,18 +13,17 @@
 
 namespace {
 
-const char* usage =
-    "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] [--exact] MODULE ARG...\n"
-    "  MODULE   a module name (looked up in MODULE_DIR, $MEXRUN_MODULE_DIR or the\n"
-    "           build's modules folder) or the path of a .mexa64 file\n"
-    "  ARG      one input each: 4, -2.5, NaN, Inf; [1 2; 3 4]; [0;1;1;5]; [];\n"
-    "           @file.csv; 'text'; int32(...), single(...), uint8(...),\n"
-    "           logical(...), complex(...), sparse(...)\n"
-    "  --nargout N  outputs to ask for (default: all the module gives)\n"
-    "  --csv DIR    also write output K to DIR/outK.csv\n"
-    "  --exact      print doubles with 17 significant digits\n"
-    "A refusal prints the module's message on stderr and exits with 1;\n"
-    "unusable arguments exit with 2.\n";
+const char* usage = "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] [--exact] MODULE ARG...\n"
+                    "  MODULE   a module name (looked up in MODULE_DIR, $MEXRUN_MODULE_DIR or the\n"
+                    "           build's modules folder) or the path of a .mexa64 file\n"
+                    "  ARG      one input each: 4, -2.5, NaN, Inf; [1 2; 3 4]; [0;1;1;5]; [];\n"
+                    "           @file.csv; 'text'; int32(...), single(...), uint8(...),\n"
+                    "           logical(...), complex(...), sparse(...)\n"
+                    "  --nargout N  outputs to ask for (default: all the module gives)\n"
+                    "  --csv DIR    also write output K to DIR/outK.csv\n"
+                    "  --exact      print doubles with 17 significant digits\n"
+                    "A refusal prints the module's message on stderr and exits with 1;\n"
+                    "unusable arguments exit with 2.\n";
 
 std::string executableDir()
 {
@@ -53,7 +53,7 @@ int knownOutputCount(const std::string& module)
     static const struct {
         const char* name;
         int outputs;
-    } table[] = {{"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5},   {"binsplit", 3},   {"mixdiss", 1},
+    } table[] = {{"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5},   {"binsplit", 3}, {"mixdiss", 1},
                  {"robscale", 1},   {"robskew", 1},  {"ellipsehull", 3}, {"mdsprep", 1}};
     std::string base = module.substr(module.rfind('/') + 1);
     base = base.substr(0, base.find('.'));
