@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Splitting a routine's independent work over threads, so that no result
+// depends on the thread count.
+//
+// The rules every caller keeps:
+// - Each index of the range is handled by exactly one thread, and what it
+//   computes depends on that index alone: a sum is accumulated by one
+//   thread in its defined order, never split into partial sums.
+// - A reduction over candidates (the best gain, the smallest distance)
+//   gives each thread a contiguous block of the scan; the caller combines
+//   the per-block winners in block order with the same tie rule the plain
+//   scan uses (first or last in scan order), which yields the plain scan's
+//   winner whatever the split.
+// - Workers never call the host. An exception in a worker (std::bad_alloc
+//   above all) is kept, every thread is joined, and the first one is
+//   rethrown in the calling thread, so the gateway refuses as it does for
+//   one thread and nothing is left running.
+//
+// The thread count is the number of cores the process may use (its
+// affinity mask on Linux, the hardware count elsewhere), or the value of
+// the environment variable MEXCLUSTER_THREADS when it holds a positive
+// integer; MEXCLUSTER_THREADS=1 turns threading off.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace parallel {
+
+// Cores this process may run on; at least 1.
+inline int availableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return count;
+    }
+#endif
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? static_cast<int>(hardware) : 1;
+}
+
+// The thread count routines use: MEXCLUSTER_THREADS when it is a positive
+// integer (at most 1024), else availableCores().
+inline int threadCount()
+{
+    if (const char* text = std::getenv("MEXCLUSTER_THREADS")) {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && value >= 1)
+            return static_cast<int>(std::min<long>(value, 1024));
+    }
+    return availableCores();
+}
+
+// How many blocks a range of `count` items is split into when each block
+// should hold at least `minimumPerBlock` items: 1 for small ranges, never
+// more than `threads`.
+inline int blockCount(std::int64_t count, std::int64_t minimumPerBlock, int threads)
+{
+    if (threads <= 1 || count <= 0)
+        return 1;
+    const std::int64_t bySize = count / std::max<std::int64_t>(minimumPerBlock, 1);
+    return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(bySize, threads)));
+}
+
+// Half-open bounds of block b of `blocks` over [first, last): contiguous,
+// in order, sizes differing by at most one.
+inline std::int64_t blockBegin(std::int64_t first, std::int64_t last, int blocks, int b)
+{
+    const std::int64_t count = last - first;
+    return first + count / blocks * b + std::min<std::int64_t>(b, count % blocks);
+}
+
+// Runs work(block, begin, end) for each of `blocks` contiguous blocks of
+// [first, last), block 0 on the calling thread and the others on threads of
+// their own; returns when all are done. A block whose thread cannot be
+// started runs on the calling thread instead (same result: the blocks are
+// independent). The first exception thrown by any block is rethrown after
+// every thread has been joined.
+template <class Work>
+void forBlocks(std::int64_t first, std::int64_t last, int blocks, Work&& work)
+{
+    if (blocks <= 1 || last - first <= 1) {
+        work(0, first, last);
+        return;
+    }
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto run = [&](int b) {
+        try {
+            work(b, blockBegin(first, last, blocks, b), blockBegin(first, last, blocks, b + 1));
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(static_cast<std::size_t>(blocks - 1));
+    } catch (...) {
+        // No room for the thread handles: every block runs here.
+    }
+    for (int b = 1; b < blocks; ++b) {
+        try {
+            if (workers.size() < workers.capacity())
+                workers.emplace_back(run, b);
+            else
+                run(b);
+        } catch (...) {
+            // The thread could not be started.
+            run(b);
+        }
+    }
+    run(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// forBlocks over as many blocks as threadCount() allows for `count` items
+// of at least `minimumPerBlock` each.
+template <class Work>
+void forRange(std::int64_t first, std::int64_t last, std::int64_t minimumPerBlock, Work&& work)
+{
+    forBlocks(first, last, blockCount(last - first, minimumPerBlock, threadCount()), work);
+}
+
+} // namespace parallel
