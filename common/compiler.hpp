@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The one place where compiler-specific hints live. Each hint changes speed
+// only, never a result: a prefetch, an unroll count, or a second copy of a
+// loop compiled for wider vector registers (the same operations lane by
+// lane, so the same bits). A compiler without them (MSVC), or a build with
+// MEXCLUSTER_PORTABLE defined, takes the plain path.
+#pragma once
+
+#if defined(__GNUC__) && !defined(MEXCLUSTER_PORTABLE)
+#define MEXCLUSTER_HINTS 1
+#else
+#define MEXCLUSTER_HINTS 0
+#endif
+
+// Ask for the cache line holding ADDRESS ahead of a write.
+#if MEXCLUSTER_HINTS
+#define MEXCLUSTER_PREFETCH_WRITE(address) __builtin_prefetch((address), 1)
+#else
+#define MEXCLUSTER_PREFETCH_WRITE(address) ((void)0)
+#endif
+
+// Unroll the loop that follows N times (GCC; clang reads its own pragma).
+#define MEXCLUSTER_PRAGMA(text) _Pragma(#text)
+#if MEXCLUSTER_HINTS && defined(__clang__)
+#define MEXCLUSTER_UNROLL(n) MEXCLUSTER_PRAGMA(unroll n)
+#elif MEXCLUSTER_HINTS
+#define MEXCLUSTER_UNROLL(n) MEXCLUSTER_PRAGMA(GCC unroll n)
+#else
+#define MEXCLUSTER_UNROLL(n)
+#endif
+
+// Before a function definition: also compile it for AVX2 and pick the copy
+// at load time (GCC on x86-64 ELF targets only; needs the loader's ifuncs).
+#if MEXCLUSTER_HINTS && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define MEXCLUSTER_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define MEXCLUSTER_WIDE_VECTORS
+#endif
