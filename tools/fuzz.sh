@@ -12,7 +12,7 @@ shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 
 "$root/tools/install_deps.sh" fuzz
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DMEXLIB_WERROR=ON \
       -DMEXLIB_FUZZ=ON -DMEXLIB_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_all
 

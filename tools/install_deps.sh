@@ -19,6 +19,7 @@ if [[ $want == test || $want == all ]]; then
   need /usr/include/gtest/gtest.h googletest libgtest-dev
   need octave-cli octave
   need mkoctfile liboctave-dev
+  need clang-format clang-format
 fi
 if [[ $want == fuzz || $want == all ]]; then
   need clang++ clang

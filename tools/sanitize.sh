@@ -10,7 +10,7 @@ build=${BUILD_DIR:-$root/build-asan}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 "$root/tools/install_deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_SANITIZE=ON -DMEXLIB_OCTAVE_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_SANITIZE=ON -DMEXLIB_WERROR=ON -DMEXLIB_OCTAVE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
