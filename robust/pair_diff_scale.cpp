@@ -4,6 +4,7 @@
 // implicit matrix of differences of the sorted sample.
 #include "robust/pair_diff_scale.hpp"
 
+#include "common/compiler.hpp"
 #include "robust/selection_kernels.hpp"
 
 #include <algorithm>
@@ -13,9 +14,7 @@
 
 namespace robust {
 
-namespace {
-
-double correctionFactor(std::int64_t n)
+double pairDiffScaleCorrection(std::int64_t n)
 {
     switch (n) {
     case 2:
@@ -41,6 +40,69 @@ double correctionFactor(std::int64_t n)
     return n % 2 == 1 ? dn / (dn + 1.4) : dn / (dn + 3.8);
 }
 
+namespace {
+
+// What a sample's values allow: no estimate at all, only the plain kernels
+// (both -0.0 and +0.0 present), or the fast ones.
+enum class SampleKind { Undefined, BothZeros, Ordinary };
+
+// NaN has no place in the order the search relies on, and Inf - Inf makes
+// one: such samples have no defined scale. With both zeros in the sample,
+// where each ends up in the sorted copy decides the sign of a zero
+// difference, and so of a zero result: then the plain quicksort and
+// weighted high median make every choice. Otherwise equal values have
+// equal bits and the faster kernels give the same results.
+SampleKind inspectSample(const double* x, std::int64_t n)
+{
+    bool negativeZero = false, positiveZero = false;
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (!std::isfinite(x[i]))
+            return SampleKind::Undefined;
+        if (x[i] == 0.0) {
+            if (std::signbit(x[i]))
+                negativeZero = true;
+            else
+                positiveZero = true;
+        }
+    }
+    return negativeZero && positiveZero ? SampleKind::BothZeros : SampleKind::Ordinary;
+}
+
+double scaleEstimate(std::int64_t n, double raw)
+{
+    return (kConsistencyConstant * pairDiffScaleCorrection(n)) * raw;
+}
+
+// The band of candidates: per row i its first and last column, the entries
+// of the implicit matrix to the left of the band (nL) and those up to its
+// right edge (nR). The answer always lies in it: nL < target <= nR.
+struct DifferenceBand {
+    std::vector<std::int64_t> left, right;
+    std::int64_t entriesLeft, entriesThroughRight;
+    std::int64_t width() const { return entriesThroughRight - entriesLeft; }
+};
+
+// Row i starts at column n - i + 2, the first of its pairwise differences
+// (row 1 holds none); everything left of that is <= 0.
+DifferenceBand initialBand(std::int64_t n)
+{
+    DifferenceBand band{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1), n * (n + 1) / 2,
+                        n * n};
+    for (std::int64_t i = 1; i <= n; ++i) {
+        band.left[i] = n - i + 2;
+        band.right[i] = n;
+    }
+    return band;
+}
+
+// Per row i, the entries below the trial value (below[i]) and, plus one,
+// those not above it (notAbove[i]); the totals add up below and
+// notAbove - 1 over the rows.
+struct RowCounts {
+    std::vector<std::int64_t> below, notAbove;
+    std::int64_t belowTotal = 0, notAboveTotal = 0;
+};
+
 // The row middles of the band, one candidate a row (rows 2..n, slot i - 1),
 // weighted by the row's band width. An empty row gives weight 0 and the
 // value of a column kept inside the row, so no branch depends on the rows.
@@ -60,6 +122,24 @@ struct RowMiddles {
         }
     }
 };
+
+// The trial value of a pass from the plain kernels: the weighted high
+// median of the middle entry of every non-empty row, each weighted by its
+// band width, gathered into work and weight.
+double plainRowMiddleMedian(const std::vector<double>& y, std::int64_t n, const DifferenceBand& band,
+                            std::vector<double>& work, std::vector<std::int64_t>& weight)
+{
+    std::int64_t slot = 1;
+    for (std::int64_t i = 2; i <= n; ++i) {
+        if (band.left[i] <= band.right[i]) {
+            weight[slot] = band.right[i] - band.left[i] + 1;
+            const std::int64_t m = band.left[i] + weight[slot] / 2;
+            work[slot] = y[i] - y[n + 1 - m];
+            ++slot;
+        }
+    }
+    return weightedHighMedian(work.data(), weight.data(), slot - 1);
+}
 
 template <bool Below>
 inline bool counted(double entry, double trial)
@@ -91,33 +171,6 @@ std::int64_t advanceCount(const double* y, std::int64_t n, double yi, double tri
     }
 }
 
-// Per row i, the entries below trial (below[i]) and, plus one, those not
-// above it (notAbove[i]); sumP and sumQ add up below and notAbove - 1. The
-// rows are ordered, so these are plain counts, and both pointers only move
-// forward as the rows go up from n to 1. A row whose value equals the one
-// before has the same entries. With many ties the plain steps are
-// predictable and fast.
-void countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t* below, std::int64_t* notAbove,
-                   std::int64_t& sumP, std::int64_t& sumQ)
-{
-    std::int64_t p = 0, q = 0;
-    for (std::int64_t i = n; i >= 1; --i) {
-        const double yi = y[i];
-        if (i == n || yi != y[i + 1]) {
-            while (p < n && yi - y[n - p] < trial)
-                ++p;
-            if (q < p)
-                q = p;
-            while (q < n && !(yi - y[n - q] > trial))
-                ++q;
-        }
-        below[i] = p;
-        notAbove[i] = q + 1;
-        sumP += p;
-        sumQ += q;
-    }
-}
-
 // The number of entries of row value yi below trial (Below) or not above
 // it, by bisection: the counted entries form a prefix of the row.
 template <bool Below>
@@ -132,6 +185,33 @@ std::int64_t bisectCount(const double* y, std::int64_t n, double yi, double tria
             hi = mid - 1;
     }
     return lo;
+}
+
+// Rows first..last of RowCounts for columns with many ties, walked from
+// row last down to row first. The rows are ordered, so these are plain
+// counts, and both pointers only move forward as the rows go up. A row
+// whose value equals the one before has the same entries. With many ties
+// the plain steps are predictable and fast.
+void countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
+                   RowCounts& counts)
+{
+    std::int64_t p = last < n ? bisectCount<true>(y, n, y[last], trial) : 0;
+    std::int64_t q = last < n ? bisectCount<false>(y, n, y[last], trial) : 0;
+    for (std::int64_t i = last; i >= first; --i) {
+        const double yi = y[i];
+        if (i == last || yi != y[i + 1]) {
+            while (p < n && yi - y[n - p] < trial)
+                ++p;
+            if (q < p)
+                q = p;
+            while (q < n && !(yi - y[n - q] > trial))
+                ++q;
+        }
+        counts.below[i] = p;
+        counts.notAbove[i] = q + 1;
+        counts.belowTotal += p;
+        counts.notAboveTotal += q;
+    }
 }
 
 // One row of countRows: p four columns a step; the entries not above trial
@@ -149,42 +229,76 @@ inline void stepRow(const double* y, std::int64_t n, double trial, std::int64_t 
     }
 }
 
-// countTiedRows for columns with few ties. The rows go in kLanes runs of
-// consecutive rows walked side by side, each run starting from counts
-// found by bisection, so that no walk waits on another. The counts are the
-// same whatever the start.
-void countRows(const double* y, std::int64_t n, double trial, std::int64_t* below, std::int64_t* notAbove,
-               std::int64_t& sumP, std::int64_t& sumQ)
+// Rows first..last of RowCounts for columns with few ties. The rows go in
+// kLanes runs of consecutive rows walked side by side, each run starting
+// from counts found by bisection, so that no walk waits on another. The
+// counts are the same whatever the start.
+void countRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
+               RowCounts& counts)
 {
     constexpr int kLanes = 4;
-    const std::int64_t runLength = n >= 64 * kLanes ? n / kLanes : 0;
+    // Below this many rows a run, the bisections cost more than the
+    // overlapped walks save.
+    constexpr std::int64_t kMinRunLength = 64;
+    const std::int64_t rows = last - first + 1;
+    const std::int64_t runLength = rows >= kMinRunLength * kLanes ? rows / kLanes : 0;
     std::int64_t p[kLanes], q[kLanes], top[kLanes];
     for (int s = 0; s < kLanes; ++s) {
-        top[s] = n - s * runLength;
-        p[s] = runLength > 0 ? bisectCount<true>(y, n, y[top[s]], trial) : 0;
-        q[s] = runLength > 0 ? bisectCount<false>(y, n, y[top[s]], trial) : 0;
+        top[s] = last - s * runLength;
+        const bool bisect = runLength > 0 || top[s] < n;
+        p[s] = bisect ? bisectCount<true>(y, n, y[top[s]], trial) : 0;
+        q[s] = bisect ? bisectCount<false>(y, n, y[top[s]], trial) : 0;
     }
     for (std::int64_t r = 0; r < runLength; ++r) {
-#pragma GCC unroll 4
+        MEXCLUSTER_UNROLL(4)
         for (int s = 0; s < kLanes; ++s) {
             const std::int64_t i = top[s] - r;
             stepRow(y, n, trial, i, r == 0, p[s], q[s]);
-            below[i] = p[s];
-            notAbove[i] = q[s] + 1;
-            sumP += p[s];
-            sumQ += q[s];
+            counts.below[i] = p[s];
+            counts.notAbove[i] = q[s] + 1;
+            counts.belowTotal += p[s];
+            counts.notAboveTotal += q[s];
         }
     }
-    // The rows below the last run, or every row of a short column.
+    // The rows below the last run, or every row of a short range.
     std::int64_t pl = p[kLanes - 1], ql = q[kLanes - 1];
-    const std::int64_t first = runLength > 0 ? top[kLanes - 1] - runLength : n;
-    for (std::int64_t i = first; i >= 1; --i) {
-        stepRow(y, n, trial, i, i == n, pl, ql);
-        below[i] = pl;
-        notAbove[i] = ql + 1;
-        sumP += pl;
-        sumQ += ql;
+    const std::int64_t below = runLength > 0 ? top[kLanes - 1] - runLength : last;
+    for (std::int64_t i = below; i >= first; --i) {
+        stepRow(y, n, trial, i, i == last, pl, ql);
+        counts.below[i] = pl;
+        counts.notAbove[i] = ql + 1;
+        counts.belowTotal += pl;
+        counts.notAboveTotal += ql;
     }
+}
+
+// Moves the band to the side of trial that holds the target entry; true
+// when the target entry is trial itself.
+bool narrowBand(DifferenceBand& band, RowCounts& counts, std::int64_t target)
+{
+    if (target <= counts.belowTotal) {
+        band.right.swap(counts.below);
+        band.entriesThroughRight = counts.belowTotal;
+        return false;
+    }
+    if (target > counts.notAboveTotal) {
+        band.left.swap(counts.notAbove);
+        band.entriesLeft = counts.notAboveTotal;
+        return false;
+    }
+    return true;
+}
+
+// The rows are ordered, so the band holds exactly nR - nL <= n entries and
+// fits the work array. The selection is selectKth's, in place.
+double selectInBand(const std::vector<double>& y, std::int64_t n, const DifferenceBand& band,
+                    std::vector<double>& work, std::int64_t target)
+{
+    std::int64_t slot = 1;
+    for (std::int64_t i = 2; i <= n; ++i)
+        for (std::int64_t m = band.left[i]; m <= band.right[i]; ++m)
+            work[slot++] = y[i] - y[n + 1 - m];
+    return selectKthInPlace(work.data(), slot - 1, target - band.entriesLeft);
 }
 
 } // namespace
@@ -192,32 +306,14 @@ void countRows(const double* y, std::int64_t n, double trial, std::int64_t* belo
 void pairDiffScale(double* result, const double* x, std::int64_t n)
 {
     // No pair to select from; and a column of no values is never read.
-    if (n < 2) {
+    const SampleKind kind = n < 2 ? SampleKind::Undefined : inspectSample(x, n);
+    if (kind == SampleKind::Undefined) {
         *result = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    // NaN has no place in the order the search relies on, and Inf - Inf
-    // makes one: such samples have no defined scale.
-    bool negativeZero = false, positiveZero = false;
-    for (std::int64_t i = 0; i < n; ++i) {
-        if (!std::isfinite(x[i])) {
-            *result = std::numeric_limits<double>::quiet_NaN();
-            return;
-        }
-        if (x[i] == 0.0) {
-            if (std::signbit(x[i]))
-                negativeZero = true;
-            else
-                positiveZero = true;
-        }
-    }
-    // With both zeros in the sample, where each ends up in the sorted copy
-    // decides the sign of a zero difference, and so of a zero result: then
-    // the plain quicksort and weighted high median make every choice.
-    // Otherwise equal values have equal bits and the faster kernels give
-    // the same results.
-    const bool plainKernels = negativeZero && positiveZero;
+    const bool plainKernels = kind == SampleKind::BothZeros;
 
+    // y: the sorted sample; work holds the copy being sorted first.
     std::vector<double> y(n + 1), work(n + 1);
     for (std::int64_t i = 1; i <= n; ++i)
         work[i] = x[i - 1];
@@ -229,67 +325,36 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
     for (std::int64_t i = 1; i < n; ++i)
         tiedRows += y[i] == y[i + 1];
     const bool manyTies = 2 * tiedRows > n;
-    // Entry (i, j) of the implicit matrix; it grows along rows and down columns.
-    auto entry = [&](std::int64_t i, std::int64_t j) { return y[i] - y[n + 1 - j]; };
 
+    // The k-th smallest pairwise difference stands at this position of the
+    // n^2 entries in ascending order: n(n + 1)/2 entries are never larger
+    // than the smallest difference and precede it.
     const std::int64_t h = n / 2 + 1;
     const std::int64_t k = h * (h - 1) / 2;
     const std::int64_t target = k + n * (n + 1) / 2;
 
-    std::vector<std::int64_t> left(n + 1), right(n + 1), below(n + 1), notAbove(n + 1);
+    DifferenceBand band = initialBand(n);
+    RowCounts counts{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
     std::vector<std::int64_t> weight(plainKernels ? n + 1 : 0);
-    for (std::int64_t i = 1; i <= n; ++i) {
-        left[i] = n - i + 2;
-        right[i] = n;
-    }
-    std::int64_t nL = n * (n + 1) / 2; // entries left of the band
-    std::int64_t nR = n * n;           // entries up to its right edge
     WeightedMedianFinder finder;
-
-    while (nR - nL > n) {
+    while (band.width() > n) {
         double trial = 0.0;
-        if (plainKernels) {
-            std::int64_t c = 1;
-            for (std::int64_t i = 2; i <= n; ++i) {
-                if (left[i] <= right[i]) {
-                    weight[c] = right[i] - left[i] + 1;
-                    const std::int64_t m = left[i] + weight[c] / 2;
-                    work[c] = entry(i, m);
-                    ++c;
-                }
-            }
-            trial = weightedHighMedian(work.data(), weight.data(), c - 1);
-        } else {
-            // The band holds more than n entries, so some row is not empty.
-            finder.find(RowMiddles{y.data(), left.data(), right.data(), n}, trial);
-        }
+        if (plainKernels)
+            trial = plainRowMiddleMedian(y, n, band, work, weight);
+        else // the band holds more than n entries, so some row is not empty
+            finder.find(RowMiddles{y.data(), band.left.data(), band.right.data(), n}, trial);
 
-        std::int64_t sumP = 0, sumQ = 0;
+        counts.belowTotal = counts.notAboveTotal = 0;
         if (manyTies)
-            countTiedRows(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
+            countTiedRows(y.data(), n, trial, 1, n, counts);
         else
-            countRows(y.data(), n, trial, below.data(), notAbove.data(), sumP, sumQ);
-
-        if (target <= sumP) {
-            right.swap(below);
-            nR = sumP;
-        } else if (target > sumQ) {
-            left.swap(notAbove);
-            nL = sumQ;
-        } else {
-            *result = (2.2219 * correctionFactor(n)) * trial;
+            countRows(y.data(), n, trial, 1, n, counts);
+        if (narrowBand(band, counts, target)) {
+            *result = scaleEstimate(n, trial);
             return;
         }
     }
-
-    // The rows are ordered, so the band holds exactly nR - nL <= n entries
-    // and fits the work array. The selection is selectKth's, in place.
-    std::int64_t c = 1;
-    for (std::int64_t i = 2; i <= n; ++i)
-        for (std::int64_t m = left[i]; m <= right[i]; ++m)
-            work[c++] = entry(i, m);
-    const double raw = selectKthInPlace(work.data(), c - 1, target - nL);
-    *result = (2.2219 * correctionFactor(n)) * raw;
+    *result = scaleEstimate(n, selectInBand(y, n, band, work, target));
 }
 
 } // namespace robust

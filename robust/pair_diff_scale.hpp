@@ -6,11 +6,19 @@
 
 namespace robust {
 
-// *result = (2.2219 * d_n) * the k-th smallest of the n(n-1)/2 differences
-// |x_i - x_j|, with h = n/2 + 1, k = h(h-1)/2 and d_n the small-sample
-// correction. The differences are never formed: a band in the implicit
-// matrix y[i] - y[n+1-j] of the sorted sample is narrowed with weighted
-// high medians. O(n log n) time, O(n) memory.
+// Makes the estimator consistent for the standard deviation at the normal
+// distribution.
+constexpr double kConsistencyConstant = 2.2219;
+
+// The small-sample correction d_n: a table for n = 2..9, then n / (n + 1.4)
+// for odd n and n / (n + 3.8) for even n. n >= 2.
+double pairDiffScaleCorrection(std::int64_t n);
+
+// *result = (kConsistencyConstant * d_n) * the k-th smallest of the
+// n(n-1)/2 differences |x_i - x_j|, with h = n/2 + 1, k = h(h-1)/2 and d_n
+// the small-sample correction. The differences are never formed: a band in
+// the implicit matrix y[i] - y[n+1-j] of the sorted sample is narrowed with
+// weighted high medians. O(n log n) time, O(n) memory.
 //
 // x: n doubles, 0-based as they lie in the input column; n <= kMaxSampleLength.
 // A sample of fewer than two values, or one holding NaN or Inf, gives NaN.

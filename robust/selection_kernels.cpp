@@ -74,18 +74,18 @@ void sortInto(const double* a, std::int64_t n, double* b)
 
 double selectKth(const double* a, std::int64_t n, std::int64_t k)
 {
-    std::vector<double> c(a, a + n + 1);
+    std::vector<double> copy(a, a + n + 1);
     std::int64_t lo = 1, hi = n;
     while (lo < hi) {
-        const double v = c[k];
+        const double v = copy[k];
         std::int64_t i = lo, j = hi;
-        partitionAround(c.data(), v, i, j);
+        partitionAround(copy.data(), v, i, j);
         if (j < k)
             lo = i;
         if (k < i)
             hi = j;
     }
-    return c[k];
+    return copy[k];
 }
 
 double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n)
@@ -116,19 +116,19 @@ double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n)
             keep = 1;
             rest = rest + below + equal;
         }
-        std::int64_t c = 0;
+        std::int64_t kept = 0;
         for (std::int64_t i = 1; i <= m; ++i) {
             if (keep < 0 ? a[i] < trial : a[i] > trial) {
-                ++c;
-                candidates[c] = a[i];
-                candidateWeights[c] = w[i];
+                ++kept;
+                candidates[kept] = a[i];
+                candidateWeights[kept] = w[i];
             }
         }
-        for (std::int64_t i = 1; i <= c; ++i) {
+        for (std::int64_t i = 1; i <= kept; ++i) {
             a[i] = candidates[i];
             w[i] = candidateWeights[i];
         }
-        m = c;
+        m = kept;
     }
 }
 
@@ -167,8 +167,8 @@ void sortValues(double* a, std::int64_t n, double* b)
     }
     // Least significant digit first; one counting pass for all digits.
     std::vector<std::array<std::int64_t, kDigitMask + 1>> counts(kDigits);
-    for (auto& c : counts)
-        c.fill(0);
+    for (auto& digitCount : counts)
+        digitCount.fill(0);
     for (std::int64_t i = 1; i <= n; ++i) {
         const std::uint64_t key = orderKey(a[i]);
         for (int d = 0; d < kDigits; ++d)
@@ -182,9 +182,9 @@ void sortValues(double* a, std::int64_t n, double* b)
         if (count[digitOf(firstKey, d)] == n)
             continue; // every value has this digit
         std::int64_t next = 1;
-        for (std::int64_t& c : count) {
-            const std::int64_t here = c;
-            c = next;
+        for (std::int64_t& bucket : count) {
+            const std::int64_t here = bucket;
+            bucket = next;
             next += here;
         }
         for (std::int64_t i = 1; i <= n; ++i) {
@@ -212,16 +212,13 @@ double selectKthInPlace(double* a, std::int64_t n, std::int64_t k)
     return a[k];
 }
 
-namespace {
-
-} // namespace
-
 std::int64_t WeightedMedianFinder::sampleSizeFor(std::int64_t count)
 {
     // Keeps the candidates between the bounds near 4 / sqrt(sample size) of
     // them while sorting the sample stays cheap.
     const double root = std::sqrt(static_cast<double>(count));
-    return std::min<std::int64_t>(8192, std::max<std::int64_t>(64, static_cast<std::int64_t>(4.0 * root)));
+    return std::min<std::int64_t>(
+        kMaxSample, std::max<std::int64_t>(kMinSample, static_cast<std::int64_t>(kSampleRootFactor * root)));
 }
 
 namespace {
@@ -259,7 +256,7 @@ WeightedMedianFinder::Bounds WeightedMedianFinder::boundsFromSample(double fract
         double v = quantile(q, q <= 0.0 ? sample_.front().value : sample_.back().value);
         return {v, v};
     }
-    const double margin = 2.0 / std::sqrt(static_cast<double>(sample_.size()));
+    const double margin = kBoundMargin / std::sqrt(static_cast<double>(sample_.size()));
     return {quantile(fraction - margin, -inf), quantile(fraction + margin, inf)};
 }
 
@@ -269,35 +266,35 @@ double WeightedMedianFinder::quickselect(std::vector<WeightedValue>& candidates,
     // Weighted quickselect: split at a pivot into values below it, equal to
     // it and above it (branch-free swaps), and go on in the part that holds
     // the median. The pivot is a candidate, so every split discards some.
-    WeightedValue* c = candidates.data();
+    WeightedValue* cand = candidates.data();
     std::int64_t lo = 0, hi = static_cast<std::int64_t>(candidates.size());
     for (;;) {
-        if (hi - lo <= 16) {
-            std::sort(c + lo, c + hi, byValue);
+        if (hi - lo <= kSortedRange) {
+            std::sort(cand + lo, cand + hi, byValue);
             std::int64_t cumulative = rest;
             for (std::int64_t t = lo; t < hi; ++t) {
-                cumulative += c[t].weight;
-                if (t + 1 < hi && c[t + 1].value == c[t].value)
+                cumulative += cand[t].weight;
+                if (t + 1 < hi && cand[t + 1].value == cand[t].value)
                     continue; // the whole run of equal values counts
                 if (2 * cumulative > total)
-                    return c[t].value;
+                    return cand[t].value;
             }
-            return c[hi - 1].value;
+            return cand[hi - 1].value;
         }
-        const double a = c[lo].value, b = c[lo + (hi - lo) / 2].value, d = c[hi - 1].value;
+        const double a = cand[lo].value, b = cand[lo + (hi - lo) / 2].value, d = cand[hi - 1].value;
         const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), d));
         std::int64_t lessEnd = lo, lessWeight = 0;
         for (std::int64_t t = lo; t < hi; ++t) {
-            const bool less = c[t].value < pivot;
-            lessWeight += less ? c[t].weight : 0;
-            std::swap(c[t], c[lessEnd]);
+            const bool less = cand[t].value < pivot;
+            lessWeight += less ? cand[t].weight : 0;
+            std::swap(cand[t], cand[lessEnd]);
             lessEnd += less;
         }
         std::int64_t equalEnd = lessEnd, equalWeight = 0;
         for (std::int64_t t = lessEnd; t < hi; ++t) {
-            const bool equal = !(c[t].value > pivot);
-            equalWeight += equal ? c[t].weight : 0;
-            std::swap(c[t], c[equalEnd]);
+            const bool equal = !(cand[t].value > pivot);
+            equalWeight += equal ? cand[t].weight : 0;
+            std::swap(cand[t], cand[equalEnd]);
             equalEnd += equal;
         }
         if (2 * (rest + lessWeight) > total) {

@@ -83,6 +83,19 @@ public:
 private:
     // At most this many candidates go to a quickselect at once.
     static constexpr std::int64_t kDirect = 4096;
+    // The sample that places the bounds holds about kSampleRootFactor *
+    // sqrt(candidates) of them, kept between kMinSample and kMaxSample:
+    // enough for the bounds to enclose the median nearly always, few
+    // enough that sorting the sample costs little beside the pass.
+    static constexpr std::int64_t kMinSample = 64;
+    static constexpr std::int64_t kMaxSample = 8192;
+    static constexpr double kSampleRootFactor = 4.0;
+    // The bounds are the sample quantiles kBoundMargin / sqrt(sample size)
+    // below and above the one sought: four standard errors of a sample
+    // median (0.5 / sqrt(sample size)) on either side.
+    static constexpr double kBoundMargin = 2.0;
+    // A quickselect range this short is sorted and scanned instead.
+    static constexpr std::int64_t kSortedRange = 16;
     static std::int64_t sampleSizeFor(std::int64_t count);
 
     struct Bounds {
@@ -128,6 +141,15 @@ private:
         }
     };
     Bounds boundsFromSample(double fraction, bool narrow);
+    // find when the candidates are few or the sample cannot bound them:
+    // every candidate goes to solve (sampledAll: the sample holds them all).
+    template <class Source>
+    bool findAmongAll(const Source& source, bool sampledAll, double& median);
+    // find for many candidates: one pass keeps those between two bounds
+    // from the sample, and the search goes on in the side that holds the
+    // median.
+    template <class Source>
+    double findWithinSampleBounds(const Source& source);
     double quickselect(std::vector<WeightedValue>& candidates, std::int64_t rest, std::int64_t total);
     double solve(std::int64_t rest, std::int64_t total, std::int64_t candidateWeight);
 
@@ -138,35 +160,49 @@ private:
 // weights of two arrays (1-based, n >= 1, read only).
 double weightedHighMedianOf(const double* a, const std::int64_t* w, std::int64_t n);
 
+// Keeps the candidates a source visits (weight > 0) in `to`, in order.
+inline auto keepCandidatesIn(std::vector<WeightedValue>& to)
+{
+    return [&to](double v, std::int64_t w) {
+        if (w > 0)
+            to.push_back({v, w});
+    };
+}
+
 template <class Source>
 bool WeightedMedianFinder::find(const Source& source, double& median)
 {
     const std::int64_t slots = source.slots();
-    auto keepIn = [](std::vector<WeightedValue>& to) {
-        return [&to](double v, std::int64_t w) {
-            if (w > 0)
-                to.push_back({v, w});
-        };
-    };
     const std::int64_t stride = slots > kDirect ? slots / sampleSizeFor(slots) : 1;
     sample_.clear();
     sample_.reserve(static_cast<std::size_t>(slots / stride + 1));
-    source.visit(1, stride, keepIn(sample_));
-    if (stride == 1 || sample_.size() < 2) {
-        current_.clear();
-        if (stride == 1)
-            current_.swap(sample_);
-        else
-            source.visit(1, 1, keepIn(current_));
-        if (current_.empty())
-            return false;
-        std::int64_t total = 0;
-        for (const WeightedValue& c : current_)
-            total += c.weight;
-        median = solve(0, total, total);
-        return true;
-    }
+    source.visit(1, stride, keepCandidatesIn(sample_));
+    if (stride == 1 || sample_.size() < 2)
+        return findAmongAll(source, stride == 1, median);
+    median = findWithinSampleBounds(source);
+    return true;
+}
 
+template <class Source>
+bool WeightedMedianFinder::findAmongAll(const Source& source, bool sampledAll, double& median)
+{
+    current_.clear();
+    if (sampledAll)
+        current_.swap(sample_);
+    else
+        source.visit(1, 1, keepCandidatesIn(current_));
+    if (current_.empty())
+        return false;
+    std::int64_t total = 0;
+    for (const WeightedValue& c : current_)
+        total += c.weight;
+    median = solve(0, total, total);
+    return true;
+}
+
+template <class Source>
+double WeightedMedianFinder::findWithinSampleBounds(const Source& source)
+{
     std::sort(sample_.begin(), sample_.end(),
               [](const WeightedValue& a, const WeightedValue& b) { return a.value < b.value; });
     const Bounds bounds = boundsFromSample(0.5, false);
@@ -182,27 +218,22 @@ bool WeightedMedianFinder::find(const Source& source, double& median)
             if (v < bounds.low && w > 0)
                 current_.push_back({v, w});
         });
-        median = solve(rest, total, split.below);
-        break;
+        return solve(rest, total, split.below);
     case Side::AtLow:
-        median = bounds.low;
-        break;
+        return bounds.low;
     case Side::Inner:
-        median = solve(rest, total, split.inner);
-        break;
+        return solve(rest, total, split.inner);
     case Side::AtHigh:
-        median = bounds.high;
-        break;
+        return bounds.high;
     case Side::Above:
-        current_.clear();
-        source.visit(1, 1, [&](double v, std::int64_t w) {
-            if (v > bounds.high && w > 0)
-                current_.push_back({v, w});
-        });
-        median = solve(rest, total, split.above);
         break;
     }
-    return true;
+    current_.clear();
+    source.visit(1, 1, [&](double v, std::int64_t w) {
+        if (v > bounds.high && w > 0)
+            current_.push_back({v, w});
+    });
+    return solve(rest, total, split.above);
 }
 
 } // namespace robust
