@@ -5,23 +5,20 @@
 #include "robust/selection_kernels.hpp"
 
 #include "reference/robust_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
+using testsupport::sameBitsOrBothNaN;
 
 // Sample kinds, all rich in ties.
 enum Kind { SmallIntegers, SignedZeros, Lognormal, Rounding, Huge, Tiny, NegativeZerosOnly, kKinds };
@@ -79,7 +76,7 @@ void expectSameScale(const std::vector<double>& x, const char* what)
     double fast = -1.0, plain = -2.0;
     robust::pairDiffScale(&fast, x.data(), n);
     literal::pairDiffScale(&plain, x.data(), n);
-    ASSERT_TRUE(sameBits(fast, plain)) << what << ", n = " << n << ": " << fast << " vs " << plain;
+    ASSERT_TRUE(sameBitsOrBothNaN(fast, plain)) << what << ", n = " << n << ": " << fast << " vs " << plain;
 }
 
 // Slots 1..3n: candidate i of a[1..n] in slot 3i - 1, between two empty
@@ -119,8 +116,7 @@ TEST(RobscaleDifferential, SortValuesGivesTheQuicksortArray)
             literal::sortInto(a.data(), n, expected.data());
             std::vector<double> scratch = a;
             robust::sortValues(scratch.data(), n, got.data());
-            ASSERT_EQ(std::memcmp(got.data(), expected.data(), sizeof(double) * (n + 1)), 0)
-                << "n = " << n << " kind " << kind;
+            ASSERT_TRUE(testsupport::sameBits(got, expected)) << "n = " << n << " kind " << kind;
         }
     }
     // Values whose keys differ only in the highest digit, or not at all.
@@ -130,7 +126,7 @@ TEST(RobscaleDifferential, SortValuesGivesTheQuicksortArray)
         a[i] = i % 3 == 0 ? -2.0 : (i % 3 == 1 ? 2.0 : 1.5);
     literal::sortInto(a.data(), n, expected.data());
     robust::sortValues(a.data(), n, got.data());
-    EXPECT_EQ(std::memcmp(got.data() + 1, expected.data() + 1, sizeof(double) * n), 0);
+    EXPECT_TRUE(testsupport::sameBits(got, expected));
     std::vector<double> same(n + 1, 3.5);
     robust::sortValues(same.data(), n, got.data());
     EXPECT_EQ(got[1], 3.5);
@@ -147,7 +143,8 @@ TEST(RobscaleDifferential, SelectKthInPlaceIsSelectKth)
         const std::vector<double> a = oneBased(column(kind, n, rng));
         const std::int64_t k = 1 + static_cast<std::int64_t>(rng() % n);
         std::vector<double> copy = a;
-        ASSERT_TRUE(sameBits(robust::selectKthInPlace(copy.data(), n, k), literal::selectKth(a.data(), n, k)))
+        ASSERT_TRUE(sameBitsOrBothNaN(robust::selectKthInPlace(copy.data(), n, k),
+                                      literal::selectKth(a.data(), n, k)))
             << "n = " << n << " k = " << k << " kind " << kind;
     }
 }
@@ -189,7 +186,7 @@ TEST(RobscaleDifferential, WeightedMedianFinderIsWeightedHighMedian)
         std::vector<double> values = a;
         std::vector<std::int64_t> weights = w;
         const double plain = literal::weightedHighMedian(values.data(), weights.data(), n);
-        ASSERT_TRUE(sameBits(fast, plain))
+        ASSERT_TRUE(sameBitsOrBothNaN(fast, plain))
             << "n = " << n << " shape " << shape << ": " << fast << " vs " << plain;
 
         // The same candidates among empty slots whose values would move the
@@ -198,7 +195,7 @@ TEST(RobscaleDifferential, WeightedMedianFinderIsWeightedHighMedian)
         robust::WeightedMedianFinder finder;
         double found = 0.0;
         ASSERT_TRUE(finder.find(decoys, found));
-        ASSERT_TRUE(sameBits(found, plain)) << "with empty slots, n = " << n << " shape " << shape;
+        ASSERT_TRUE(sameBitsOrBothNaN(found, plain)) << "with empty slots, n = " << n << " shape " << shape;
     }
     robust::WeightedMedianFinder finder;
     double untouched = 42.0;

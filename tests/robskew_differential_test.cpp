@@ -5,23 +5,20 @@
 #include "robust/medcouple.hpp"
 
 #include "reference/robust_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
-}
+using testsupport::sameBitsOrBothNaN;
 
 void expectSameMedcouple(const std::vector<double>& x, const char* what)
 {
@@ -29,7 +26,7 @@ void expectSameMedcouple(const std::vector<double>& x, const char* what)
     double fast = -7.0, plain = -8.0;
     robust::medcouple(&fast, x.data(), n);
     literal::medcouple(&plain, x.data(), n);
-    ASSERT_TRUE(sameBits(fast, plain)) << what << ", n = " << n << ": " << fast << " vs " << plain;
+    ASSERT_TRUE(sameBitsOrBothNaN(fast, plain)) << what << ", n = " << n << ": " << fast << " vs " << plain;
 }
 
 enum Kind { SmallIntegers, SignedZeros, Skewed, Rounding, NearMedian, Huge, Tiny, kKinds };

@@ -1,170 +1,32 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The robust estimators and their selection kernels written out as the
-// algorithm text gives them, kept as the oracle of the optimised routines:
-// a middle-pivot quicksort, Hoare selection on a copy, the weighted high
-// median by repeated halving, and both band searches with every kernel
-// value or difference evaluated where the text evaluates it.
+// Both robust estimators written out step by step, kept as the oracle of
+// the optimised routines: the band searches with every kernel value or
+// difference evaluated where the method evaluates it, over the plain
+// selection kernels (a middle-pivot quicksort, Hoare selection on a copy,
+// the weighted high median by repeated halving).
 #pragma once
+
+#include "robust/band_cycle_watch.hpp"
+#include "robust/medcouple.hpp"
+#include "robust/pair_diff_scale.hpp"
+#include "robust/selection_kernels.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
 
 namespace literal {
 
-namespace detail {
+// The plain selection kernels are the production ones: they are the
+// literal routines, and the optimised kernels are tested against them.
+using robust::selectKth;
+using robust::sortInto;
+using robust::weightedHighMedian;
 
-// One Hoare partition of c[lo..hi] around the value v. Both scans stop at a
-// value equal to v, and equal values are swapped too, so runs of ties are
-// split between the sides. On return c[lo..j] <= v <= c[i..hi], i > j.
-inline void partitionAround(double* c, double v, std::int64_t& i, std::int64_t& j)
-{
-    do {
-        while (c[i] < v)
-            ++i;
-        while (v < c[j])
-            --j;
-        if (i <= j) {
-            std::swap(c[i], c[j]);
-            ++i;
-            --j;
-        }
-    } while (i <= j);
-}
-
-} // namespace detail
-
-inline void sortInto(const double* a, std::int64_t n, double* b)
-{
-    for (std::int64_t i = 1; i <= n; ++i)
-        b[i] = a[i];
-    if (n < 2)
-        return;
-    // Ranges still to partition. The longer part waits and the shorter one
-    // goes on at once, so the depth stays near log2(n).
-    std::vector<std::int64_t> firstStack(n + 1), lastStack(n + 1);
-    std::int64_t top = 1;
-    firstStack[1] = 1;
-    lastStack[1] = n;
-    while (top > 0) {
-        std::int64_t lo = firstStack[top];
-        std::int64_t hi = lastStack[top];
-        --top;
-        while (lo < hi) {
-            const double v = b[(lo + hi) / 2];
-            std::int64_t i = lo, j = hi;
-            detail::partitionAround(b, v, i, j);
-            if (j - lo >= hi - i) {
-                if (lo < j) {
-                    ++top;
-                    firstStack[top] = lo;
-                    lastStack[top] = j;
-                }
-                lo = i;
-            } else {
-                if (i < hi) {
-                    ++top;
-                    firstStack[top] = i;
-                    lastStack[top] = hi;
-                }
-                hi = j;
-            }
-        }
-    }
-}
-
-inline double selectKth(const double* a, std::int64_t n, std::int64_t k)
-{
-    std::vector<double> c(a, a + n + 1);
-    std::int64_t lo = 1, hi = n;
-    while (lo < hi) {
-        const double v = c[k];
-        std::int64_t i = lo, j = hi;
-        detail::partitionAround(c.data(), v, i, j);
-        if (j < k)
-            lo = i;
-        if (k < i)
-            hi = j;
-    }
-    return c[k];
-}
-
-inline double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n)
-{
-    std::int64_t total = 0;
-    for (std::int64_t i = 1; i <= n; ++i)
-        total += w[i];
-    std::int64_t rest = 0; // weight of the discarded values below the candidates
-    std::int64_t m = n;
-    std::vector<double> candidates(n + 1);
-    std::vector<std::int64_t> candidateWeights(n + 1);
-    for (;;) {
-        const double trial = selectKth(a, m, m / 2 + 1);
-        std::int64_t below = 0, equal = 0;
-        for (std::int64_t i = 1; i <= m; ++i) {
-            if (a[i] < trial)
-                below += w[i];
-            else if (!(a[i] > trial))
-                equal += w[i];
-        }
-        // -1: keep the values below trial, +1: those above.
-        int keep;
-        if (2 * rest + 2 * below > total) {
-            keep = -1;
-        } else if (2 * rest + 2 * below + 2 * equal > total) {
-            return trial;
-        } else {
-            keep = 1;
-            rest = rest + below + equal;
-        }
-        std::int64_t c = 0;
-        for (std::int64_t i = 1; i <= m; ++i) {
-            if (keep < 0 ? a[i] < trial : a[i] > trial) {
-                ++c;
-                candidates[c] = a[i];
-                candidateWeights[c] = w[i];
-            }
-        }
-        for (std::int64_t i = 1; i <= c; ++i) {
-            a[i] = candidates[i];
-            w[i] = candidateWeights[i];
-        }
-        m = c;
-    }
-}
-
-namespace detail {
-
-inline double correctionFactor(std::int64_t n)
-{
-    switch (n) {
-    case 2:
-        return 0.399;
-    case 3:
-        return 0.994;
-    case 4:
-        return 0.512;
-    case 5:
-        return 0.844;
-    case 6:
-        return 0.611;
-    case 7:
-        return 0.857;
-    case 8:
-        return 0.669;
-    case 9:
-        return 0.872;
-    default:
-        break;
-    }
-    const double dn = static_cast<double>(n);
-    return n % 2 == 1 ? dn / (dn + 1.4) : dn / (dn + 3.8);
-}
-
-} // namespace detail
-
+// One function, its steps in the method's order, so that it can be read
+// against the method from top to bottom; split into pieces, the order of
+// the evaluations the fast routine must reproduce would be harder to see.
 inline void pairDiffScale(double* result, const double* x, std::int64_t n)
 {
     // No pair to select from; and a column of no values is never read.
@@ -246,7 +108,7 @@ inline void pairDiffScale(double* result, const double* x, std::int64_t n)
                 left[i] = notAbove[i];
             nL = sumQ;
         } else {
-            *result = (2.2219 * detail::correctionFactor(n)) * trial;
+            *result = (robust::kConsistencyConstant * robust::pairDiffScaleCorrection(n)) * trial;
             return;
         }
     }
@@ -258,69 +120,12 @@ inline void pairDiffScale(double* result, const double* x, std::int64_t n)
         for (std::int64_t m = left[i]; m <= right[i]; ++m)
             work[c++] = entry(i, m);
     const double raw = selectKth(work.data(), c - 1, target - nL);
-    *result = (2.2219 * detail::correctionFactor(n)) * raw;
+    *result = (robust::kConsistencyConstant * robust::pairDiffScaleCorrection(n)) * raw;
 }
 
-inline double medcoupleKernel(double a, double b, std::int64_t i, std::int64_t j, std::int64_t k, double eps)
-{
-    if (2.0 * eps > std::fabs(a - b)) {
-        const std::int64_t s = i + j;
-        if (s == k)
-            return 0.0;
-        return s < k ? 1.0 : -1.0;
-    }
-    return (a + b) / (a - b);
-}
+using robust::medcoupleKernel;
 
-namespace detail {
-
-// Values within the tolerance of the median (but not equal to it) can break
-// the order of the kernel matrix, and the band search can then go round in
-// a cycle. The search is a function of the band alone, so a repeated band
-// means a cycle. Brent's method finds it; it starts at the first pass that
-// fails to narrow the band, so ordered samples never pay for it.
-class CycleWatch {
-public:
-    // Call after each pass; true when the band has been seen before.
-    bool repeated(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
-                  std::int64_t nl, std::int64_t nr, std::int64_t previousWidth)
-    {
-        if (!watching_) {
-            if (nr - nl < previousWidth)
-                return false;
-            watching_ = true;
-            save(left, right, nl, nr);
-            return false;
-        }
-        ++steps_;
-        if (nl == savedNl_ && nr == savedNr_ && left == savedLeft_ && right == savedRight_)
-            return true;
-        if (steps_ == power_) {
-            save(left, right, nl, nr);
-            power_ *= 2;
-            steps_ = 0;
-        }
-        return false;
-    }
-
-private:
-    void save(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right, std::int64_t nl,
-              std::int64_t nr)
-    {
-        savedLeft_ = left;
-        savedRight_ = right;
-        savedNl_ = nl;
-        savedNr_ = nr;
-    }
-
-    bool watching_ = false;
-    std::int64_t power_ = 1, steps_ = 0;
-    std::vector<std::int64_t> savedLeft_, savedRight_;
-    std::int64_t savedNl_ = 0, savedNr_ = 0;
-};
-
-} // namespace detail
-
+// One function for the same reason as pairDiffScale above.
 inline void medcouple(double* result, const double* x, std::int64_t n)
 {
     if (n < 3) {
@@ -334,7 +139,7 @@ inline void medcouple(double* result, const double* x, std::int64_t n)
             return;
         }
     }
-    const double eps = 1e-13;
+    const double eps = robust::kMedcoupleTolerance;
 
     // z: minus the values in descending order of the sample.
     std::vector<double> z(n + 1);
@@ -404,7 +209,7 @@ inline void medcouple(double* result, const double* x, std::int64_t n)
     std::int64_t nl = 0;       // entries before the band (the larger ones)
     std::int64_t nr = h1 * h2; // entries up to its end
     double trial = 0.0;
-    detail::CycleWatch watch;
+    robust::BandCycleWatch watch;
 
     while (nr - nl > n) {
         std::int64_t c = 1;
