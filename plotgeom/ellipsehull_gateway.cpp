@@ -15,8 +15,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (nlhs > 3)
         gateway::refuse("Too many output arguments.");
 
+    // Only the dimensions and the class are asked for before the class test
+    // passed: a real host aborts when the data of a function handle or an
+    // object are asked for.
     const mxArray* input = prhs[0];
-    const double* x = mxGetPr(input);
     const std::int64_t n = static_cast<std::int64_t>(mxGetM(input));
     const std::int64_t p = static_cast<std::int64_t>(mxGetN(input));
 
@@ -27,6 +29,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // The iteration needs the column of ones: at least one column.
     if (p == 0 && n >= 2)
         gateway::refuse("Points must have at least one column.");
+    const double* x = mxGetPr(input);
 
     gateway::OutputSlots outputs(3);
     double* distances = outputs.createDouble(0, 1, n);

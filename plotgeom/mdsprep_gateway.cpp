@@ -16,8 +16,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (nlhs > 1)
         gateway::refuse("Too many output arguments.");
 
+    // The data are taken only after the class test passed: a real host
+    // aborts when the data of a function handle or an object are asked for.
     const mxArray* dissimilarities = prhs[0];
-    const double* d = mxGetPr(dissimilarities);
     if (!gateway::isNumberLike(prhs[1]) || !gateway::isNumberLike(prhs[2]))
         gateway::refuse("Object count and switch must be numbers.");
     const std::int64_t n = gateway::readInt(prhs[1]);
@@ -32,6 +33,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // larger than the input the host already holds.
     if (gateway::elementCount(dissimilarities) < n * n)
         gateway::refuse("Dissimilarities must hold at least n*n values.");
+    const double* d = mxGetPr(dissimilarities);
 
     gateway::OutputSlots outputs(1);
     double* r = outputs.createDouble(0, n, n);
