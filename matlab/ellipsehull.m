@@ -8,7 +8,20 @@
 %          last pass of the iteration.
 %   W      1-by-n, the weight of every point; the weights add up to 1 and
 %          rest on the points on the boundary.
-%   STATUS always 0, also when the pass limit ends the iteration.
+%   STATUS how the iteration ended:
+%          0  converged: no distance is larger than d + 0.01, and DIST
+%             belongs to W;
+%          1  the pass limit (4999 passes) ended the iteration before the
+%             test was met (for example the three points 1, 2, 4 on a
+%             line, whose end weights swap from pass to pass); W has had
+%             one more update than DIST reflects;
+%          2  the moment matrix of a pass is singular, so no distance
+%             exists: the points lie on a lower-dimensional set (on a line
+%             in the plane, a coordinate of zero spread, fewer than d + 1
+%             points), or a coordinate is NaN, Inf or so large that its
+%             square overflows. The iteration ends at once: every DIST is
+%             NaN and W holds the weights of the failing pass (1/n when it
+%             was the first).
 %
 %   The ellipsoid is the set of points y with
 %     (y - mu)' * inv(S) * (y - mu) <= max(DIST),
@@ -23,11 +36,28 @@
 %
 %   Example (the spanning ellipse of a few points in the plane):
 %     y = [0 0; 4 1; 1 3; 2 2; 3 -1; -1 2];
-%     [dist, w] = ellipsehull([zeros(6, 1) y]);
+%     [dist, w, status] = ellipsehull([zeros(6, 1) y]);
 %     mu = w * y;                          % centre
 %     S = (y - mu)' * diag(w) * (y - mu);  % shape
 %     [V, L] = eig(S * max(dist));         % axes: columns of V,
 %                                          % half-lengths sqrt(diag(L))
+%
+%   An ellipse that holds every point, whatever the status: take mu and S
+%   from W as above (with status 2 use equal weights, w = ones(1, n) / n,
+%   and add a small multiple of the identity to S when it is singular),
+%   compute every point's own distance q = sum(((y - mu) / S) .* (y - mu),
+%   2), and scale by the largest: the ellipse (y - mu) * inv(S) * (y - mu)'
+%   - max(q) <= 0, whose boundary is where this value is 0, holds every
+%   point, and the farthest point lies on it. With status 0 max(q) equals
+%   max(DIST) up to rounding.
+%
+%   Cost: every pass takes time of the order n*p^2 (moment matrix and
+%   distances) plus p^3 (the sweep), and up to 4999 passes are made; the
+%   storage is n*p + p^2 doubles. A running call cannot be interrupted
+%   from the host: with a few thousand columns and more rows than columns,
+%   one pass alone takes minutes, so check size(X) first. (A transposed
+%   point set, with fewer rows than columns, is answered at once with
+%   STATUS 2.)
 %
 %   Notes
 %   - One input is required ("One input argument required.") and at most
@@ -44,10 +74,10 @@
 %     1-by-0 DIST and W and STATUS 0, without any computation.
 %   - An n-by-1 input (no coordinates) gives distances of 0 up to rounding
 %     and weights 1/n after one pass.
-%   - A coordinate of zero spread, or too few points for the covariance to
-%     be regular, divides by zero: the resulting Inf or NaN values are
-%     returned as they arise, and a NaN distance never counts as the
-%     largest, so the weights then stay at 1/n.
+%   - A coordinate of zero spread, too few points for the covariance to be
+%     regular, or points on a lower-dimensional set give STATUS 2 with NaN
+%     distances (see STATUS). Fewer than p points are answered so without
+%     any pass.
 %   - When working storage (n*p + p*p doubles) cannot be had, the call is
 %     refused with "Out of memory in ellipsehull.".
 %

@@ -23,15 +23,19 @@ std::size_t storageCount(std::int64_t a, std::int64_t b, std::int64_t c)
 }
 
 // Sweeps the p x p matrix G (G(r, c) at g[r + (c - 1) p], 1-based) on
-// every pivot in turn; afterwards G holds minus the inverse. P > 0 fixes
+// every pivot in turn; afterwards G holds minus the inverse. Stops at the
+// first pivot that is not positive (zero, negative or NaN: the moment
+// matrix is singular) and returns false; G is then half swept. P > 0 fixes
 // p at compile time.
 template <int P>
-void sweepAll(double* g, std::int64_t runtimeP)
+bool sweepAll(double* g, std::int64_t runtimeP)
 {
     const std::int64_t p = P > 0 ? P : runtimeP;
     auto G = [&](std::int64_t r, std::int64_t c) -> double& { return g[r + (c - 1) * p]; };
     for (std::int64_t j = 1; j <= p; ++j) {
         const double piv = G(j, j);
+        if (!(piv > 0.0))
+            return false;
         for (std::int64_t k = 1; k <= p; ++k) {
             if (k == j)
                 continue;
@@ -50,6 +54,7 @@ void sweepAll(double* g, std::int64_t runtimeP)
             G(j, k) = scaled;
         }
     }
+    return true;
 }
 
 // The passes of the weight iteration. z holds the points one after the
@@ -57,10 +62,10 @@ void sweepAll(double* g, std::int64_t runtimeP)
 // contiguous; P > 0 fixes p at compile time (every short loop unrolled,
 // the moment sums kept in registers), P = 0 takes p at run time. Every sum
 // sees its terms in the order of the written-out method: the moment sums
-// over i, v_r over c, D_i over r.
+// over i, v_r over c, D_i over r. Returns the status.
 template <int P>
-void iterate(double* distances, double* weights, const double* z, double* g, double* v, double* moments,
-             std::int64_t n, std::int64_t runtimeP)
+double iterate(double* distances, double* weights, const double* z, double* g, double* v, double* moments,
+               std::int64_t n, std::int64_t runtimeP)
 {
     const std::int64_t p = P > 0 ? P : runtimeP;
     const double tolerance = 0.01;
@@ -94,7 +99,11 @@ void iterate(double* distances, double* weights, const double* z, double* g, dou
                 ++e;
             }
 
-        sweepAll<P>(g, p);
+        if (!sweepAll<P>(g, p)) {
+            for (std::int64_t i = 0; i < n; ++i)
+                distances[i] = std::numeric_limits<double>::quiet_NaN();
+            return kEllipsoidSingular;
+        }
 
         // Distances z' M^-1 z - 1; a NaN never raises the maximum.
         double dmax = 0.0;
@@ -119,11 +128,12 @@ void iterate(double* distances, double* weights, const double* z, double* g, dou
         }
 
         if (dmax <= d + tolerance)
-            break;
+            return kEllipsoidConverged;
 
         for (std::int64_t i = 1; i <= n; ++i)
             weights[i - 1] = weights[i - 1] * distances[i - 1] * (1.0 / d);
     }
+    return kEllipsoidPassLimitReached;
 }
 
 } // namespace
@@ -131,7 +141,7 @@ void iterate(double* distances, double* weights, const double* z, double* g, dou
 void spanningEllipsoid(double* distances, double* weights, double* status, const double* x, std::int64_t n,
                        std::int64_t p)
 {
-    *status = 0.0;
+    *status = kEllipsoidConverged;
     if (p < 1)
         return; // no room for the column of ones
     if (n < 1)
@@ -143,6 +153,17 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
     const std::size_t columnCount = storageCount(1, 1, p);
     const std::size_t zCount = storageCount(1, n, p);
     const std::size_t gCount = storageCount(1, p, p);
+    if (n < p) {
+        // The p x p moment matrix of n < p points has rank at most n: it is
+        // singular whatever the weights, and rounding may hide it from the
+        // pivots. Nothing is computed.
+        for (std::int64_t i = 0; i < n; ++i) {
+            distances[i] = std::numeric_limits<double>::quiet_NaN();
+            weights[i] = 1.0 / static_cast<double>(n);
+        }
+        *status = kEllipsoidSingular;
+        return;
+    }
     std::vector<double> sum(columnCount, 0.0);
     std::vector<double> sq(columnCount, 0.0);
     std::vector<double> z(zCount, 0.0);
@@ -170,27 +191,27 @@ void spanningEllipsoid(double* distances, double* weights, double* status, const
 
     switch (p) {
     case 1:
-        iterate<1>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        *status = iterate<1>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
         break;
     case 2:
-        iterate<2>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        *status = iterate<2>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
         break;
     case 3:
-        iterate<3>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        *status = iterate<3>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
         break;
     case 4:
-        iterate<4>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        *status = iterate<4>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
         break;
     case 5:
-        iterate<5>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        *status = iterate<5>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
         break;
     case 6:
-        iterate<6>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
+        *status = iterate<6>(distances, weights, z.data(), g.data(), v.data(), nullptr, n, p);
         break;
     default: {
         // p(p + 1)/2 < p*p + 1, whose count was checked above.
         std::vector<double> moments(static_cast<std::size_t>(p * (p + 1) / 2));
-        iterate<0>(distances, weights, z.data(), g.data(), v.data(), moments.data(), n, p);
+        *status = iterate<0>(distances, weights, z.data(), g.data(), v.data(), moments.data(), n, p);
         break;
     }
     }

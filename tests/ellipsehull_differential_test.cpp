@@ -2,7 +2,8 @@
 // The optimised spanningEllipsoid against its literal twin, bit for bit:
 // random points with small integer coordinates (ties, repeated points), p
 // from 1 to 8 (the sizes fixed at compile time and the general one), the
-// alternating three points that run every pass, and zero spread (NaN).
+// alternating three points that run every pass, zero spread (NaN) and
+// singular moment matrices.
 #include "plotgeom/spanning_ellipsoid.hpp"
 #include "reference/ellipsehull_literal.hpp"
 
@@ -54,6 +55,8 @@ TEST(EllipsehullDifferential, EveryPassAndZeroSpread)
     expectSame({0, 0, 0, 1, 2, 4}, 3, 2, "alternating");
     expectSame({9, 9, 9, 9, 1, 2, 4, 8, 5, 5, 5, 5}, 4, 3, "constant column");
     expectSame({0, 0, 1, 3}, 2, 2, "two points");
+    expectSame({0, 0, 0, 0, 1, 2, 3, 5, 2, 4, 6, 10}, 4, 3, "points on a line");
+    expectSame({0, 0, 1, 2, 3, 4}, 2, 3, "fewer points than p");
 }
 
 } // namespace

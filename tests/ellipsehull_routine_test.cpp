@@ -113,12 +113,12 @@ TEST(ellipsehull_routine, TwoPointsStopInTheFirstPass)
 }
 
 // Points 1, 2, 4: the end weights swap from pass to pass and the test is
-// never met, so the pass limit ends the iteration.
+// never met, so the pass limit ends the iteration, and the status says so.
 TEST(ellipsehull_routine, AlternatingCaseRunsEveryPass)
 {
     const std::vector<std::vector<double>> points{{1.0}, {2.0}, {4.0}};
     Ellipsoid e = run(points);
-    EXPECT_EQ(e.status, 0.0);
+    EXPECT_EQ(e.status, plotgeom::kEllipsoidPassLimitReached);
     const double dmax = std::max({e.distances[0], e.distances[1], e.distances[2]});
     EXPECT_GT(dmax, 1.01);
     EXPECT_NEAR(dmax, 1.48, 0.005);
@@ -191,16 +191,36 @@ TEST(ellipsehull_routine, FirstColumnIsNotRead)
     EXPECT_EQ(a.weights, c.weights);
 }
 
-// A coordinate of zero spread divides by zero; the NaN distances never raise
-// the largest distance, so the first pass stops with the starting weights.
-TEST(ellipsehull_routine, ZeroSpreadGivesNaNDistancesAndStartingWeights)
+// A moment matrix that cannot be inverted ends the iteration at once with
+// the singular status, NaN distances and the weights of the failing pass
+// (here the starting ones): a coordinate of zero spread or a missing value
+// (NaN pivots), points on a lower-dimensional set (a pivot of zero or
+// below), and fewer points than coordinates plus one (singular by rank,
+// whatever rounding leaves in the pivots).
+TEST(ellipsehull_routine, SingularMomentMatrixIsReported)
 {
-    Ellipsoid e = run({{2.0}, {2.0}, {2.0}});
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(std::isnan(e.distances[i]));
-        EXPECT_EQ(e.weights[i], 1.0 / 3.0);
+    std::vector<std::vector<double>> curve; // (t, t^2, 3t): a curve in a plane
+    for (int i = 1; i <= 30; ++i) {
+        const double t = i / 30.0;
+        curve.push_back({t, t * t, 3.0 * t});
     }
-    EXPECT_EQ(e.status, 0.0);
+    const std::vector<std::vector<std::vector<double>>> cases{
+        {{2.0}, {2.0}, {2.0}},
+        {{1.0, 0.0}, {NAN, 1.0}, {3.0, 2.0}, {0.0, 5.0}},
+        {{1.0, 2.0}, {2.0, 4.0}, {3.0, 6.0}, {5.0, 10.0}},
+        curve,
+        {{0.3, 0.1, 0.9, 0.4, 0.2, 0.8}, {0.5, 0.7, 0.2, 0.6, 0.9, 0.1}, {0.8, 0.4, 0.6, 0.3, 0.5, 0.7}},
+        {{1.0}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        Ellipsoid e = run(cases[c]);
+        const double n = static_cast<double>(cases[c].size());
+        EXPECT_EQ(e.status, plotgeom::kEllipsoidSingular) << "case " << c;
+        for (std::size_t i = 0; i < cases[c].size(); ++i) {
+            EXPECT_TRUE(std::isnan(e.distances[i])) << "case " << c << " point " << i;
+            EXPECT_EQ(e.weights[i], 1.0 / n) << "case " << c << " point " << i;
+        }
+    }
 }
 
 // A p x p moment matrix beyond any memory is reported as such, before any

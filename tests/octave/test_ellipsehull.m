@@ -16,9 +16,10 @@ assert(isequal(dist, 0) && isequal(w, 1));
 assert(max(abs(dist)) < 1e-12 && isequal(w, repmat(0.25, 1, 4)));
 
 % Points 1, 2, 4: the end weights alternate and the pass limit ends the
-% iteration; after 4999 (odd) updates the point at 4 holds about 0.60.
+% iteration (status 1); after 4999 (odd) updates the point at 4 holds
+% about 0.60.
 [dist, w, status] = ellipsehull([0 1; 0 2; 0 4]);
-assert(status == 0);
+assert(status == 1);
 assert(abs(max(dist) - 1.48) < 0.005 && max(dist) > 1.01);
 assert(abs(w(1) - 0.40) < 0.005 && abs(w(3) - 0.60) < 0.005 && w(2) < 1e-12);
 
@@ -34,6 +35,19 @@ assert(all(q <= max(dist) * (1 + 1e-9)) && max(abs(q - dist)) < 1e-8);
 % Column 1 changes nothing.
 [dist2, w2] = ellipsehull([-rand(8, 1) * 1e6 y]);
 assert(isequal(dist2, dist) && isequal(w2, w));
+
+% A moment matrix that cannot be inverted: status 2 at once, NaN distances,
+% the weights of the failing pass (here the starting ones). Points on a
+% curve in a plane, fewer points than coordinates plus one, the transposed
+% point set (2 points in 5000 dimensions), a coordinate of zero spread.
+t = (1:30)' / 30;
+rand('seed', 3);
+singular = {[zeros(30, 1) t t.^2 3*t], [zeros(3, 1) rand(3, 6)], rand(2, 5001), [0 2; 0 2; 0 2]};
+for i = 1:numel(singular)
+  n = rows(singular{i});
+  [dist, w, status] = ellipsehull(singular{i});
+  assert(status == 2 && all(isnan(dist)) && isequal(w, repmat(1 / n, 1, n)), 'singular case %d', i);
+end
 
 % No rows: empty rows out.
 for p = [3 1e9]

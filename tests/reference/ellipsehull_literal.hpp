@@ -18,6 +18,15 @@ inline void spanningEllipsoid(double* distances, double* weights, double* status
         return; // no room for the column of ones
     if (n < 1)
         return; // no point: nothing to compute, whatever p is
+    if (n < p) {
+        // Fewer points than p: the moment matrix is singular.
+        for (std::int64_t i = 0; i < n; ++i) {
+            distances[i] = NAN;
+            weights[i] = 1.0 / static_cast<double>(n);
+        }
+        *status = 2.0;
+        return;
+    }
 
     const double tolerance = 0.01;
     const double nd = static_cast<double>(n);
@@ -71,6 +80,13 @@ inline void spanningEllipsoid(double* distances, double* weights, double* status
         // Sweep on every pivot; afterwards G holds minus the inverse.
         for (std::int64_t j = 1; j <= p; ++j) {
             const double piv = G(j, j);
+            if (!(piv > 0.0)) {
+                // Singular moment matrix: the iteration ends here.
+                for (std::int64_t i = 1; i <= n; ++i)
+                    distances[i - 1] = NAN;
+                *status = 2.0;
+                return;
+            }
             for (std::int64_t k = 1; k <= p; ++k) {
                 if (k == j)
                     continue;
@@ -108,11 +124,12 @@ inline void spanningEllipsoid(double* distances, double* weights, double* status
         }
 
         if (dmax <= d + tolerance)
-            break;
+            return;
 
         for (std::int64_t i = 1; i <= n; ++i)
             weights[i - 1] = weights[i - 1] * distances[i - 1] * (1.0 / d);
     }
+    *status = 1.0; // pass 4 999 ended without meeting the test
 }
 
 } // namespace literal
