@@ -222,9 +222,9 @@ void mixCase(std::int32_t n, std::int32_t metric)
     compare("mixdiss all-numeric n = " + std::to_string(n) + ", metric " + std::to_string(metric),
             [&](bool literal) {
                 Outputs o;
-                o.doubles = {std::vector<double>(static_cast<std::size_t>(dissimilarityCount(n)))};
+                o.doubles = {std::vector<double>(static_cast<std::size_t>(dissim::dissimilarityCount(n)))};
                 return Prepared(std::move(o), [&, n, metric, literal](Outputs& o) {
-                    (literal ? literal::computeDissimilarities : computeDissimilarities)(
+                    (literal ? literal::computeDissimilarities : dissim::computeDissimilarities)(
                         o.doubles[0].data(), n, p, x.data(), code.data(), flag.data(), type.data(), metric);
                 });
             });

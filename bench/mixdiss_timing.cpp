@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     if (missing)
         for (std::size_t k = 0; k < x.size() / 50; ++k)
             x[rng() % x.size()] = -99.0;
-    std::vector<double> fast(static_cast<std::size_t>(dissimilarityCount(n))), slow(fast.size());
+    std::vector<double> fast(static_cast<std::size_t>(dissim::dissimilarityCount(n))), slow(fast.size());
 
     auto best = [&](auto&& f) {
         double b = 1e300;
@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     };
     for (std::int32_t metric : {1, 2}) {
         const double tf = best([&] {
-            computeDissimilarities(fast.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
-                                   metric);
+            dissim::computeDissimilarities(fast.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
+                                           metric);
         });
         const double tl = best([&] {
             literal::computeDissimilarities(slow.data(), n, p, x.data(), code.data(), flag.data(),

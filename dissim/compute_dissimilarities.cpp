@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "dissim/compute_dissimilarities.hpp"
 
+#include "common/compiler.hpp"
 #include "common/packed_dissimilarities.hpp"
+#include "dissim/pair_dissimilarity.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,51 +13,25 @@
 #include <emmintrin.h>
 #endif
 
+namespace dissim {
 namespace {
 
-// The flag tests are written as separate branches on purpose: GCC 12 folds
-// "flag > 0 || (flag <= 0 && ...)" into "flag > 0 || ...", which is wrong
-// for a NaN flag (neither comparison holds, so the variable is unusable).
-
-// Mixed mode, nominal and numeric variables: a flag of exactly 0 is never
-// usable.
-bool usableMixed(double flag, double xi, double xj, double code)
-{
-    if (flag > 0.0)
-        return true;
-    if (flag < 0.0)
-        return xi != code && xj != code;
-    return false;
-}
-
-// All variables numeric: squared or absolute differences over the usable
-// variables, enlarged by the integer quotient p / c for the missing ones.
+// All-numeric mode, worked row by row.
 //
 // The pairs of object i are the contiguous output run (i-1)(i-2)/2 ..
 // (i-1)(i-2)/2 + i - 2, one per j = 1..i-1, and column v of the data is
 // contiguous in j. So the pairs of a row are worked in blocks of j with one
 // accumulator each: variable by variable in increasing v, every accumulator
-// sees exactly the terms of the pair-by-pair loop in the same order, and the
-// loop over j is free of dependences (the compiler vectorises it without
-// reordering any sum). Which variables count is decided once per call from
-// the flags; a variable with a code is tested per value.
+// sees exactly the terms of the pair-by-pair loop (numericPairDissimilarity)
+// in the same order, and the loop over j is free of dependences (the
+// compiler vectorises it without reordering any sum). Which variables count
+// is decided once per call from the flags; a variable with a code is tested
+// per value. The source is compiled with vectorising options that change no
+// result (see CMakeLists.txt).
 
-// GCC vectorises the loops over j at -O2 only with this cost model; no
-// option here may change a result (sqrt of a value that is never negative
-// does not need errno). Other compilers get the plain loops.
-#if defined(__GNUC__) && !defined(__clang__)
-#define MIXDISS_VECTORISED                                                                                   \
-    __attribute__((                                                                                          \
-        optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math")))
-#define MIXDISS_CLONED                                                                                       \
-    __attribute__((                                                                                          \
-        optimize("tree-vectorize", "vect-cost-model=dynamic", "no-math-errno", "no-trapping-math"),          \
-        target_clones("avx2", "default")))
-#else
-#define MIXDISS_CLONED
-#define MIXDISS_VECTORISED
-#endif
-
+// How a variable's usability is decided: always (positive flag), or unless
+// either value equals the code (flag 0 or less). A NaN flag is never usable
+// and such a variable is left out altogether.
 enum class Rule : unsigned char { always, unlessCode };
 
 struct NumericVariable {
@@ -64,10 +40,11 @@ struct NumericVariable {
     Rule rule;
 };
 
-constexpr std::int64_t blockLength = 256;
+// Pairs worked together in one block of accumulators.
+constexpr std::int64_t kBlockLength = 256;
 
 template <bool Euclidean>
-MIXDISS_VECTORISED inline double term(double xi, double xj)
+inline double term(double xi, double xj)
 {
     const double d = xi - xj;
     if (Euclidean)
@@ -78,7 +55,7 @@ MIXDISS_VECTORISED inline double term(double xi, double xj)
 // dst[e] = sqrt(sums[e] * q). The compiler keeps sqrt scalar (it may have
 // to set errno); the vector square root gives the same correctly rounded
 // values.
-MIXDISS_VECTORISED inline void scaledRoots(double* dst, const double* sums, double q, std::int64_t len)
+inline void scaledRoots(double* dst, const double* sums, double q, std::int64_t len)
 {
     std::int64_t e = 0;
 #ifdef __SSE2__
@@ -90,17 +67,18 @@ MIXDISS_VECTORISED inline void scaledRoots(double* dst, const double* sums, doub
         dst[e] = std::sqrt(sums[e] * q);
 }
 
-// Every variable usable for every pair: c is the same for all pairs.
+// Rows firstRow..lastRow when every variable is usable for every pair: the
+// usable count, and so the enlargement q = p / c, is the same for all pairs.
 template <bool Euclidean>
-MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<NumericVariable>& vars,
-                                 double q)
+MEXCLUSTER_WIDE_VECTORS void completeRows(double* out, std::int64_t firstRow, std::int64_t lastRow,
+                                          const std::vector<NumericVariable>& vars, double q)
 {
     const std::int64_t count = static_cast<std::int64_t>(vars.size());
-    double acc[blockLength];
-    for (std::int64_t i = 2; i <= n; ++i) {
+    double acc[kBlockLength];
+    for (std::int64_t i = std::max<std::int64_t>(firstRow, 2); i <= lastRow; ++i) {
         double* row = out + packedRowStart(i); // pair (i, j) at row[j - 1]
-        for (std::int64_t j0 = 0; j0 < i - 1; j0 += blockLength) {
-            const std::int64_t len = std::min(blockLength, i - 1 - j0);
+        for (std::int64_t j0 = 0; j0 < i - 1; j0 += kBlockLength) {
+            const std::int64_t len = std::min(kBlockLength, i - 1 - j0);
             for (std::int64_t e = 0; e < len; ++e)
                 acc[e] = 0.0;
             // Four variables a pass keep the accumulators in registers; each
@@ -141,18 +119,20 @@ MIXDISS_CLONED void completeRows(double* out, std::int64_t n, const std::vector<
     }
 }
 
-// Some variable marks missing values by a code: c varies by pair.
-// quotient[c] is p / c as a double for c = 1..p.
+// Rows firstRow..lastRow when some variable marks missing values by a code:
+// the usable count varies by pair. enlargement[c] is p / c as a double for
+// c = 1..p; `always` counts the variables usable for every pair.
 template <bool Euclidean>
-MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector<NumericVariable>& vars,
-                                  std::int32_t always, const std::vector<double>& quotient)
+MEXCLUSTER_WIDE_VECTORS void rowsWithCodes(double* out, std::int64_t firstRow, std::int64_t lastRow,
+                                           const std::vector<NumericVariable>& vars, std::int32_t always,
+                                           const std::vector<double>& enlargement)
 {
-    double acc[blockLength];
-    std::int64_t usable[blockLength]; // as wide as a double: one vector lane each
-    for (std::int64_t i = 2; i <= n; ++i) {
+    double acc[kBlockLength];
+    std::int64_t usable[kBlockLength]; // as wide as a double: one vector lane each
+    for (std::int64_t i = std::max<std::int64_t>(firstRow, 2); i <= lastRow; ++i) {
         double* row = out + packedRowStart(i);
-        for (std::int64_t j0 = 0; j0 < i - 1; j0 += blockLength) {
-            const std::int64_t len = std::min(blockLength, i - 1 - j0);
+        for (std::int64_t j0 = 0; j0 < i - 1; j0 += kBlockLength) {
+            const std::int64_t len = std::min(kBlockLength, i - 1 - j0);
             for (std::int64_t e = 0; e < len; ++e) {
                 acc[e] = 0.0;
                 usable[e] = always;
@@ -165,7 +145,7 @@ MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector
                         acc[e] = acc[e] + term<Euclidean>(xi, cj[e]);
                     continue;
                 }
-                if (!(xi != var.code))
+                if (xi == var.code)
                     continue; // missing in object i: no pair of this row uses it
                 const double code = var.code;
                 // Two passes: GCC vectorises each alone, not the two together.
@@ -181,99 +161,74 @@ MIXDISS_CLONED void rowsWithCodes(double* out, std::int64_t n, const std::vector
             for (std::int64_t e = 0; e < len; ++e) {
                 const std::int64_t c = usable[e];
                 if (c == 0)
-                    dst[e] = -1.0;
+                    dst[e] = kNoUsableVariable;
                 else if (Euclidean)
-                    dst[e] = std::sqrt(acc[e] * quotient[c]);
+                    dst[e] = std::sqrt(acc[e] * enlargement[c]);
                 else
-                    dst[e] = acc[e] * quotient[c];
+                    dst[e] = acc[e] * enlargement[c];
             }
         }
     }
 }
 
-void numericDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
-                            const double* missingCode, const double* missingFlag, std::int32_t metric)
+// The numeric variables that can be usable, in variable order, with the
+// count of those usable for every pair.
+std::vector<NumericVariable> numericVariables(const Variables& vars, const double* data, std::int64_t rows,
+                                              std::int32_t& always)
 {
-    const std::int64_t rows = n;
-    std::vector<NumericVariable> vars;
-    std::int32_t always = 0;
-    for (std::int64_t v = 1; v <= p; ++v) {
-        const double flag = missingFlag[v - 1];
+    std::vector<NumericVariable> usable;
+    always = 0;
+    for (std::int64_t v = 1; v <= vars.count; ++v) {
+        const double flag = vars.missingFlag[v - 1];
         const double* column = data + rows * (v - 1);
         if (flag > 0.0) {
-            vars.push_back({column, 0.0, Rule::always});
+            usable.push_back({column, 0.0, Rule::always});
             ++always;
         } else if (flag <= 0.0) {
-            vars.push_back({column, missingCode[v - 1], Rule::unlessCode});
+            usable.push_back({column, vars.missingCode[v - 1], Rule::unlessCode});
         }
-        // A NaN flag: never usable.
     }
-    const bool euclidean = metric == 1;
-
-    if (vars.empty()) {
-        const std::int64_t pairs = dissimilarityCount(rows);
-        for (std::int64_t s = 0; s < pairs; ++s)
-            out[s] = -1.0;
-        return;
-    }
-    if (static_cast<std::int32_t>(vars.size()) == always) {
-        const double q = static_cast<double>(p / always); // truncated: 3 / 2 is 1
-        if (euclidean)
-            completeRows<true>(out, rows, vars, q);
-        else
-            completeRows<false>(out, rows, vars, q);
-        return;
-    }
-    std::vector<double> quotient(static_cast<std::size_t>(p) + 1, 0.0);
-    for (std::int32_t c = 1; c <= p; ++c)
-        quotient[c] = static_cast<double>(p / c);
-    if (euclidean)
-        rowsWithCodes<true>(out, rows, vars, always, quotient);
-    else
-        rowsWithCodes<false>(out, rows, vars, always, quotient);
+    return usable;
 }
 
-// Mixed variables: mean per-variable dissimilarity over the usable ones.
-void mixedDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
-                          const double* missingCode, const double* missingFlag, const double* variableType)
+void numericDissimilarities(double* out, std::int64_t rows, const Variables& vars, const double* data)
 {
-    const std::int64_t rows = n;
-    std::int64_t slot = 0;
+    std::int32_t always = 0;
+    const std::vector<NumericVariable> usable = numericVariables(vars, data, rows, always);
+    const bool euclidean = vars.metric == kEuclideanMetric;
+    const std::int32_t p = vars.count;
+
+    if (usable.empty()) {
+        const std::int64_t pairs = dissimilarityCount(rows);
+        for (std::int64_t s = 0; s < pairs; ++s)
+            out[s] = kNoUsableVariable;
+        return;
+    }
+    if (static_cast<std::int32_t>(usable.size()) == always) {
+        const double q = static_cast<double>(p / always); // truncated: 3 / 2 is 1
+        if (euclidean)
+            completeRows<true>(out, 2, rows, usable, q);
+        else
+            completeRows<false>(out, 2, rows, usable, q);
+        return;
+    }
+    std::vector<double> enlargement(static_cast<std::size_t>(p) + 1, 0.0);
+    for (std::int32_t c = 1; c <= p; ++c)
+        enlargement[c] = static_cast<double>(p / c);
+    if (euclidean)
+        rowsWithCodes<true>(out, 2, rows, usable, always, enlargement);
+    else
+        rowsWithCodes<false>(out, 2, rows, usable, always, enlargement);
+}
+
+// Mixed mode: every pair through the per-pair rule, in output order.
+void mixedDissimilarities(double* out, std::int64_t rows, const Variables& vars, const double* data)
+{
     for (std::int64_t i = 2; i <= rows; ++i) {
-        for (std::int64_t j = 1; j <= i - 1; ++j) {
-            double sum = 0.0;
-            std::int32_t c = 0;
-            for (std::int64_t v = 1; v <= p; ++v) {
-                const double xi = data[(i - 1) + rows * (v - 1)];
-                const double xj = data[(j - 1) + rows * (v - 1)];
-                const double type = variableType[v - 1];
-                if (type > 1.0) {
-                    // Nominal or numeric.
-                    if (!usableMixed(missingFlag[v - 1], xi, xj, missingCode[v - 1]))
-                        continue;
-                    ++c;
-                    if (type == 2.0) {
-                        if (xi != xj)
-                            sum = sum + 1.0;
-                    } else {
-                        sum = sum + std::fabs(xi - xj);
-                    }
-                } else {
-                    // Binary, asymmetric; a NaN type lands here too. Values
-                    // other than 0 and 1 are how a missing one shows.
-                    const bool binaryI = xi == 0.0 || xi == 1.0;
-                    const bool binaryJ = xj == 0.0 || xj == 1.0;
-                    if (!binaryI || !binaryJ)
-                        continue;
-                    if (!(xi == 0.0 && xj == 0.0))
-                        ++c;
-                    if (xi != xj)
-                        sum = sum + 1.0;
-                }
-            }
-            out[slot] = c <= 0.5 ? -1.0 : sum / c;
-            ++slot;
-        }
+        double* row = out + packedRowStart(i);
+        const ObjectValues objectI{data + (i - 1), rows};
+        for (std::int64_t j = 1; j <= i - 1; ++j)
+            row[j - 1] = mixedPairDissimilarity(vars, objectI, ObjectValues{data + (j - 1), rows});
     }
 }
 
@@ -283,12 +238,11 @@ void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const d
                             const double* missingCode, const double* missingFlag, const double* variableType,
                             std::int32_t metric)
 {
-    // Only the sum of the type codes chooses the mode.
-    double typeSum = 0.0;
-    for (std::int64_t v = 1; v <= p; ++v)
-        typeSum = typeSum + variableType[v - 1];
-    if (typeSum == 4.0 * p)
-        numericDissimilarities(out, n, p, data, missingCode, missingFlag, metric);
+    const Variables vars{p, missingCode, missingFlag, variableType, metric};
+    if (allNumericMode(p, variableType))
+        numericDissimilarities(out, n, vars, data);
     else
-        mixedDissimilarities(out, n, p, data, missingCode, missingFlag, variableType);
+        mixedDissimilarities(out, n, vars, data);
 }
+
+} // namespace dissim

@@ -14,10 +14,13 @@
 // Cost: O(n^2 p) time; scratch O(p) beyond the output. The all-numeric mode
 // works each object's pairs in blocks, variable by variable, so that the
 // loop over the pairs vectorises; every sum still takes its terms in
-// variable order, so the bits are those of the pair-by-pair loop.
+// variable order, so the bits are those of the pair-by-pair rule in
+// dissim/pair_dissimilarity.hpp, which the mixed mode calls directly.
 #pragma once
 
 #include <cstdint>
+
+namespace dissim {
 
 // Number of pairs of m objects, m(m - 1)/2, in 64 bits (the 32-bit product
 // overflows from m = 46 342).
@@ -35,3 +38,5 @@ inline std::int64_t dissimilarityCount(std::int64_t m)
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                             const double* missingCode, const double* missingFlag, const double* variableType,
                             std::int32_t metric);
+
+} // namespace dissim

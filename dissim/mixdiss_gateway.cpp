@@ -52,14 +52,14 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (gateway::elementCount(variableType) < p)
         gateway::refuse("Variable types must hold one value per variable.");
 
-    const std::int64_t pairs = dissimilarityCount(m);
+    const std::int64_t pairs = dissim::dissimilarityCount(m);
     if (!gateway::fitsDimension(pairs))
         gateway::refuse("Too many objects: the dissimilarities do not fit in one array.");
 
     gateway::OutputSlots outputs(1);
     double* out = outputs.createDouble(0, 1, pairs);
     gateway::runRoutine(outputs, nlhs, plhs, "Out of memory.", [&] {
-        computeDissimilarities(out, n, p, mxGetPr(data), mxGetPr(missingCode), mxGetPr(missingFlag),
-                               mxGetPr(variableType), metric);
+        dissim::computeDissimilarities(out, n, p, mxGetPr(data), mxGetPr(missingCode), mxGetPr(missingFlag),
+                                       mxGetPr(variableType), metric);
     });
 }

@@ -3,6 +3,8 @@
 // then squaring and centring by rows and by columns in place, O(n^2).
 #include "plotgeom/prepare_classical_scaling.hpp"
 
+#include "common/compiler.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,11 +27,7 @@ namespace {
 // Column i of rows holds row i of D above the diagonal: rows[(k - 1) +
 // (i - 1) n] = D(i, k) for k > i. With wider vectors where the processor
 // has them (the same operations, lane by lane, so the same bits).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-double
-runningMaximum(double largest, std::int64_t n, const double* rows)
+MEXCLUSTER_WIDE_VECTORS double runningMaximum(double largest, std::int64_t n, const double* rows)
 {
     auto upper = [&](std::int64_t i) { return rows + (i - 1) * n; };
     const double lowest = -std::numeric_limits<double>::infinity();

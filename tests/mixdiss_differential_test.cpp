@@ -2,13 +2,14 @@
 // The fast computeDissimilarities against its literal twin, bit for bit, on
 // random tables rich in ties, missing codes, odd flags and NaN.
 #include "dissim/compute_dissimilarities.hpp"
+#include "dissim/pair_dissimilarity.hpp"
 #include "reference/mixdiss_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -24,21 +25,36 @@ struct Table {
     std::vector<double> data, code, flag, type;
 };
 
-// Same bits, except that any NaN equals any NaN.
+// Same bits, except that any NaN equals any NaN: the fast routine, and the
+// per-pair rule other modules call (both ways round), against the literal
+// twin.
 void expectSame(const Table& t, std::int32_t metric, const std::string& what)
 {
-    const std::size_t pairs = static_cast<std::size_t>(dissimilarityCount(t.n));
+    const std::size_t pairs = static_cast<std::size_t>(dissim::dissimilarityCount(t.n));
     // Sentinels tell an unwritten slot from a written one.
     std::vector<double> fast(pairs, 777.0), slow(pairs, -777.0);
-    computeDissimilarities(fast.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(), t.type.data(),
-                           metric);
+    dissim::computeDissimilarities(fast.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(),
+                                   t.type.data(), metric);
     literal::computeDissimilarities(slow.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(),
                                     t.type.data(), metric);
-    for (std::size_t e = 0; e < pairs; ++e) {
-        const bool same = std::isnan(fast[e]) ? std::isnan(slow[e]) : std::memcmp(&fast[e], &slow[e], 8) == 0;
-        ASSERT_TRUE(same) << what << " metric " << metric << ": position " << e << " is " << fast[e]
-                          << ", literal " << slow[e];
-    }
+    for (std::size_t e = 0; e < pairs; ++e)
+        ASSERT_TRUE(testsupport::sameBitsOrBothNaN(fast[e], slow[e]))
+            << what << " metric " << metric << ": position " << e << " is " << fast[e] << ", literal "
+            << slow[e];
+
+    const dissim::Variables vars{t.p, t.code.data(), t.flag.data(), t.type.data(), metric};
+    const bool allNumeric = dissim::allNumericMode(t.p, t.type.data());
+    std::size_t e = 0;
+    for (std::int64_t i = 2; i <= t.n; ++i)
+        for (std::int64_t j = 1; j < i; ++j, ++e) {
+            const dissim::ObjectValues a{t.data.data() + (i - 1), t.n}, b{t.data.data() + (j - 1), t.n};
+            ASSERT_TRUE(
+                testsupport::sameBitsOrBothNaN(dissim::pairDissimilarity(vars, allNumeric, a, b), slow[e]))
+                << what << " metric " << metric << ": pair " << i << ", " << j;
+            ASSERT_TRUE(
+                testsupport::sameBitsOrBothNaN(dissim::pairDissimilarity(vars, allNumeric, b, a), slow[e]))
+                << what << " metric " << metric << ": pair " << j << ", " << i;
+        }
 }
 
 // n x p values from a handful of levels (ties everywhere), with a

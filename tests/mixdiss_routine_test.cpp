@@ -26,9 +26,9 @@ struct Case {
 
 std::vector<double> run(const Case& c)
 {
-    std::vector<double> out(static_cast<std::size_t>(dissimilarityCount(c.n)), 12345.0);
-    computeDissimilarities(out.data(), c.n, c.p, c.data.data(), c.code.data(), c.flag.data(), c.type.data(),
-                           c.metric);
+    std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(c.n)), 12345.0);
+    dissim::computeDissimilarities(out.data(), c.n, c.p, c.data.data(), c.code.data(), c.flag.data(),
+                                   c.type.data(), c.metric);
     return out;
 }
 
@@ -164,8 +164,8 @@ TEST(MixdissRoutine, OutputOrderFollowsPairSlot)
     for (int i = 1; i <= n; ++i)
         x[i - 1] = std::ldexp(1.0, i);
     const std::vector<double> code{-1}, flag{1}, type{4};
-    std::vector<double> out(static_cast<std::size_t>(dissimilarityCount(n)));
-    computeDissimilarities(out.data(), n, 1, x.data(), code.data(), flag.data(), type.data(), 2);
+    std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(n)));
+    dissim::computeDissimilarities(out.data(), n, 1, x.data(), code.data(), flag.data(), type.data(), 2);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             if (i != j) {
@@ -176,10 +176,10 @@ TEST(MixdissRoutine, OutputOrderFollowsPairSlot)
 
 TEST(MixdissRoutine, PairCountIs64Bit)
 {
-    EXPECT_EQ(dissimilarityCount(0), 0);
-    EXPECT_EQ(dissimilarityCount(1), 0);
-    EXPECT_EQ(dissimilarityCount(46342), std::int64_t{1073767311});
-    EXPECT_EQ(dissimilarityCount(65537), std::int64_t{2147516416});
+    EXPECT_EQ(dissim::dissimilarityCount(0), 0);
+    EXPECT_EQ(dissim::dissimilarityCount(1), 0);
+    EXPECT_EQ(dissim::dissimilarityCount(46342), std::int64_t{1073767311});
+    EXPECT_EQ(dissim::dissimilarityCount(65537), std::int64_t{2147516416});
 }
 
 // The all-numeric mode over complete data against a plain double loop over
@@ -198,8 +198,9 @@ TEST(MixdissRoutine, CompleteNumericMatchesPlainLoop)
         // Codes that occur in the data do not matter with positive flags.
         const std::vector<double> code(p, ties ? 0.0 : x.empty() ? 0.0 : x[0]), flag(p, 1.0), type(p, 4.0);
         for (std::int32_t metric : {1, 2}) {
-            std::vector<double> out(static_cast<std::size_t>(dissimilarityCount(n)), -7.0);
-            computeDissimilarities(out.data(), n, p, x.data(), code.data(), flag.data(), type.data(), metric);
+            std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(n)), -7.0);
+            dissim::computeDissimilarities(out.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
+                                           metric);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) {
                     if (i == j)

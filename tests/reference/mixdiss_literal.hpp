@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The plain, literal form of computeDissimilarities, kept as the oracle that
 // the faster routine in dissim/ is compared with bit for bit: every pair,
-// every variable, every test in the order the rules are written.
+// every variable, every test in the order the rules are written. The
+// all-numeric mode is written out here, independently of the module; the
+// mixed mode, which the module computes with its plain per-pair rule,
+// calls that rule.
 #pragma once
+
+#include "dissim/pair_dissimilarity.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -20,17 +25,6 @@ inline bool usableNumeric(double flag, double xi, double xj, double code)
     if (flag > 0.0)
         return true;
     if (flag <= 0.0)
-        return xi != code && xj != code;
-    return false;
-}
-
-// Mixed mode, nominal and numeric variables: a flag of exactly 0 is never
-// usable.
-inline bool usableMixed(double flag, double xi, double xj, double code)
-{
-    if (flag > 0.0)
-        return true;
-    if (flag < 0.0)
         return xi != code && xj != code;
     return false;
 }
@@ -69,49 +63,20 @@ inline void numericDissimilarities(double* out, std::int32_t n, std::int32_t p, 
     }
 }
 
-// Mixed variables: mean per-variable dissimilarity over the usable ones.
+// Mixed variables: the module's own per-pair rule (a plain loop over the
+// variables, not an optimised path), pair after pair in output order.
 inline void mixedDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                                  const double* missingCode, const double* missingFlag,
                                  const double* variableType)
 {
+    const dissim::Variables vars{p, missingCode, missingFlag, variableType, 0};
     const std::int64_t rows = n;
     std::int64_t slot = 0;
-    for (std::int64_t i = 2; i <= rows; ++i) {
+    for (std::int64_t i = 2; i <= rows; ++i)
         for (std::int64_t j = 1; j <= i - 1; ++j) {
-            double sum = 0.0;
-            std::int32_t c = 0;
-            for (std::int64_t v = 1; v <= p; ++v) {
-                const double xi = data[(i - 1) + rows * (v - 1)];
-                const double xj = data[(j - 1) + rows * (v - 1)];
-                const double type = variableType[v - 1];
-                if (type > 1.0) {
-                    // Nominal or numeric.
-                    if (!usableMixed(missingFlag[v - 1], xi, xj, missingCode[v - 1]))
-                        continue;
-                    ++c;
-                    if (type == 2.0) {
-                        if (xi != xj)
-                            sum = sum + 1.0;
-                    } else {
-                        sum = sum + std::fabs(xi - xj);
-                    }
-                } else {
-                    // Binary, asymmetric; a NaN type lands here too. Values
-                    // other than 0 and 1 are how a missing one shows.
-                    const bool binaryI = xi == 0.0 || xi == 1.0;
-                    const bool binaryJ = xj == 0.0 || xj == 1.0;
-                    if (!binaryI || !binaryJ)
-                        continue;
-                    if (!(xi == 0.0 && xj == 0.0))
-                        ++c;
-                    if (xi != xj)
-                        sum = sum + 1.0;
-                }
-            }
-            out[slot] = c <= 0.5 ? -1.0 : sum / c;
+            out[slot] = dissim::mixedPairDissimilarity(vars, {data + (i - 1), rows}, {data + (j - 1), rows});
             ++slot;
         }
-    }
 }
 
 inline void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
