@@ -2,20 +2,36 @@ function built = build_modules(outdir, names)
 %BUILD_MODULES Compile the library's modules with this host's mex command.
 %   BUILD_MODULES compiles every module of the library into the folder of
 %   this script, with the mex command of the running host (GNU Octave or
-%   MATLAB), using that host's own headers.
+%   MATLAB), using that host's own headers. With this folder on the path,
+%   every module, its help and the analysis layer (+mexcluster) are then
+%   ready to use.
 %
 %   BUILD_MODULES(OUTDIR) writes the compiled modules into OUTDIR, which is
-%   created when missing. Add OUTDIR to the path to call them.
+%   created when missing, with each module's help file beside it, so that
+%   with OUTDIR on the path HELP NAME shows the help and NAME(...) calls the
+%   module, whatever else is on the path.
 %
 %   BUILD_MODULES(OUTDIR, NAMES) compiles only the modules named in the
-%   cell array NAMES, for example {'medoidpart', 'hiertree'}.
+%   cell array NAMES, for example {'medoidpart', 'hiertree'}; a name that
+%   is not a module is refused.
 %
 %   BUILT = BUILD_MODULES(...) returns the names of the compiled modules.
 %
-%   The module list and each module's sources are read from CMakeLists.txt
-%   at the top of the checkout, so a fresh checkout builds as it is. Every
-%   module is compiled as C++17 with -ffp-contract=off, which keeps the
-%   floating-point results identical to those of the CMake build.
+%   One line a module says what is being compiled. The module list, each
+%   module's sources and the options some sources take are read from
+%   CMakeLists.txt at the top of the checkout (the add_mex_module and
+%   mex_source_options lines), so a fresh checkout builds as it is. Each
+%   source is compiled on its own, then each module is linked.
+%
+%   The flags follow the compiler mex is set up with (MATLAB: mex -setup
+%   C++; Octave: the CXX of mkoctfile, or the CXX environment variable):
+%     MSVC (Windows)                    COMPFLAGS  /std:c++17 /fp:precise
+%     MinGW (Windows), clang (macOS),   CXXFLAGS   -std=c++17 -O2
+%       g++ (Linux)                                -ffp-contract=off
+%   appended to the host's own. These keep every floating-point operation
+%   a rounding of its own, as in the CMake build, so the results are the
+%   same bits on every platform. The per-source options of CMakeLists.txt
+%   (speed only) go to g++ and MinGW; any other compiler is refused.
 %
 %   See also MEDOIDPART, HIERTREE, FUZZYPART, BINSPLIT, MIXDISS, ROBSCALE,
 %   ROBSKEW, ELLIPSEHULL, MDSPREP.
@@ -30,46 +46,112 @@ end
 if nargin < 2
   names = {};
 end
+modules = read_build_list(fullfile(root, 'CMakeLists.txt'));
+unknown = setdiff(names, {modules.name});
+if ~isempty(unknown)
+  error('mexcluster:build_modules:unknownModule', ...
+        'build_modules: ''%s'' is not a module; the modules are %s', unknown{1}, strjoin({modules.name}, ', '));
+end
+if ~isempty(names)
+  modules = modules(ismember({modules.name}, names));
+end
 if ~exist(outdir, 'dir')
   mkdir(outdir);
 end
+outdir = absolute_folder(outdir);
 
-modules = read_module_list(fullfile(root, 'CMakeLists.txt'));
-common = {fullfile(root, 'common', 'gateway.cpp')};
 is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
-flags = '-std=c++17 -O2 -ffp-contract=off';
+compiler = configured_compiler(is_octave);
+common = 'common/gateway.cpp';
+
+objdir = tempname();
+mkdir(objdir);
+cleanup = onCleanup(@() remove_folder(objdir));
+objects = struct('source', {}, 'file', {});
 
 built = {};
 for m = 1:numel(modules)
   name = modules(m).name;
-  if ~isempty(names) && ~any(strcmp(names, name))
-    continue;
+  fprintf('build_modules: compiling %s (%d of %d)\n', name, m, numel(modules));
+  sources = [modules(m).sources, {common}];
+  options = [modules(m).options, {{}}];
+  files = cell(1, numel(sources));
+  for s = 1:numel(sources)
+    known = find(strcmp({objects.source}, sources{s}), 1);
+    if isempty(known)
+      [variable, flags] = mex_compiler_flags(compiler, options{s});
+      file = compile_source(is_octave, root, sources{s}, variable, flags, ...
+                            fullfile(objdir, sprintf('s%d', numel(objects) + 1)));
+      objects(end + 1) = struct('source', sources{s}, 'file', file); %#ok<AGROW>
+    else
+      file = objects(known).file;
+    end
+    files{s} = file;
   end
-  sources = cellfun(@(s) fullfile(root, s), modules(m).sources, 'UniformOutput', false);
-  if ~exist(sources{1}, 'file')
-    continue;  % not in this checkout yet
-  end
-  args = [sources, common, {['-I' root]}];
   if is_octave
-    old = getenv('CXXFLAGS');
-    setenv('CXXFLAGS', [old ' ' flags]);
-    cleanup = onCleanup(@() setenv('CXXFLAGS', old));
-    mex('-o', fullfile(outdir, [name '.' mexext()]), args{:});
-    clear cleanup;
+    mex('-o', fullfile(outdir, [name '.' mexext()]), files{:});
   else
-    mex('-outdir', outdir, '-output', name, ['CXXFLAGS=$CXXFLAGS ' flags], args{:});
+    mex('-silent', '-outdir', outdir, '-output', name, files{:});
+  end
+  help_file = fullfile(here, [name '.m']);
+  if exist(help_file, 'file') && ~strcmp(outdir, absolute_folder(here))
+    copyfile(help_file, outdir);
   end
   built{end + 1} = name; %#ok<AGROW>
 end
 end
 
-function modules = read_module_list(cmakelists)
-% Each add_mex_module(NAME GATEWAY ROUTINES...) line names a module.
-text = fileread(cmakelists);
-lines = regexp(text, '^add_mex_module\(([^)]*)\)', 'tokens', 'lineanchors');
-modules = struct('name', {}, 'sources', {});
-for i = 1:numel(lines)
-  words = regexp(strtrim(lines{i}{1}), '\s+', 'split');
-  modules(end + 1) = struct('name', words{1}, 'sources', {words(2:end)}); %#ok<AGROW>
+function compiler = configured_compiler(is_octave)
+% The name of the C++ compiler this host's mex uses.
+if is_octave
+  [compiler, status] = mkoctfile('-p', 'CXX');
+  if status ~= 0
+    error('mexcluster:build_modules:noCompiler', 'build_modules: mkoctfile names no C++ compiler');
+  end
+  compiler = strtrim(compiler);
+else
+  config = mex.getCompilerConfigurations('C++', 'Selected');
+  if isempty(config)
+    error('mexcluster:build_modules:noCompiler', ...
+          'build_modules: mex has no C++ compiler set up; run mex -setup C++ first');
+  end
+  compiler = [config(1).ShortName ' ' config(1).Name];
+end
+end
+
+function file = compile_source(is_octave, root, source, variable, flags, folder)
+% Compiles one source into FOLDER and returns the object file's path.
+mkdir(folder);
+path = fullfile(root, source);
+if is_octave
+  [~, base] = fileparts(source);
+  file = fullfile(folder, [base '.o']);
+  old = getenv(variable);
+  setenv(variable, [old ' ' flags]);
+  restore = onCleanup(@() setenv(variable, old));
+  mex('-c', path, ['-I' root], '-o', file);
+  clear restore;
+else
+  mex('-silent', '-c', [variable '=$' variable ' ' flags], ['-I' root], '-outdir', folder, path);
+  made = dir(folder);
+  made = made(~[made.isdir]);
+  file = fullfile(folder, made(1).name);
+end
+end
+
+function folder = absolute_folder(folder)
+% FOLDER as an absolute path, as the host spells it.
+old = cd(folder);
+folder = pwd();
+cd(old);
+end
+
+function remove_folder(folder)
+% Deletes FOLDER and what it holds, without the question Octave asks.
+if exist(folder, 'dir')
+  if exist('OCTAVE_VERSION', 'builtin') ~= 0
+    confirm_recursive_rmdir(false, 'local');
+  end
+  rmdir(folder, 's');
 end
 end
