@@ -14,6 +14,7 @@
 namespace {
 
 const char* usage = "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] [--exact] MODULE ARG...\n"
+                    "       mexrun --version\n"
                     "  MODULE   a module name (looked up in MODULE_DIR, $MEXRUN_MODULE_DIR or the\n"
                     "           build's modules folder) or the path of a .mexa64 file\n"
                     "  ARG      one input each: 4, -2.5, NaN, Inf; [1 2; 3 4]; [0;1;1;5]; [];\n"
@@ -22,6 +23,7 @@ const char* usage = "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] 
                     "  --nargout N  outputs to ask for (default: all the module gives)\n"
                     "  --csv DIR    also write output K to DIR/outK.csv\n"
                     "  --exact      print doubles with 17 significant digits\n"
+                    "  --version    print the library's version\n"
                     "A refusal prints the module's message on stderr and exits with 1;\n"
                     "unusable arguments exit with 2.\n";
 
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
         const std::string opt = argv[a];
         if (opt == "--help")
             return std::cout << usage, 0;
+        if (opt == "--version")
+            return std::cout << "mexrun (mexcluster) " MEXCLUSTER_VERSION "\n", 0;
         if (opt == "--exact") {
             exact = true;
             continue;
