@@ -405,7 +405,11 @@ Array makeInput(Reader& in, const InputSpec& a, const std::vector<std::int64_t>&
     }
     if (kind >= 251) {
         Layout l;
-        l.dims = cappedDims(in.u16(), in.u16());
+        // Rows first, then columns: two reads in one argument list would be
+        // made in an order that differs between compilers.
+        const std::uint16_t rows = in.u16();
+        const std::uint16_t cols = in.u16();
+        l.dims = cappedDims(rows, cols);
         Array m = mexhost::makeArray(mxDOUBLE_CLASS, l.dims);
         double* p = mxGetPr(m.get());
         for (std::size_t e = 0; e < elementsOf(l); ++e)
@@ -423,8 +427,11 @@ Array makeInput(Reader& in, const InputSpec& a, const std::vector<std::int64_t>&
         natural = Values::General;
     } else {
         l = wellFormed(a, sizes);
-        if (a.role == Role::Free)
-            l.dims = cappedDims(in.byte() % (a.maxRows + 1), in.byte() % (a.maxCols + 1));
+        if (a.role == Role::Free) {
+            const std::uint8_t rows = in.byte();
+            const std::uint8_t cols = in.byte();
+            l.dims = cappedDims(rows % (a.maxRows + 1), cols % (a.maxCols + 1));
+        }
         if (kind >= 160) {
             const std::uint8_t cb = in.byte();
             const std::uint8_t sb = in.byte();
@@ -502,6 +509,15 @@ void describe(int nrhs, int nlhs, const std::vector<Array>& inputs)
 
 } // namespace
 
+namespace {
+OutcomeObserver outcomeObserver = nullptr;
+} // namespace
+
+void setOutcomeObserver(OutcomeObserver observer)
+{
+    outcomeObserver = observer;
+}
+
 int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std::size_t size)
 {
     Reader in(data, size);
@@ -575,6 +591,8 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
                     finding(module, "output " + std::to_string(i + 1) + " is not real dense");
             }
         }
+        if (outcomeObserver != nullptr)
+            outcomeObserver(r);
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const std::size_t stored = mxIsSparse(inputs[i].get())
                                            ? 0

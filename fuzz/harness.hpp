@@ -16,6 +16,7 @@
 #pragma once
 
 #include "mex.h"
+#include "mexhost.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,5 +74,11 @@ using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
 
 // One call; returns 0 or aborts with a description of the finding.
 int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std::size_t size);
+
+// Called with each call's outcome after the checks passed (nullptr: none).
+// The case-set runner uses it to record every output for comparison across
+// machines and compilers.
+using OutcomeObserver = void (*)(const mexhost::CallResult& outcome);
+void setOutcomeObserver(OutcomeObserver observer);
 
 } // namespace fuzzharness

@@ -8,7 +8,9 @@
 #include <limits>
 #include <new>
 
+#if !defined(_WIN32)
 #include <sys/mman.h>
+#endif
 
 struct mxArray_tag {
     mxClassID classId = mxDOUBLE_CLASS;
@@ -58,11 +60,13 @@ HostState& state()
     return s;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MEXLIB_HOST_ASAN 1
+#if defined(_WIN32)
+#define MEXLIB_HOST_CALLOC_ONLY 1 // no anonymous mappings there: calloc serves every block
+#elif defined(__SANITIZE_ADDRESS__)
+#define MEXLIB_HOST_CALLOC_ONLY 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define MEXLIB_HOST_ASAN 1
+#define MEXLIB_HOST_CALLOC_ONLY 1
 #endif
 #endif
 
@@ -70,7 +74,7 @@ HostState& state()
 // asked for, as numerical hosts do for their large arrays: a fresh 100 MB
 // output then costs some 50 page faults instead of 25 000. Under the address
 // sanitizer everything comes from calloc, so that overruns stay visible.
-#if !defined(MEXLIB_HOST_ASAN)
+#if !defined(MEXLIB_HOST_CALLOC_ONLY)
 constexpr std::size_t kMappedBlock = std::size_t(4) << 20;
 #endif
 
@@ -86,7 +90,7 @@ std::size_t checkedBytes(std::size_t count, std::size_t size)
 void* zeroBlock(std::size_t count, std::size_t size, std::size_t* mapped = nullptr)
 {
     [[maybe_unused]] const std::size_t bytes = checkedBytes(count, size); // overflow check on every path
-#if !defined(MEXLIB_HOST_ASAN)
+#if !defined(MEXLIB_HOST_CALLOC_ONLY)
     if (mapped != nullptr && bytes >= kMappedBlock) {
         void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
@@ -104,12 +108,15 @@ void* zeroBlock(std::size_t count, std::size_t size, std::size_t* mapped = nullp
     return p;
 }
 
-void releaseBlock(void* p, std::size_t mapped)
+void releaseBlock(void* p, [[maybe_unused]] std::size_t mapped)
 {
-    if (mapped != 0)
+#if !defined(MEXLIB_HOST_CALLOC_ONLY)
+    if (mapped != 0) {
         munmap(p, mapped);
-    else
-        std::free(p);
+        return;
+    }
+#endif
+    std::free(p);
 }
 
 void freeStorage(mxArray* a)

@@ -3,7 +3,15 @@
 // and read arrays.
 #include "host_state.hpp"
 
+#if defined(_WIN32)
+#if !defined(NOMINMAX)
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -224,21 +232,62 @@ CallResult callEntry(MexEntry entry, int nlhs, const std::vector<const mxArray*>
     return result;
 }
 
+// Loading a module file and finding its entry point: the loader of the
+// platform, dlopen or LoadLibrary.
+namespace {
+
+#if defined(_WIN32)
+void* openLibrary(const std::string& path, std::string& error)
+{
+    HMODULE h = LoadLibraryA(path.c_str());
+    if (h == nullptr)
+        error = "error " + std::to_string(GetLastError()) + " loading " + path;
+    return reinterpret_cast<void*>(h);
+}
+void* findSymbol(void* handle, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void closeLibrary(void* handle)
+{
+    FreeLibrary(static_cast<HMODULE>(handle));
+}
+#else
+void* openLibrary(const std::string& path, std::string& error)
+{
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr)
+        error = dlerror();
+    return h;
+}
+void* findSymbol(void* handle, const char* name)
+{
+    return dlsym(handle, name);
+}
+void closeLibrary(void* handle)
+{
+    dlclose(handle);
+}
+#endif
+
+} // namespace
+
 Module::Module(const std::string& path)
 {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    handle_ = openLibrary(path, error);
     if (handle_ == nullptr)
-        throw std::runtime_error(std::string("cannot load module: ") + dlerror());
-    entry_ = reinterpret_cast<MexEntry>(dlsym(handle_, "mexFunction"));
+        throw std::runtime_error("cannot load module: " + error);
+    entry_ = reinterpret_cast<MexEntry>(findSymbol(handle_, "mexFunction"));
     if (entry_ == nullptr) {
-        dlclose(handle_);
+        closeLibrary(handle_);
         throw std::runtime_error("module has no mexFunction: " + path);
     }
 }
 
 Module::~Module()
 {
-    dlclose(handle_);
+    closeLibrary(handle_);
 }
 
 CallResult Module::call(int nlhs, const std::vector<const mxArray*>& inputs) const

@@ -21,6 +21,16 @@ if [[ $want == test || $want == all ]]; then
   need mkoctfile liboctave-dev
   need clang-format clang-format
 fi
+if [[ $want == platforms || $want == test || $want == all ]]; then
+  need clang++ clang
+  need /usr/include/c++/v1/vector libc++-14-dev
+  need /usr/lib/llvm-14/lib/libc++abi.so libc++abi-14-dev
+  need /usr/src/googletest/CMakeLists.txt googletest
+  need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
+  need qemu-aarch64 qemu-user
+  need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+  need wine wine wine64
+fi
 if [[ $want == fuzz || $want == all ]]; then
   need clang++ clang
   need /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev

@@ -43,7 +43,7 @@ typedef enum {
 
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(_WIN32)
 #define MEXLIB_EXPORT __attribute__((visibility("default")))
 #else
 #define MEXLIB_EXPORT

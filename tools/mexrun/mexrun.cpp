@@ -2,12 +2,18 @@
 // mexrun: call a module from the shell through the embedded host.
 #include "mexrun.hpp"
 
-#include <sys/stat.h>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <iostream>
 #include <vector>
 
@@ -30,11 +36,19 @@ const char* usage = "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] 
 std::string executableDir()
 {
     std::vector<char> buf(4096);
-    ssize_t len = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+#if defined(_WIN32)
+    const DWORD len = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (len == 0 || len >= buf.size())
+        return ".";
+    std::string path(buf.data(), len);
+    return path.substr(0, path.find_last_of("/\\"));
+#else
+    const ssize_t len = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (len <= 0)
         return ".";
     std::string path(buf.data(), static_cast<std::size_t>(len));
     return path.substr(0, path.rfind('/'));
+#endif
 }
 
 std::string modulePath(const std::string& module, const std::string& dir)
@@ -46,7 +60,7 @@ std::string modulePath(const std::string& module, const std::string& dir)
         const char* env = std::getenv("MEXRUN_MODULE_DIR");
         base = env != nullptr && *env != '\0' ? env : executableDir() + "/modules";
     }
-    return base + "/" + module + ".mexa64";
+    return base + "/" + module + MEXLIB_MODULE_SUFFIX;
 }
 
 // How many outputs each of the library's modules defines.
@@ -155,8 +169,10 @@ int main(int argc, char** argv)
         std::cerr << module << ": " << result.message << "\n";
         return 1;
     }
-    if (!csvDir.empty())
-        mkdir(csvDir.c_str(), 0777);
+    if (!csvDir.empty()) {
+        std::error_code ignored; // an existing folder is fine; a failed write is reported below
+        std::filesystem::create_directories(csvDir, ignored);
+    }
     for (std::size_t i = 0; i < result.outputs.size(); ++i) {
         const mxArray* out = result.outputs[i].get();
         if (out == nullptr)
