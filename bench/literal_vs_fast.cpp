@@ -135,9 +135,10 @@ void medoidCase(std::int32_t n, std::int32_t k)
             return Prepared(std::move(o), [&d, n, k, literal](Outputs& o) {
                 auto& f = o.doubles;
                 auto& i = o.ints;
-                (literal ? literal::partitionAroundMedoids : partitionAroundMedoids)(
-                    f[0].data(), f[1].data(), f[2].data(), i[0].data(), f[3].data(), i[1].data(), f[4].data(),
-                    f[5].data(), i[2].data(), n, k, d.data());
+                const medoid::Outputs out{f[0].data(), f[1].data(), f[2].data(), i[0].data(), f[3].data(),
+                                          i[1].data(), f[4].data(), f[5].data(), i[2].data()};
+                (literal ? literal::partitionAroundMedoids : medoid::partitionAroundMedoids)(out, n, k,
+                                                                                             d.data());
             });
         },
         1);

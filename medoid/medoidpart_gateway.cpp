@@ -47,18 +47,17 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
             gateway::refuse("Dissimilarities must be finite.");
 
     gateway::OutputSlots outputs(9);
-    double* copy = outputs.createDouble(0, 1, rows);
-    double* meanToMedoid = outputs.createDouble(1, 1, k);
-    double* averageSilhouette = outputs.createDouble(2, 1, 1);
-    std::int32_t* medoids = outputs.createInt32Row(3, k);
-    double* objective = outputs.createDouble(4, 1, 2);
-    std::int32_t* clustering = outputs.createInt32Row(5, n);
-    double* clusterInfo = outputs.createDouble(6, k, 5);
-    double* silhouetteInfo = outputs.createDouble(7, n, 4);
-    std::int32_t* isolation = outputs.createInt32Row(8, k);
+    medoid::Outputs out{};
+    out.dissimilarityCopy = outputs.createDouble(0, 1, rows);
+    out.meanToMedoid = outputs.createDouble(1, 1, k);
+    out.averageSilhouette = outputs.createDouble(2, 1, 1);
+    out.medoids = outputs.createInt32Row(3, k);
+    out.objective = outputs.createDouble(4, 1, 2);
+    out.clustering = outputs.createInt32Row(5, n);
+    out.clusterInfo = outputs.createDouble(6, k, 5);
+    out.silhouetteInfo = outputs.createDouble(7, n, 4);
+    out.isolation = outputs.createInt32Row(8, k);
 
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in medoidpart.", [&] {
-        partitionAroundMedoids(copy, meanToMedoid, averageSilhouette, medoids, objective, clustering,
-                               clusterInfo, silhouetteInfo, isolation, n, k, dissimilarities);
-    });
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in medoidpart.",
+                        [&] { medoid::partitionAroundMedoids(out, n, k, dissimilarities); });
 }

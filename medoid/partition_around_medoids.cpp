@@ -4,9 +4,9 @@
 // each dissimilarity through pairSlot where it is used. BUILD gains, SWAP
 // changes, the within/outside extremes of the statistics and the cluster
 // sums of the silhouettes are all "for object h, over every other object j
-// in ascending order" accumulations, so each phase streams the packed vector
-// once in storage order: value d(a, b), a > b, is the term of j = b for
-// h = a and of j = a for h = b, and both reach their accumulators in
+// in ascending order" accumulations, so each of them streams the packed
+// vector once in storage order: value d(a, b), a > b, is the term of j = b
+// for h = a and of j = a for h = b, and both reach their accumulators in
 // ascending order of j (the terms j < a from row a itself, then a's own
 // term from slot 1, then j > a from the rows after it). Rows are taken a
 // few at a time so that their accumulators grow side by side. The medoids'
@@ -16,12 +16,14 @@
 #include "medoid/partition_around_medoids.hpp"
 
 #include "common/packed_dissimilarities.hpp"
+#include "common/silhouette.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
 
+namespace medoid {
 namespace {
 
 using Index = std::int64_t;
@@ -37,14 +39,16 @@ void gatherRow(const double* slots, Index n, Index p, double* out)
         out[j] = slots[packedRowStart(j) + p];
 }
 
-// State shared by the phases of one call.
+// State shared by the steps of one call.
 struct Medoids {
     PackedDissimilarities d;
     Index n;
     Index k;
     double maxDissimilarity = 0.0;
+    // 1.1 * maxDissimilarity + 1: above every dissimilarity, the starting
+    // value of every search for a smallest one.
     double bigDistance = 0.0;
-    std::vector<double> isMedoid;
+    std::vector<double> isMedoid; // 1.0 for a current medoid, else 0.0
     std::vector<double> nearestDistance;
     std::vector<double> secondDistance;
     std::vector<double> buildGain;
@@ -64,9 +68,16 @@ struct Medoids {
 
     double* rowOf(Index t) { return medoidRows.data() + t * (n + 1); }
     const double* rowOf(Index t) const { return medoidRows.data() + t * (n + 1); }
+    // Position of medoid p in medoidList (p must be a medoid, or the place
+    // it is to take).
+    Index positionOf(Index p) const
+    {
+        return std::lower_bound(medoidList.begin(), medoidList.end(), p) - medoidList.begin();
+    }
 };
 
-// Phase 1: copy of the vector and its largest value (slot 1 included).
+// The copy of the vector and its largest value (slot 1 included), from
+// which bigDistance follows.
 void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimilarityCopy)
 {
     const Index slots = packedSlotCount(w.n);
@@ -82,7 +93,7 @@ void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimila
 // Puts the row of a new medoid p into its place in ascending order.
 void addMedoidRow(Medoids& w, Index p)
 {
-    const Index t = std::lower_bound(w.medoidList.begin(), w.medoidList.end(), p) - w.medoidList.begin();
+    const Index t = w.positionOf(p);
     const Index count = static_cast<Index>(w.medoidList.size());
     w.medoidList.insert(w.medoidList.begin() + t, p);
     const Index stride = w.n + 1;
@@ -93,7 +104,7 @@ void addMedoidRow(Medoids& w, Index p)
 
 void removeMedoidRow(Medoids& w, Index p)
 {
-    const Index t = std::lower_bound(w.medoidList.begin(), w.medoidList.end(), p) - w.medoidList.begin();
+    const Index t = w.positionOf(p);
     const Index count = static_cast<Index>(w.medoidList.size());
     const Index stride = w.n + 1;
     std::copy(w.medoidRows.begin() + (t + 1) * stride, w.medoidRows.begin() + count * stride,
@@ -110,42 +121,42 @@ inline double positivePart(double x)
 }
 
 // Rows streamed together in BUILD and SWAP.
-constexpr Index kRows = 4;
+constexpr Index kRowsAtOnce = 4;
 
 // Rows a0 .. a0 + R - 1 of the BUILD gains (see buildGains).
 template <Index R>
 void buildGainRows(const double* slots, Index a0, const double* nearest, double* gain)
 {
     const double* lower[R];
-    double ndA[R];
-    double g[R];
+    double nearestOfRow[R];
+    double rowGain[R];
     for (Index r = 0; r < R; ++r) {
         lower[r] = slots + packedRowStart(a0 + r);
-        ndA[r] = nearest[a0 + r];
-        g[r] = 0.0;
+        nearestOfRow[r] = nearest[a0 + r];
+        rowGain[r] = 0.0;
     }
-    // i below the rows
+    // objects b below the rows
     for (Index b = 1; b < a0; ++b) {
-        const double ndB = nearest[b];
-        double gb = gain[b];
+        const double nearestOfB = nearest[b];
+        double gainOfB = gain[b];
         for (Index r = 0; r < R; ++r) {
             const double x = lower[r][b];
-            g[r] += positivePart(ndB - x);
-            gb += positivePart(ndA[r] - x);
+            rowGain[r] += positivePart(nearestOfB - x);
+            gainOfB += positivePart(nearestOfRow[r] - x);
         }
-        gain[b] = gb;
+        gain[b] = gainOfB;
     }
     // pairs inside the rows, then each row's own term (slot 1)
     for (Index r = 0; r < R; ++r) {
         for (Index s = 0; s < r; ++s) {
             const double x = lower[r][a0 + s];
-            g[r] += positivePart(ndA[s] - x);
-            g[s] += positivePart(ndA[r] - x);
+            rowGain[r] += positivePart(nearestOfRow[s] - x);
+            rowGain[s] += positivePart(nearestOfRow[r] - x);
         }
-        g[r] += positivePart(ndA[r] - slots[0]);
+        rowGain[r] += positivePart(nearestOfRow[r] - slots[0]);
     }
     for (Index r = 0; r < R; ++r)
-        gain[a0 + r] = g[r];
+        gain[a0 + r] = rowGain[r];
 }
 
 // gain[h] = the sum over i = 1..n, in ascending order, of the positive
@@ -154,14 +165,31 @@ void buildGainRows(const double* slots, Index a0, const double* nearest, double*
 void buildGains(const double* slots, Index n, const double* nearest, double* gain)
 {
     Index a0 = 1;
-    for (; a0 + kRows - 1 <= n; a0 += kRows)
-        buildGainRows<kRows>(slots, a0, nearest, gain);
+    for (; a0 + kRowsAtOnce - 1 <= n; a0 += kRowsAtOnce)
+        buildGainRows<kRowsAtOnce>(slots, a0, nearest, gain);
     for (; a0 <= n; ++a0)
         buildGainRows<1>(slots, a0, nearest, gain);
 }
 
-// Phase 2: greedy choice of k medoids. Returns the total dissimilarity of
-// the objects to their nearest medoid.
+// The non-medoid with the largest gain, the last one on equal gains; a gain
+// of 0 is still picked. Gains are sums of positive terms, never NaN, so
+// with a non-medoid left some object is always picked.
+Index largestGain(const Medoids& w)
+{
+    double best = 0.0;
+    Index pick = 0;
+    for (Index j = 1; j <= w.n; ++j) {
+        if (w.isMedoid[j] == 0.0 && best <= w.buildGain[j]) {
+            best = w.buildGain[j];
+            pick = j;
+        }
+    }
+    return pick;
+}
+
+// BUILD: greedy choice of k medoids, each the object that lowers the
+// objects' distances to their nearest medoid the most. Returns the total
+// dissimilarity of the objects to their nearest medoid.
 double build(Medoids& w)
 {
     const Index n = w.n;
@@ -172,20 +200,10 @@ double build(Medoids& w)
     }
     for (Index count = 0; count < w.k; ++count) {
         buildGains(w.d.slots, n, nearest, w.buildGain.data());
-        // Gains are sums of positive terms, never NaN, so with a non-medoid
-        // left (count < k <= n) some object is always picked.
-        double best = 0.0;
-        Index pick = 0;
-        for (Index j = 1; j <= n; ++j) {
-            if (w.isMedoid[j] == 0.0 && best <= w.buildGain[j]) {
-                best = w.buildGain[j];
-                pick = j;
-            }
-        }
+        const Index pick = largestGain(w);
         w.isMedoid[pick] = 1.0;
         addMedoidRow(w, pick);
-        const double* row =
-            w.rowOf(std::lower_bound(w.medoidList.begin(), w.medoidList.end(), pick) - w.medoidList.begin());
+        const double* row = w.rowOf(w.positionOf(pick));
         for (Index j = 1; j <= n; ++j)
             if (nearest[j] > row[j])
                 nearest[j] = row[j];
@@ -245,66 +263,122 @@ inline void addSwapTerm(double* c, Index k, double nd, double sd, const std::int
 // medoids (by position t) at exactly the nearest distance of each: those of
 // object j are tied[start[j]] .. tied[start[j + 1] - 1].
 struct NearestMedoids {
-    const double* nearest;
-    const double* second;
-    const Index* start;
-    const std::int32_t* tied;
+    std::vector<Index> start;       // n + 2
+    std::vector<std::int32_t> tied; // at most n * k, usually about n
+
+    const std::int32_t* tiedBegin(Index j) const { return tied.data() + start[j]; }
+    const std::int32_t* tiedEnd(Index j) const { return tied.data() + start[j + 1]; }
 };
+
+// Nearest and second nearest medoid distance of every object, the medoids
+// taken in ascending order (the second equals the nearest when two medoids
+// are equally near), and the medoids at exactly the nearest distance.
+void findNearestMedoids(Medoids& w, NearestMedoids& m)
+{
+    const Index n = w.n;
+    double* nearest = w.nearestDistance.data();
+    double* second = w.secondDistance.data();
+    for (Index j = 1; j <= n; ++j) {
+        nearest[j] = w.bigDistance;
+        second[j] = w.bigDistance;
+    }
+    for (Index t = 0; t < w.k; ++t) {
+        const double* row = w.rowOf(t);
+        for (Index j = 1; j <= n; ++j) {
+            const double dij = row[j];
+            if (nearest[j] > dij) {
+                second[j] = nearest[j];
+                nearest[j] = dij;
+            } else if (second[j] > dij) {
+                second[j] = dij;
+            }
+        }
+    }
+    m.tied.clear();
+    for (Index j = 1; j <= n; ++j) {
+        m.start[j] = static_cast<Index>(m.tied.size());
+        for (Index t = 0; t < w.k; ++t)
+            if (nearest[j] == w.rowOf(t)[j])
+                m.tied.push_back(static_cast<std::int32_t>(t));
+    }
+    m.start[n + 1] = static_cast<Index>(m.tied.size());
+}
 
 // Rows a0 .. a0 + R - 1 of the SWAP changes (see swapChanges).
 template <Index R>
-void swapChangeRows(const double* slots, Index k, Index a0, const NearestMedoids& m, double* change)
+void swapChangeRows(const Medoids& w, const NearestMedoids& m, Index a0, double* change)
 {
+    const double* slots = w.d.slots;
+    const Index k = w.k;
+    const double* nearest = w.nearestDistance.data();
+    const double* second = w.secondDistance.data();
     const double* lower[R];
-    double* ofA[R];
+    double* ofRow[R];
     for (Index r = 0; r < R; ++r) {
         lower[r] = slots + packedRowStart(a0 + r);
-        ofA[r] = change + (a0 + r) * k;
+        ofRow[r] = change + (a0 + r) * k;
     }
-    const double* ndA = m.nearest + a0;
-    const double* sdA = m.second + a0;
-    const Index* startA = m.start + a0;
-    // j below the rows
+    // objects b below the rows
     for (Index b = 1; b < a0; ++b) {
-        const double ndB = m.nearest[b];
-        const double sdB = m.second[b];
-        const std::int32_t* tiedB = m.tied + m.start[b];
-        const std::int32_t* tiedBEnd = m.tied + m.start[b + 1];
         double* ofB = change + b * k;
         for (Index r = 0; r < R; ++r) {
+            const Index a = a0 + r;
             const double x = lower[r][b];
-            addSwapTerm(ofA[r], k, ndB, sdB, tiedB, tiedBEnd, x);
-            addSwapTerm(ofB, k, ndA[r], sdA[r], m.tied + startA[r], m.tied + startA[r + 1], x);
+            addSwapTerm(ofRow[r], k, nearest[b], second[b], m.tiedBegin(b), m.tiedEnd(b), x);
+            addSwapTerm(ofB, k, nearest[a], second[a], m.tiedBegin(a), m.tiedEnd(a), x);
         }
     }
     // pairs inside the rows, then each row's own term (slot 1)
     for (Index r = 0; r < R; ++r) {
+        const Index a = a0 + r;
         for (Index s = 0; s < r; ++s) {
-            const double x = lower[r][a0 + s];
-            addSwapTerm(ofA[r], k, ndA[s], sdA[s], m.tied + startA[s], m.tied + startA[s + 1], x);
-            addSwapTerm(ofA[s], k, ndA[r], sdA[r], m.tied + startA[r], m.tied + startA[r + 1], x);
+            const Index b = a0 + s;
+            const double x = lower[r][b];
+            addSwapTerm(ofRow[r], k, nearest[b], second[b], m.tiedBegin(b), m.tiedEnd(b), x);
+            addSwapTerm(ofRow[s], k, nearest[a], second[a], m.tiedBegin(a), m.tiedEnd(a), x);
         }
-        addSwapTerm(ofA[r], k, ndA[r], sdA[r], m.tied + startA[r], m.tied + startA[r + 1], slots[0]);
+        addSwapTerm(ofRow[r], k, nearest[a], second[a], m.tiedBegin(a), m.tiedEnd(a), slots[0]);
     }
 }
 
 // change[h * k + t]: the change of the total if medoid t were replaced by
 // object h, its terms over j in ascending order. Streams the packed vector
 // once: d(a, b) is the term of j = b for h = a and of j = a for h = b.
-void swapChanges(const Medoids& w, const std::vector<Index>& nearestStart,
-                 const std::vector<std::int32_t>& nearestOf, std::vector<double>& changes)
+void swapChanges(const Medoids& w, const NearestMedoids& m, std::vector<double>& changes)
 {
-    const NearestMedoids m{w.nearestDistance.data(), w.secondDistance.data(), nearestStart.data(),
-                           nearestOf.data()};
     std::fill(changes.begin(), changes.end(), 0.0);
     Index a0 = 1;
-    for (; a0 + kRows - 1 <= w.n; a0 += kRows)
-        swapChangeRows<kRows>(w.d.slots, w.k, a0, m, changes.data());
+    for (; a0 + kRowsAtOnce - 1 <= w.n; a0 += kRowsAtOnce)
+        swapChangeRows<kRowsAtOnce>(w, m, a0, changes.data());
     for (; a0 <= w.n; ++a0)
-        swapChangeRows<1>(w.d.slots, w.k, a0, m, changes.data());
+        swapChangeRows<1>(w, m, a0, changes.data());
 }
 
-// Phase 3: exchanges while the best exchange lowers the total (k >= 2).
+struct Exchange {
+    double change; // 1.0 when there is no candidate
+    Index object;  // the non-medoid h that comes in
+    Index medoid;  // the medoid i that goes out
+};
+
+// The first exchange, candidates h ascending and the medoids ascending
+// within each, with the strictly smallest change.
+Exchange bestExchange(const Medoids& w, const std::vector<double>& changes)
+{
+    Exchange best{1.0, 0, 0};
+    for (Index h = 1; h <= w.n; ++h) {
+        if (w.isMedoid[h] != 0.0)
+            continue;
+        const double* c = changes.data() + h * w.k;
+        for (Index t = 0; t < w.k; ++t) {
+            if (best.change > c[t])
+                best = Exchange{c[t], h, w.medoidList[t]};
+        }
+    }
+    return best;
+}
+
+// SWAP (k >= 2): makes the best exchange while its change is negative and
+// returns the total, the BUILD total plus the accepted changes.
 // Each pass depends only on the current medoid set, so a set seen before
 // would make the passes repeat for ever; rounding (or sums overflowing with
 // values near the largest double) can produce such a cycle of "negative"
@@ -313,81 +387,33 @@ void swapChanges(const Medoids& w, const std::vector<Index>& nearestStart,
 // revisit a set, so the guard changes none of their results.
 double swap(Medoids& w, double total)
 {
-    const Index n = w.n;
-    const Index k = w.k;
     std::set<MedoidSet> visited;
     visited.insert(medoidSet(w));
-    std::vector<Index> nearestStart(n + 2, 0);
-    std::vector<std::int32_t> nearestOf;
-    nearestOf.reserve(static_cast<std::size_t>(n));
-    std::vector<double> changes(static_cast<std::size_t>((n + 1) * k), 0.0);
-    double* nearest = w.nearestDistance.data();
-    double* second = w.secondDistance.data();
+    NearestMedoids nearest{std::vector<Index>(w.n + 2, 0), {}};
+    nearest.tied.reserve(static_cast<std::size_t>(w.n));
+    std::vector<double> changes(static_cast<std::size_t>((w.n + 1) * w.k), 0.0);
     for (;;) {
-        // Nearest and second nearest medoid distance of every object, the
-        // medoids taken in ascending order.
-        for (Index j = 1; j <= n; ++j) {
-            nearest[j] = w.bigDistance;
-            second[j] = w.bigDistance;
-        }
-        for (Index t = 0; t < k; ++t) {
-            const double* row = w.rowOf(t);
-            for (Index j = 1; j <= n; ++j) {
-                const double dij = row[j];
-                if (nearest[j] > dij) {
-                    second[j] = nearest[j];
-                    nearest[j] = dij;
-                } else if (second[j] > dij) {
-                    second[j] = dij;
-                }
-            }
-        }
-        // The medoids at exactly the nearest distance of each object.
-        nearestOf.clear();
-        for (Index j = 1; j <= n; ++j) {
-            nearestStart[j] = static_cast<Index>(nearestOf.size());
-            for (Index t = 0; t < k; ++t)
-                if (nearest[j] == w.rowOf(t)[j])
-                    nearestOf.push_back(static_cast<std::int32_t>(t));
-        }
-        nearestStart[n + 1] = static_cast<Index>(nearestOf.size());
-
-        swapChanges(w, nearestStart, nearestOf, changes);
-        // h ascending, then the medoids ascending: the first smallest wins.
-        double bestChange = 1.0;
-        Index bestH = 0;
-        Index bestI = 0;
-        for (Index h = 1; h <= n; ++h) {
-            if (w.isMedoid[h] != 0.0)
-                continue;
-            const double* c = changes.data() + h * k;
-            for (Index t = 0; t < k; ++t) {
-                if (bestChange > c[t]) {
-                    bestChange = c[t];
-                    bestH = h;
-                    bestI = w.medoidList[t];
-                }
-            }
-        }
-
-        if (!(bestChange < 0.0))
+        findNearestMedoids(w, nearest);
+        swapChanges(w, nearest, changes);
+        const Exchange best = bestExchange(w, changes);
+        if (!(best.change < 0.0))
             break;
-        w.isMedoid[bestH] = 1.0;
-        w.isMedoid[bestI] = 0.0;
+        w.isMedoid[best.object] = 1.0;
+        w.isMedoid[best.medoid] = 0.0;
         if (!visited.insert(medoidSet(w)).second) {
-            w.isMedoid[bestH] = 0.0; // back to the last new set
-            w.isMedoid[bestI] = 1.0;
+            w.isMedoid[best.object] = 0.0; // back to the last new set
+            w.isMedoid[best.medoid] = 1.0;
             break;
         }
-        removeMedoidRow(w, bestI);
-        addMedoidRow(w, bestH);
-        total = total + bestChange;
+        removeMedoidRow(w, best.medoid);
+        addMedoidRow(w, best.object);
+        total = total + best.change;
     }
     return total;
 }
 
-// Part of phase 4: each object goes to its nearest medoid (the lowest
-// numbered one on ties); a medoid belongs to itself.
+// Each object goes to its nearest medoid (the lowest numbered one on ties);
+// a medoid belongs to itself.
 void assign(Medoids& w)
 {
     const Index n = w.n;
@@ -408,26 +434,25 @@ void assign(Medoids& w)
         w.nearestMedoid[w.medoidList[t]] = static_cast<std::int32_t>(w.medoidList[t]);
 }
 
-// Clusters numbered in the order of their lowest-numbered member.
-// clustering is 1-based here: clustering(j) is at[j - 1].
+// Clusters numbered in the order of their lowest-numbered member: object 1
+// is in cluster 1, and each later object whose medoid has no number yet
+// opens the next cluster. clustering(j) is clustering[j - 1]. There are
+// exactly k medoids and each belongs to itself, so one pass over the
+// objects numbers all k clusters.
 void numberClusters(const Medoids& w, std::int32_t* clustering)
 {
     auto at = [clustering](Index j) -> std::int32_t& { return clustering[j - 1]; };
-    const std::int32_t m1 = w.nearestMedoid[1];
+    const std::int32_t firstMedoid = w.nearestMedoid[1];
     for (Index j = 1; j <= w.n; ++j)
-        at(j) = (w.nearestMedoid[j] == m1) ? 1 : 0;
-    Index count = 1;
-    // There are exactly k medoids and each belongs to itself, so the first
-    // pass numbers all k clusters.
-    while (count < w.k) {
-        for (Index j = 2; j <= w.n; ++j) {
-            const std::int32_t m = w.nearestMedoid[j];
-            if (at(m) == 0) {
-                ++count;
-                for (Index i = 2; i <= w.n; ++i)
-                    if (w.nearestMedoid[i] == m)
-                        at(i) = static_cast<std::int32_t>(count);
-            }
+        at(j) = (w.nearestMedoid[j] == firstMedoid) ? 1 : 0;
+    std::int32_t count = 1;
+    for (Index j = 2; j <= w.n; ++j) {
+        const std::int32_t m = w.nearestMedoid[j];
+        if (at(m) == 0) {
+            ++count;
+            for (Index i = 2; i <= w.n; ++i)
+                if (w.nearestMedoid[i] == m)
+                    at(i) = count;
         }
     }
 }
@@ -437,6 +462,8 @@ void numberClusters(const Medoids& w, std::int32_t* clustering)
 struct ClusterMembers {
     std::vector<Index> first;   // k + 2
     std::vector<Index> members; // n + 1
+
+    Index sizeOf(Index l) const { return first[l + 1] - first[l]; }
 };
 
 ClusterMembers listMembers(Index n, Index k, const std::int32_t* clustering)
@@ -467,12 +494,12 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
     const std::int32_t* cluster = clustering - 1; // 1-based
     for (Index a = 1; a <= n; ++a) {
         const double* lower = slots + packedRowStart(a);
-        const std::int32_t ca = cluster[a];
+        const std::int32_t clusterOfA = cluster[a];
         double inA = -1.0;
         double outA = w.bigDistance;
         for (Index b = 1; b < a; ++b) {
             const double x = lower[b];
-            if (cluster[b] == ca) {
+            if (cluster[b] == clusterOfA) {
                 if (inA < x)
                     inA = x;
                 if (in[b] < x)
@@ -491,17 +518,22 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
     }
 }
 
-// Phase 4, steps 3 to 5: medoids, averages, sizes, diameters, separations
-// and isolation codes.
-void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
-                      double* meanToMedoid, std::int32_t* medoids, double* clusterInfo,
-                      std::int32_t* isolation)
-{
-    const Index n = w.n;
-    const Index k = w.k;
-    std::vector<double> size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0), separation(k + 1, 0.0);
+// Per-cluster description, 1-based by cluster number.
+struct ClusterShape {
+    std::vector<double> size, largest, diameter, separation;
 
-    for (Index l = 1; l <= k; ++l) {
+    explicit ClusterShape(Index k)
+        : size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0), separation(k + 1, 0.0)
+    {
+    }
+};
+
+// Medoid, mean and largest dissimilarity to the medoid of every cluster,
+// over its members in ascending order.
+void medoidsAndMeans(const Medoids& w, const ClusterMembers& c, double* meanToMedoid, std::int32_t* medoids,
+                     ClusterShape& shape)
+{
+    for (Index l = 1; l <= w.k; ++l) {
         Index count = 0;
         double sum = 0.0;
         double most = -1.0;
@@ -517,52 +549,75 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
         }
         meanToMedoid[l - 1] = sum / static_cast<double>(count);
         medoids[l - 1] = m;
-        largest[l] = most;
+        shape.largest[l] = most;
     }
+}
 
+// Size, diameter and separation of every cluster (k >= 2), and the
+// isolation codes: a cluster is an L-cluster when each member's largest
+// dissimilarity inside is below its smallest one outside (a tie counts
+// against it), an L*-cluster (code 2) when its separation also exceeds its
+// diameter. A cluster of one object keeps code 0.
+void sizesAndIsolation(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
+                       std::int32_t* isolation, ClusterShape& shape)
+{
+    std::vector<double> within(w.n + 1, -1.0), outside(w.n + 1, w.bigDistance);
+    withinAndOutside(w, clustering, within, outside);
+    for (Index l = 1; l <= w.k; ++l) {
+        const Index s = c.sizeOf(l);
+        shape.size[l] = static_cast<double>(s);
+        if (s == 1) {
+            // Every other object is outside: the smallest of d(m, j),
+            // j != m, from bigDistance.
+            shape.diameter[l] = 0.0;
+            shape.separation[l] = outside[c.members[c.first[l]]];
+            continue;
+        }
+        double diameter = -1.0;
+        double separation = w.bigDistance;
+        bool lCluster = true;
+        for (Index t = c.first[l]; t < c.first[l + 1]; ++t) {
+            const Index p = c.members[t];
+            if (outside[p] <= within[p])
+                lCluster = false;
+            if (within[p] > diameter)
+                diameter = within[p];
+            if (outside[p] < separation)
+                separation = outside[p];
+        }
+        shape.diameter[l] = diameter;
+        shape.separation[l] = separation;
+        if (lCluster)
+            isolation[l - 1] = (separation <= diameter) ? 1 : 2;
+    }
+}
+
+// Column numbers of the cluster table (output clusterInfo), 0-based.
+enum ClusterInfoColumn { kSize, kLargest, kMean, kDiameter, kSeparation };
+
+// Medoids, means, sizes, diameters, separations and isolation codes, and
+// the cluster table made of them.
+void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
+                      const Outputs& out)
+{
+    const Index k = w.k;
+    ClusterShape shape(k);
+    medoidsAndMeans(w, c, out.meanToMedoid, out.medoids, shape);
     if (k == 1) {
         // The separation of the only cluster has no object outside to be
         // measured against: it keeps the 0 it was created with.
-        size[1] = static_cast<double>(n);
-        diameter[1] = w.maxDissimilarity;
+        shape.size[1] = static_cast<double>(w.n);
+        shape.diameter[1] = w.maxDissimilarity;
     } else {
-        std::vector<double> within(n + 1, -1.0), outside(n + 1, w.bigDistance);
-        withinAndOutside(w, clustering, within, outside);
-        for (Index l = 1; l <= k; ++l) {
-            const Index s = c.first[l + 1] - c.first[l];
-            size[l] = static_cast<double>(s);
-            if (s == 1) {
-                // Every other object is outside: the smallest of d(m, j),
-                // j != m, from bigDistance.
-                diameter[l] = 0.0;
-                separation[l] = outside[c.members[c.first[l]]];
-                continue;
-            }
-            double diam = -1.0;
-            double sep = w.bigDistance;
-            bool lCluster = true;
-            for (Index t = c.first[l]; t < c.first[l + 1]; ++t) {
-                const Index p = c.members[t];
-                if (outside[p] <= within[p])
-                    lCluster = false;
-                if (within[p] > diam)
-                    diam = within[p];
-                if (outside[p] < sep)
-                    sep = outside[p];
-            }
-            diameter[l] = diam;
-            separation[l] = sep;
-            if (lCluster)
-                isolation[l - 1] = (sep <= diam) ? 1 : 2;
-        }
+        sizesAndIsolation(w, c, clustering, out.isolation, shape);
     }
-
     for (Index l = 1; l <= k; ++l) {
-        clusterInfo[(l - 1) + k * 0] = size[l];
-        clusterInfo[(l - 1) + k * 1] = largest[l];
-        clusterInfo[(l - 1) + k * 2] = meanToMedoid[l - 1];
-        clusterInfo[(l - 1) + k * 3] = diameter[l];
-        clusterInfo[(l - 1) + k * 4] = separation[l];
+        double* row = out.clusterInfo + (l - 1);
+        row[k * kSize] = shape.size[l];
+        row[k * kLargest] = shape.largest[l];
+        row[k * kMean] = out.meanToMedoid[l - 1];
+        row[k * kDiameter] = shape.diameter[l];
+        row[k * kSeparation] = shape.separation[l];
     }
 }
 
@@ -578,122 +633,105 @@ void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<d
     for (Index a = 1; a <= n; ++a) {
         const double* lower = slots + packedRowStart(a);
         double* ofA = sum + a * k - 1; // ofA[l] for cluster l
-        const Index ca = cluster[a] - 1;
+        const Index clusterOfA = cluster[a] - 1;
         for (Index b = 1; b < a; ++b) {
             const double x = lower[b];
             ofA[cluster[b]] += x;
-            sum[b * k + ca] += x;
+            sum[b * k + clusterOfA] += x;
         }
         ofA[cluster[a]] += slots[0];
     }
 }
 
-// Phase 5: silhouette widths, rows grouped by cluster and ordered by
-// decreasing width within each (2 <= k <= n - 1).
+// Width and neighbour of one member of its cluster's list.
+struct MemberWidth {
+    double width;
+    std::int32_t neighbour;
+};
+
+// The neighbour and silhouette width of every member of cluster l, by its
+// position t = 1..s in the member list. a is the sum over the members of l
+// (the object's own term included) divided by s - 1; a cluster of one
+// member has width 0.
+void memberWidths(const ClusterMembers& c, const std::vector<Index>& sizes, const std::vector<double>& sums,
+                  Index k, Index l, double bigDistance, std::vector<MemberWidth>& widths)
+{
+    const Index s = c.sizeOf(l);
+    for (Index t = 1; t <= s; ++t) {
+        const Index j = c.members[c.first[l] - 1 + t];
+        const double* sumOf = sums.data() + j * k - 1; // sumOf[cluster]
+        const silhouette::Neighbour b =
+            silhouette::nearestOtherCluster(sumOf, sizes.data(), k, l, bigDistance);
+        const double width =
+            (s == 1) ? 0.0 : silhouette::width(sumOf[l] / static_cast<double>(s - 1), b.distance);
+        widths[t] = MemberWidth{width, b.cluster};
+    }
+}
+
+// Silhouette widths (2 <= k <= n - 1): rows grouped by cluster and ordered
+// by decreasing width within each, and their mean over all objects.
 void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
-                 double* averageSilhouette, double* silhouetteInfo)
+                 const Outputs& out)
 {
     const Index n = w.n;
     const Index k = w.k;
     std::vector<double> sums(static_cast<std::size_t>((n + 1) * k), 0.0);
     clusterSums(w, clustering, sums);
-    std::vector<double> width(n + 1, 0.0);
-    std::vector<std::int32_t> neighbour(n + 1, 0);
+    std::vector<Index> sizes(k + 1, 0);
+    for (Index l = 1; l <= k; ++l)
+        sizes[l] = c.sizeOf(l);
+    std::vector<MemberWidth> widths(n + 1, MemberWidth{0.0, 0});
     std::vector<Index> order(n + 1, 0);
-    std::vector<double> clusterSum(k + 1, 0.0);
-    auto row = [silhouetteInfo, n](Index r, Index col) -> double& {
-        return silhouetteInfo[(r - 1) + n * (col - 1)];
+    auto cell = [&out, n](Index r, Index column) -> double& {
+        return out.silhouetteInfo[(r - 1) + n * (column - 1)];
     };
 
-    averageSilhouette[0] = 0.0;
+    double total = 0.0;
     Index nextRow = 1;
     for (Index l = 1; l <= k; ++l) {
-        const Index base = c.first[l] - 1; // position t is members[base + t]
-        const Index s = c.first[l + 1] - c.first[l];
-        for (Index t = 1; t <= s; ++t) {
-            const Index j = c.members[base + t];
-            const double* sumOf = sums.data() + j * k - 1; // sumOf[cluster]
-            double b = w.bigDistance;
-            std::int32_t nb = -1;
-            for (Index other = 1; other <= k; ++other) {
-                if (other == l)
-                    continue;
-                const double average =
-                    sumOf[other] / static_cast<double>(c.first[other + 1] - c.first[other]);
-                if (b > average) {
-                    b = average;
-                    nb = static_cast<std::int32_t>(other);
-                }
-            }
-            neighbour[t] = nb;
-            if (s == 1) {
-                width[t] = 0.0;
-                continue;
-            }
-            const double a = sumOf[l] / static_cast<double>(s - 1);
-            double sil;
-            if (a > 0.0) {
-                if (b <= 0.0) {
-                    sil = -1.0;
-                } else {
-                    if (a < b)
-                        sil = 1.0 - a / b;
-                    else if (a > b)
-                        sil = b / a - 1.0;
-                    else
-                        sil = 0.0;
-                    if (sil <= -1.0)
-                        sil = -1.0;
-                    if (sil >= 1.0)
-                        sil = 1.0;
-                }
-            } else {
-                sil = (b > 0.0) ? 1.0 : 0.0;
-            }
-            width[t] = sil;
-        }
-
+        const Index s = c.sizeOf(l);
+        memberWidths(c, sizes, sums, k, l, w.bigDistance, widths);
         // Decreasing width, the lower position first among equal widths.
         // Widths lie in [-1, 1] and are never NaN or -0, so this is the
         // repeated search for the first largest remaining width.
         for (Index t = 1; t <= s; ++t)
             order[t] = t;
         std::stable_sort(order.begin() + 1, order.begin() + 1 + s,
-                         [&width](Index x, Index y) { return width[x] > width[y]; });
+                         [&widths](Index x, Index y) { return widths[x].width > widths[y].width; });
+        double clusterSum = 0.0;
         for (Index r = 1; r <= s; ++r) {
             const Index t = order[r];
-            clusterSum[l] += width[t];
-            row(nextRow, 1) = static_cast<double>(l);
-            row(nextRow, 2) = static_cast<double>(neighbour[t]);
-            row(nextRow, 3) = width[t];
-            row(nextRow, 4) = static_cast<double>(c.members[base + t]);
+            clusterSum += widths[t].width;
+            cell(nextRow, 1) = static_cast<double>(l);
+            cell(nextRow, 2) = static_cast<double>(widths[t].neighbour);
+            cell(nextRow, 3) = widths[t].width;
+            cell(nextRow, 4) = static_cast<double>(c.members[c.first[l] - 1 + t]);
             ++nextRow;
         }
-        averageSilhouette[0] = averageSilhouette[0] + clusterSum[l];
+        total = total + clusterSum;
     }
-    averageSilhouette[0] = averageSilhouette[0] / static_cast<double>(n);
+    out.averageSilhouette[0] = total / static_cast<double>(n);
 }
 
 } // namespace
 
-void partitionAroundMedoids(double* dissimilarityCopy, double* meanToMedoid, double* averageSilhouette,
-                            std::int32_t* medoids, double* objective, std::int32_t* clustering,
-                            double* clusterInfo, double* silhouetteInfo, std::int32_t* isolation,
-                            std::int32_t n, std::int32_t k, const double* dissimilarities)
+void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities)
 {
     Medoids w(dissimilarities, n, k);
-    copyAndMaximum(w, dissimilarities, dissimilarityCopy);
+    copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
 
     double total = build(w);
-    objective[0] = total / static_cast<double>(n);
+    out.objective[0] = total / static_cast<double>(n);
     if (k >= 2)
         total = swap(w, total);
-    objective[1] = total / static_cast<double>(n);
+    out.objective[1] = total / static_cast<double>(n);
 
     assign(w);
-    numberClusters(w, clustering);
-    const ClusterMembers members = listMembers(w.n, w.k, clustering);
-    describeClusters(w, members, clustering, meanToMedoid, medoids, clusterInfo, isolation);
+    numberClusters(w, out.clustering);
+    const ClusterMembers members = listMembers(w.n, w.k, out.clustering);
+    describeClusters(w, members, out.clustering, out);
     if (k >= 2 && k <= n - 1)
-        silhouettes(w, members, clustering, averageSilhouette, silhouetteInfo);
+        silhouettes(w, members, out.clustering, out);
 }
+
+} // namespace medoid

@@ -12,25 +12,30 @@
 
 #include <cstdint>
 
-// Outputs, each zero-filled by the caller (the routine leaves elements it
-// does not define at 0):
-//   dissimilarityCopy  the first 1 + n(n-1)/2 values of dissimilarities
-//   meanToMedoid       k: mean dissimilarity of each cluster to its medoid
-//   averageSilhouette  1: mean silhouette width (2 <= k <= n - 1 only)
-//   medoids            k: object number of each cluster's medoid
-//   objective          2: mean dissimilarity to the nearest medoid after
-//                      BUILD and after SWAP
-//   clustering         n: cluster number of each object
-//   clusterInfo        k x 5, column-major: size, largest and mean
-//                      dissimilarity to the medoid, diameter, separation
-//   silhouetteInfo     n x 4, column-major: cluster, neighbour, width, object
-//   isolation          k: 0 not isolated, 1 L-cluster, 2 L*-cluster
+namespace medoid {
+
+// Where the routine writes its results. Each array is zero-filled by the
+// caller; the routine leaves the elements it does not define at 0.
+struct Outputs {
+    double* dissimilarityCopy; // the first 1 + n(n-1)/2 values of the input
+    double* meanToMedoid;      // k: mean dissimilarity of each cluster to its medoid
+    double* averageSilhouette; // 1: mean silhouette width (2 <= k <= n - 1 only)
+    std::int32_t* medoids;     // k: object number of each cluster's medoid
+    double* objective;         // 2: mean dissimilarity to the nearest medoid
+                               //    after BUILD and after SWAP
+    std::int32_t* clustering;  // n: cluster number of each object
+    double* clusterInfo;       // k x 5, column-major: size, largest and mean
+                               //    dissimilarity to the medoid, diameter, separation
+    double* silhouetteInfo;    // n x 4, column-major: cluster, neighbour, width, object
+    std::int32_t* isolation;   // k: 0 not isolated, 1 L-cluster, 2 L*-cluster
+};
+
 // Preconditions (the gateway checks them): 1 <= k <= n; dissimilarities
 // holds at least 1 + n(n-1)/2 finite values in pair-slot order.
 //
 // Example: n = 4, k = 2, dissimilarities {0, 1, 1, 5, 2, 6, 6} gives
 // medoids {1, 4}, clustering {1, 1, 1, 2}, objective {2/4, 2/4}.
-void partitionAroundMedoids(double* dissimilarityCopy, double* meanToMedoid, double* averageSilhouette,
-                            std::int32_t* medoids, double* objective, std::int32_t* clustering,
-                            double* clusterInfo, double* silhouetteInfo, std::int32_t* isolation,
-                            std::int32_t n, std::int32_t k, const double* dissimilarities);
+void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k,
+                            const double* dissimilarities);
+
+} // namespace medoid

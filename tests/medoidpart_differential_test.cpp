@@ -9,12 +9,12 @@
 #include "reference/medoidpart_literal.hpp"
 
 #include "common/packed_dissimilarities.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -36,27 +36,24 @@ struct Outputs {
           isolation(k, 0)
     {
     }
+
+    medoid::Outputs pointers()
+    {
+        return {copy.data(),        meanToMedoid.data(),   averageSilhouette.data(),
+                medoids.data(),     objective.data(),      clustering.data(),
+                clusterInfo.data(), silhouetteInfo.data(), isolation.data()};
+    }
 };
 
-// Equal bits, so that NaN matches NaN and -0 differs from +0.
-bool sameBits(const Doubles& a, const Doubles& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
+using testsupport::sameBits; // equal bits: NaN matches NaN, -0 differs from +0
 
 // Runs both versions on one input; returns the name of the first output
 // that differs, or an empty string.
 std::string firstDifference(int n, int k, const Doubles& d)
 {
     Outputs fast(d.size(), n, k), plain(d.size(), n, k);
-    partitionAroundMedoids(fast.copy.data(), fast.meanToMedoid.data(), fast.averageSilhouette.data(),
-                           fast.medoids.data(), fast.objective.data(), fast.clustering.data(),
-                           fast.clusterInfo.data(), fast.silhouetteInfo.data(), fast.isolation.data(), n, k,
-                           d.data());
-    literal::partitionAroundMedoids(plain.copy.data(), plain.meanToMedoid.data(),
-                                    plain.averageSilhouette.data(), plain.medoids.data(),
-                                    plain.objective.data(), plain.clustering.data(), plain.clusterInfo.data(),
-                                    plain.silhouetteInfo.data(), plain.isolation.data(), n, k, d.data());
+    medoid::partitionAroundMedoids(fast.pointers(), n, k, d.data());
+    literal::partitionAroundMedoids(plain.pointers(), n, k, d.data());
     if (!sameBits(fast.copy, plain.copy))
         return "copy";
     if (!sameBits(fast.meanToMedoid, plain.meanToMedoid))

@@ -42,9 +42,10 @@ Pam runPam(int n, int k, const std::vector<double>& d)
     p.medoids.assign(k, 0);
     p.clustering.assign(n, 0);
     p.isolation.assign(k, 0);
-    partitionAroundMedoids(p.copy.data(), p.meanToMedoid.data(), p.averageSilhouette.data(), p.medoids.data(),
-                           p.objective.data(), p.clustering.data(), p.clusterInfo.data(),
-                           p.silhouetteInfo.data(), p.isolation.data(), n, k, d.data());
+    medoid::partitionAroundMedoids({p.copy.data(), p.meanToMedoid.data(), p.averageSilhouette.data(),
+                                    p.medoids.data(), p.objective.data(), p.clustering.data(),
+                                    p.clusterInfo.data(), p.silhouetteInfo.data(), p.isolation.data()},
+                                   n, k, d.data());
     return p;
 }
 

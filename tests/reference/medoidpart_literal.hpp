@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The plain, step-by-step partitioning around medoids: every dissimilarity
 // read through pairSlot, every loop in the order the method is written. It
-// is the oracle the optimised routine is compared with bit for bit.
+// is the oracle the optimised routine is compared with bit for bit. Each
+// step is one function written straight through, so that it can be read
+// against the method line by line; some run past 60 lines for that reason.
 #pragma once
 
 #include "common/packed_dissimilarities.hpp"
+#include "common/silhouette.hpp"
+#include "medoid/partition_around_medoids.hpp"
 
 #include <cstdint>
 #include <set>
@@ -36,7 +40,7 @@ struct Medoids {
     }
 };
 
-// Phase 1: copy of the vector and its largest value (slot 1 included).
+// The copy of the vector and its largest value (slot 1 included).
 inline void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimilarityCopy)
 {
     w.maxDissimilarity = 0.0;
@@ -49,7 +53,7 @@ inline void copyAndMaximum(Medoids& w, const double* dissimilarities, double* di
     w.bigDistance = 1.1 * w.maxDissimilarity + 1.0;
 }
 
-// Phase 2: greedy choice of k medoids. Returns the total dissimilarity of
+// BUILD: greedy choice of k medoids. Returns the total dissimilarity of
 // the objects to their nearest medoid.
 inline double build(Medoids& w)
 {
@@ -117,7 +121,7 @@ inline MedoidSet medoidSet(const Medoids& w)
     return set;
 }
 
-// Phase 3: exchanges while the best exchange lowers the total (k >= 2).
+// SWAP: exchanges while the best exchange lowers the total (k >= 2).
 // Each pass depends only on the current medoid set, so a set seen before
 // would make the passes repeat for ever; rounding (or sums overflowing with
 // values near the largest double) can produce such a cycle of "negative"
@@ -189,7 +193,7 @@ inline double swap(Medoids& w, double total)
     return total;
 }
 
-// Part of phase 4: each object goes to its nearest medoid (the lowest
+// Each object goes to its nearest medoid (the lowest
 // numbered one on ties); a medoid belongs to itself.
 inline void assign(Medoids& w)
 {
@@ -259,8 +263,7 @@ inline ClusterMembers listMembers(Index n, Index k, const std::int32_t* clusteri
     return c;
 }
 
-// Phase 4, steps 3 to 5: medoids, averages, sizes, diameters, separations
-// and isolation codes.
+// Medoids, averages, sizes, diameters, separations and isolation codes.
 inline void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
                              double* meanToMedoid, std::int32_t* medoids, double* clusterInfo,
                              std::int32_t* isolation)
@@ -351,7 +354,7 @@ inline void describeClusters(const Medoids& w, const ClusterMembers& c, const st
     }
 }
 
-// Phase 5: silhouette widths, rows grouped by cluster and ordered by
+// Silhouette widths, rows grouped by cluster and ordered by
 // decreasing width within each (2 <= k <= n - 1).
 inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilhouette,
                         double* silhouetteInfo)
@@ -396,26 +399,7 @@ inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* avera
             for (Index u = c.first[l]; u < c.first[l + 1]; ++u)
                 sum += w.d(j, c.members[u]);
             const double a = sum / static_cast<double>(s - 1);
-            double sil;
-            if (a > 0.0) {
-                if (b <= 0.0) {
-                    sil = -1.0;
-                } else {
-                    if (a < b)
-                        sil = 1.0 - a / b;
-                    else if (a > b)
-                        sil = b / a - 1.0;
-                    else
-                        sil = 0.0;
-                    if (sil <= -1.0)
-                        sil = -1.0;
-                    if (sil >= 1.0)
-                        sil = 1.0;
-                }
-            } else {
-                sil = (b > 0.0) ? 1.0 : 0.0;
-            }
-            width[t] = sil;
+            width[t] = silhouette::width(a, b);
         }
 
         // Widths lie in [-1, 1], so every search below finds a position.
@@ -449,27 +433,26 @@ inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* avera
 
 } // namespace detail
 
-inline void partitionAroundMedoids(double* dissimilarityCopy, double* meanToMedoid, double* averageSilhouette,
-                                   std::int32_t* medoids, double* objective, std::int32_t* clustering,
-                                   double* clusterInfo, double* silhouetteInfo, std::int32_t* isolation,
-                                   std::int32_t n, std::int32_t k, const double* dissimilarities)
+inline void partitionAroundMedoids(const medoid::Outputs& out, std::int32_t n, std::int32_t k,
+                                   const double* dissimilarities)
 {
     using namespace detail;
     Medoids w(dissimilarities, n, k);
-    copyAndMaximum(w, dissimilarities, dissimilarityCopy);
+    copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
 
     double total = build(w);
-    objective[0] = total / static_cast<double>(n);
+    out.objective[0] = total / static_cast<double>(n);
     if (k >= 2)
         total = swap(w, total);
-    objective[1] = total / static_cast<double>(n);
+    out.objective[1] = total / static_cast<double>(n);
 
     assign(w);
-    numberClusters(w, clustering);
-    const ClusterMembers members = listMembers(w.n, w.k, clustering);
-    describeClusters(w, members, clustering, meanToMedoid, medoids, clusterInfo, isolation);
+    numberClusters(w, out.clustering);
+    const ClusterMembers members = listMembers(w.n, w.k, out.clustering);
+    describeClusters(w, members, out.clustering, out.meanToMedoid, out.medoids, out.clusterInfo,
+                     out.isolation);
     if (k >= 2 && k <= n - 1)
-        silhouettes(w, members, averageSilhouette, silhouetteInfo);
+        silhouettes(w, members, out.averageSilhouette, out.silhouetteInfo);
 }
 
 } // namespace literal
