@@ -174,8 +174,8 @@ void fuzzyCase(std::int32_t n, std::int32_t k)
         o.ints = {std::vector<std::int32_t>(n)};
         return Prepared(std::move(o), [&d, n, k, literal](Outputs& o) {
             auto& f = o.doubles;
-            (literal ? literal::fuzzyPartition : fuzzyPartition)(f[0].data(), f[1].data(), o.ints[0].data(),
-                                                                 f[2].data(), f[3].data(), n, k, d.data());
+            const fuzzy::Outputs out{f[0].data(), f[1].data(), o.ints[0].data(), f[2].data(), f[3].data()};
+            (literal ? literal::fuzzyPartition : fuzzy::fuzzyPartition)(out, n, k, d.data());
         });
     });
 }

@@ -4,14 +4,19 @@
 #include "fuzzy/fuzzy_partition.hpp"
 
 #include "common/packed_dissimilarities.hpp"
+#include "common/silhouette.hpp"
 
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
+namespace fuzzy {
 namespace {
 
-constexpr double kExponent = 2.0;    // memberships enter Z as u^r
+// The membership exponent r is fixed at 2: memberships enter Z as u^2,
+// written out as u * u, and the memberships are the square roots of the
+// powered values the iteration works with.
+
 constexpr double kTolerance = 1e-15; // relative decrease that ends the run
 constexpr std::int64_t kSweepLimit = 500;
 constexpr double kStartMembership = 0.9;
@@ -157,108 +162,161 @@ void inGroups(std::int64_t k, F&& f)
     }
 }
 
-} // namespace
+// The state of the iteration: the powered memberships w(i, c) (in the
+// memberships output itself, one column a cluster), S(c), D(c, j) and E(c).
+struct Iteration {
+    std::int64_t n;
+    std::int64_t k;
+    const double* dissimilarities;
+    // D(c, j) at dPlane[c][j] (1-based, n + 1 values a cluster), w(j, c) at
+    // wPlane[c][j - 1] (the column of the output).
+    std::vector<double> sums;
+    std::vector<double*> dPlane, wPlane;
+    std::vector<double> S, E;
+    std::vector<double> p, change; // the new memberships of one object
+    std::vector<double> row;       // d(i, j) of the object being updated
 
-void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
-                    double* silhouettes, std::int32_t objectCount, std::int32_t clusterCount,
-                    const double* dissimilarities)
-{
-    const std::int64_t n = objectCount;
-    const std::int64_t k = clusterCount;
-
-    // One plane a cluster: D(c, j) at dPlane[c][j] (1-based, n + 1 values),
-    // w(j, c) at wPlane[c][j - 1] (the column of the output).
-    std::vector<double> sums(static_cast<std::size_t>(k * (n + 1)), 0.0);
-    std::vector<double*> dPlane(k + 1), wPlane(k + 1);
-    for (std::int64_t c = 1; c <= k; ++c) {
-        dPlane[c] = sums.data() + (c - 1) * (n + 1);
-        wPlane[c] = memberships + n * (c - 1);
+    Iteration(double* powered, std::int64_t objects, std::int64_t clusters, const double* d)
+        : n(objects), k(clusters), dissimilarities(d),
+          sums(static_cast<std::size_t>(clusters * (objects + 1)), 0.0), dPlane(clusters + 1),
+          wPlane(clusters + 1), S(clusters + 1), E(clusters + 1), p(clusters + 1), change(clusters + 1),
+          row(objects + 1)
+    {
+        for (std::int64_t c = 1; c <= k; ++c) {
+            dPlane[c] = sums.data() + (c - 1) * (n + 1);
+            wPlane[c] = powered + n * (c - 1);
+        }
     }
-    std::vector<double> S(k + 1), E(k + 1), p(k + 1), change(k + 1);
-    std::vector<double> row(n + 1); // d(i, j) of the object being updated
 
-    // Largest dissimilarity, for the silhouettes' starting neighbour distance.
+    // Z = sum_c E(c) / (2 S(c)), in order of c.
+    double objective() const
+    {
+        double z = 0.0;
+        for (std::int64_t c = 1; c <= k; ++c)
+            z += E[c] / (2.0 * S[c]);
+        return z;
+    }
+};
+
+// The largest dissimilarity (from 0, replacing on strictly greater), which
+// the silhouettes start their neighbour search above.
+double largestDissimilarity(const double* dissimilarities, std::int64_t n)
+{
     double largest = 0.0;
     const std::int64_t slotCount = packedSlotCount(n);
     for (std::int64_t slot = 2; slot <= slotCount; ++slot)
         if (dissimilarities[slot - 1] > largest)
             largest = dissimilarities[slot - 1];
+    return largest;
+}
 
-    startingMemberships(memberships, objectCount, clusterCount);
-
-    inGroups(k, [&](auto group, std::int64_t c) {
-        initialGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &S[c], &E[c], row.data(),
-                                             dissimilarities, n);
+void initialSums(Iteration& it)
+{
+    inGroups(it.k, [&](auto group, std::int64_t c) {
+        initialGroup<decltype(group)::value>(&it.dPlane[c], &it.wPlane[c], &it.S[c], &it.E[c], it.row.data(),
+                                             it.dissimilarities, it.n);
     });
-    double objective = 0.0;
-    for (std::int64_t c = 1; c <= k; ++c)
-        objective += E[c] / (2.0 * S[c]);
-    double previous = objective;
+}
 
+// New memberships of object i from the sums as they stand: the reciprocal
+// derivatives of Z (the power 1/(r - 1) is 1 for r = 2), normalised; the
+// negative ones are clipped to 0 and the rest shared out again, then
+// squared (the powered memberships). Updates S on the way and leaves in
+// `change` what each w(i, c) moves by.
+void newMemberships(Iteration& it, std::int64_t i)
+{
+    double total = 0.0;
+    for (std::int64_t c = 1; c <= it.k; ++c) {
+        const double A = 2.0 * it.S[c];
+        it.p[c] = A * it.S[c] / (A * it.dPlane[c][i] - it.E[c]);
+        total += it.p[c];
+    }
+    double negative = 0.0;
+    for (std::int64_t c = 1; c <= it.k; ++c) {
+        it.p[c] = it.p[c] / total;
+        if (it.p[c] <= 0.0)
+            negative += it.p[c];
+    }
+    for (std::int64_t c = 1; c <= it.k; ++c) {
+        if (it.p[c] <= 0.0)
+            it.p[c] = 0.0;
+        const double share = it.p[c] / (1.0 - negative);
+        it.p[c] = share * share;
+        it.S[c] = (it.S[c] + it.p[c]) - it.wPlane[c][i - 1];
+        it.change[c] = it.p[c] - it.wPlane[c][i - 1];
+    }
+}
+
+// One sweep: the objects updated one at a time, in order, each seeing the
+// sums already changed by the objects before it.
+void sweep(Iteration& it)
+{
+    for (std::int64_t i = 1; i <= it.n; ++i) {
+        gatherRow(it.row.data(), it.dissimilarities, i, it.n);
+        newMemberships(it, i);
+        inGroups(it.k, [&](auto group, std::int64_t c) {
+            updateGroup<decltype(group)::value>(&it.dPlane[c], &it.wPlane[c], &it.E[c], &it.change[c],
+                                                it.row.data(), i, it.n);
+        });
+        for (std::int64_t c = 1; c <= it.k; ++c)
+            it.wPlane[c][i - 1] = it.p[c];
+    }
+}
+
+// Sweeps until the relative decrease of Z is at most the tolerance, Z rises
+// or is NaN (the comparison fails), or the sweep limit is reached. Returns
+// the number of sweeps and the final objective in the record.
+void iterate(Iteration& it, double* iterationRecord)
+{
+    initialSums(it);
+    double previous = it.objective();
+    double objective = previous;
     std::int64_t sweeps = 1;
     for (;;) {
-        for (std::int64_t i = 1; i <= n; ++i) {
-            gatherRow(row.data(), dissimilarities, i, n);
-
-            // Reciprocal derivatives of Z, normalised; the negative ones
-            // are clipped and the rest shared out again.
-            double total = 0.0;
-            for (std::int64_t c = 1; c <= k; ++c) {
-                const double A = 2.0 * S[c];
-                p[c] = A * S[c] / (A * dPlane[c][i] - E[c]);
-                total += p[c];
-            }
-            double negative = 0.0;
-            for (std::int64_t c = 1; c <= k; ++c) {
-                p[c] = p[c] / total;
-                if (p[c] <= 0.0)
-                    negative += p[c];
-            }
-            for (std::int64_t c = 1; c <= k; ++c) {
-                if (p[c] <= 0.0)
-                    p[c] = 0.0;
-                const double share = p[c] / (1.0 - negative);
-                p[c] = share * share;
-                S[c] = (S[c] + p[c]) - wPlane[c][i - 1];
-                change[c] = p[c] - wPlane[c][i - 1];
-            }
-            inGroups(k, [&](auto group, std::int64_t c) {
-                updateGroup<decltype(group)::value>(&dPlane[c], &wPlane[c], &E[c], &change[c], row.data(), i,
-                                                    n);
-            });
-            for (std::int64_t c = 1; c <= k; ++c)
-                wPlane[c][i - 1] = p[c];
-        }
-
-        objective = 0.0;
-        for (std::int64_t c = 1; c <= k; ++c)
-            objective += E[c] / (2.0 * S[c]);
-        // Stops on convergence, on a rise and on NaN (the comparison fails).
-        if (previous / objective - 1.0 > kTolerance) {
-            if (sweeps == kSweepLimit)
-                break;
-            sweeps = sweeps + 1;
-            previous = objective;
-        } else {
+        sweep(it);
+        objective = it.objective();
+        if (!(previous / objective - 1.0 > kTolerance) || sweeps == kSweepLimit)
             break;
-        }
+        sweeps = sweeps + 1;
+        previous = objective;
     }
     iterationRecord[0] = static_cast<double>(sweeps);
     iterationRecord[1] = objective;
+}
 
+// F = sum_c S(c)/n over the sums of the last sweep, and (k F - 1)/(k - 1).
+void partitionCoefficients(const Iteration& it, double* coefficients)
+{
     double coefficient = 0.0;
-    for (std::int64_t c = 1; c <= k; ++c)
-        coefficient += S[c] / static_cast<double>(n);
+    for (std::int64_t c = 1; c <= it.k; ++c)
+        coefficient += it.S[c] / static_cast<double>(it.n);
     coefficients[0] = coefficient;
-    coefficients[1] = (static_cast<double>(k) * coefficient - 1.0) / static_cast<double>(k - 1);
+    coefficients[1] = (static_cast<double>(it.k) * coefficient - 1.0) / static_cast<double>(it.k - 1);
+}
 
-    for (std::int64_t c = 1; c <= k; ++c)
-        for (std::int64_t i = 1; i <= n; ++i)
-            wPlane[c][i - 1] = std::pow(wPlane[c][i - 1], 1.0 / kExponent);
+// The memberships u = w^(1/2) in place of the powered ones.
+void membershipsFromPowered(Iteration& it)
+{
+    for (std::int64_t c = 1; c <= it.k; ++c)
+        for (std::int64_t i = 1; i <= it.n; ++i)
+            it.wPlane[c][i - 1] = std::pow(it.wPlane[c][i - 1], 0.5);
+}
 
-    const std::int32_t crispCount = crispClustering(memberships, crisp, objectCount, clusterCount);
+} // namespace
+
+void fuzzyPartition(const Outputs& out, std::int32_t objectCount, std::int32_t clusterCount,
+                    const double* dissimilarities)
+{
+    const double largest = largestDissimilarity(dissimilarities, objectCount);
+    startingMemberships(out.memberships, objectCount, clusterCount);
+    Iteration it(out.memberships, objectCount, clusterCount, dissimilarities);
+    iterate(it, out.iterationRecord);
+    partitionCoefficients(it, out.coefficients);
+    membershipsFromPowered(it);
+
+    const std::int32_t crispCount = crispClustering(out.memberships, out.crisp, objectCount, clusterCount);
     if (crispCount > 1 && crispCount < objectCount)
-        fuzzySilhouettes(silhouettes, crisp, crispCount, objectCount, dissimilarities, largest);
+        fuzzySilhouettes(out.silhouettes, out.crisp, crispCount, objectCount, dissimilarities, largest);
 }
 
 std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int32_t objectCount,
@@ -307,15 +365,66 @@ std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int3
     return count;
 }
 
+namespace {
+
+// The silhouette width of an object from a and b. A NaN in either makes the
+// width NaN, since no comparison of the width rule holds for it.
+double widthOrNaN(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return a + b;
+    return silhouette::width(a, b);
+}
+
+// Writes the rows of one cluster's members, by decreasing width, from row
+// r + 1 on; returns the last row written. A selection sort: each pass
+// takes, in list order, a width strictly larger than the running maximum
+// (from -2), so the earliest of equal widths comes first, then marks the
+// taken member. Members whose width is NaN are never the larger: once only
+// they remain, they are taken in list order.
+std::int64_t writeInWidthOrder(double* table, std::int64_t n, std::int64_t r, std::int32_t cluster,
+                               const std::vector<std::int64_t>& members, const std::vector<double>& width,
+                               const std::vector<std::int32_t>& neighbour, std::vector<double>& order,
+                               std::int64_t count)
+{
+    constexpr double kRunningStart = -2.0; // below every width
+    constexpr double kTaken = -3.0;
+    auto cell = [&](std::int64_t row, std::int64_t column) -> double& {
+        return table[(row - 1) + n * (column - 1)];
+    };
+    for (std::int64_t m = 1; m <= count; ++m)
+        order[m] = width[m];
+    for (std::int64_t pass = 1; pass <= count; ++pass) {
+        double running = kRunningStart;
+        std::int64_t pick = 0;
+        for (std::int64_t m = 1; m <= count; ++m) {
+            if (order[m] > running) {
+                running = order[m];
+                pick = m;
+            }
+        }
+        if (pick == 0)
+            for (std::int64_t m = 1; m <= count && pick == 0; ++m)
+                if (order[m] != kTaken)
+                    pick = m;
+        order[pick] = kTaken;
+        r = r + 1;
+        cell(r, 1) = cluster;
+        cell(r, 2) = neighbour[pick];
+        cell(r, 3) = width[pick];
+        cell(r, 4) = static_cast<double>(members[pick]);
+    }
+    return r;
+}
+
+} // namespace
+
 void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount,
                       std::int32_t objectCount, const double* dissimilarities, double largest)
 {
     const std::int64_t n = objectCount;
     const std::int64_t K = clusterCount;
     auto d = [&](std::int64_t i, std::int64_t j) { return dissimilarities[rowPairSlot(i, j, n) - 1]; };
-    auto cell = [&](std::int64_t r, std::int64_t column) -> double& {
-        return table[(r - 1) + n * (column - 1)];
-    };
 
     std::vector<std::int64_t> size(K + 1, 0);
     for (std::int64_t j = 1; j <= n; ++j)
@@ -325,6 +434,7 @@ void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clu
     std::vector<double> width(n + 1), order(n + 1);
     std::vector<std::int32_t> neighbour(n + 1);
     std::vector<double> total(K + 1); // sums of d(i, j) over the members j of each cluster
+    const double start = 1.1 * largest + 1.0;
     std::int64_t r = 0;
     for (std::int32_t h = 1; h <= K; ++h) {
         std::int64_t t = 0;
@@ -341,72 +451,13 @@ void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clu
             for (std::int64_t j = 1; j <= n; ++j)
                 if (j != i)
                     total[crisp[j - 1]] += d(i, j);
-
-            double best = 1.1 * largest + 1.0;
-            std::int32_t nearest = -1;
-            for (std::int32_t g = 1; g <= K; ++g) {
-                if (g == h)
-                    continue;
-                const double mean = total[g] / static_cast<double>(size[g]);
-                if (best > mean) { // strict: the lowest-numbered cluster wins ties
-                    best = mean;
-                    nearest = g;
-                }
-            }
-            neighbour[m] = nearest;
-
-            double s = 0.0;
-            if (t > 1) {
-                const double a = total[h] / static_cast<double>(t - 1);
-                const double b = best;
-                if (std::isnan(a) || std::isnan(b)) {
-                    s = a + b; // NaN: no comparison of the table holds
-                } else if (a > 0.0 && b > 0.0) {
-                    if (a < b)
-                        s = 1.0 - a / b;
-                    else if (a > b)
-                        s = b / a - 1.0;
-                    else
-                        s = 0.0;
-                    if (s <= -1.0)
-                        s = -1.0;
-                    if (s >= 1.0)
-                        s = 1.0;
-                } else if (a > 0.0) {
-                    s = -1.0;
-                } else if (b > 0.0) {
-                    s = 1.0;
-                } else {
-                    s = 0.0;
-                }
-            }
-            width[m] = s;
-            order[m] = s;
+            const silhouette::Neighbour b =
+                silhouette::nearestOtherCluster(total.data(), size.data(), K, h, start);
+            neighbour[m] = b.cluster;
+            width[m] = (t > 1) ? widthOrNaN(total[h] / static_cast<double>(t - 1), b.distance) : 0.0;
         }
-
-        // Selection sort by decreasing width, earliest of equal widths first.
-        // Members whose width is NaN are never the larger: once only they
-        // remain, they are taken in list order.
-        constexpr double kTaken = -3.0;
-        for (std::int64_t pass = 1; pass <= t; ++pass) {
-            double running = -2.0;
-            std::int64_t pick = 0;
-            for (std::int64_t m = 1; m <= t; ++m) {
-                if (order[m] > running) {
-                    running = order[m];
-                    pick = m;
-                }
-            }
-            if (pick == 0)
-                for (std::int64_t m = 1; m <= t && pick == 0; ++m)
-                    if (order[m] != kTaken)
-                        pick = m;
-            order[pick] = kTaken;
-            r = r + 1;
-            cell(r, 1) = h;
-            cell(r, 2) = neighbour[pick];
-            cell(r, 3) = width[pick];
-            cell(r, 4) = static_cast<double>(members[pick]);
-        }
+        r = writeInWidthOrder(table, n, r, h, members, width, neighbour, order, t);
     }
 }
+
+} // namespace fuzzy

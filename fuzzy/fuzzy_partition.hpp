@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace fuzzy {
+
 inline std::int64_t minInt(std::int64_t a, std::int64_t b)
 {
     return a < b ? a : b;
@@ -33,14 +35,18 @@ inline std::int64_t rowPairSlot(std::int64_t i, std::int64_t j, std::int64_t n)
     return 1 + (a - 1) * n - a * (a + 1) / 2 + b; // a(a + 1) is even: exact
 }
 
+// Where fuzzyPartition writes its results.
+struct Outputs {
+    double* memberships;     // n x k, column-major, zero-filled: memberships
+                             //   u(i, c), columns in crisp-cluster order
+    double* coefficients;    // 2: partition coefficient F and (k F - 1)/(k - 1)
+    std::int32_t* crisp;     // n: crisp cluster of each object, 1..K
+    double* iterationRecord; // 2: sweeps performed, final objective
+    double* silhouettes;     // n x 4, zero-filled: silhouette table, left
+                             //   zero unless 1 < K < n
+};
+
 // Runs the iteration and everything after it.
-//   memberships     n x k, column-major, zero-filled: memberships u(i, c),
-//                   columns in crisp-cluster order
-//   coefficients    2 values: partition coefficient F and (k F - 1)/(k - 1)
-//   crisp           n values: crisp cluster of each object, 1..K
-//   iterationRecord 2 values: sweeps performed, final objective
-//   silhouettes     n x 4, zero-filled: silhouette table, left zero unless
-//                   1 < K < n
 // Preconditions: n >= 2, k >= 1, dissimilarities holds 1 + n(n-1)/2 values.
 // Any double values are accepted; NaN, infinite values and zero
 // denominators make memberships NaN and end the run (see fuzzypart.m).
@@ -48,8 +54,7 @@ inline std::int64_t rowPairSlot(std::int64_t i, std::int64_t j, std::int64_t n)
 // Example: n = 2, k = 1, dissimilarities {0, 3}: memberships (1, 1),
 // coefficients (1, NaN), crisp (1, 1), record (1, about 1.5), silhouettes
 // zero.
-void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp, double* iterationRecord,
-                    double* silhouettes, std::int32_t n, std::int32_t k, const double* dissimilarities);
+void fuzzyPartition(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities);
 
 // Starting powered memberships w = u^2 (n x k, column-major): u = 0.9 in
 // the starting cluster and 0.1/(k - 1) elsewhere. Objects 1..n/k start in
@@ -73,3 +78,5 @@ std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int3
 // their cluster in object order.
 void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount, std::int32_t n,
                       const double* dissimilarities, double largest);
+
+} // namespace fuzzy

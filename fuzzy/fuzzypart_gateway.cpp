@@ -44,13 +44,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse("Too many objects times clusters for this host.");
 
     gateway::OutputSlots outputs(5);
-    double* memberships = outputs.createDouble(0, n, k);
-    double* coefficients = outputs.createDouble(1, 1, 2);
-    std::int32_t* crisp = outputs.createInt32Row(2, n);
-    double* record = outputs.createDouble(3, 1, 2);
-    double* silhouettes = outputs.createDouble(4, n, 4);
+    fuzzy::Outputs out{};
+    out.memberships = outputs.createDouble(0, n, k);
+    out.coefficients = outputs.createDouble(1, 1, 2);
+    out.crisp = outputs.createInt32Row(2, n);
+    out.iterationRecord = outputs.createDouble(3, 1, 2);
+    out.silhouettes = outputs.createDouble(4, n, 4);
     const double* input = mxGetPr(dissimilarities);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in fuzzypart.", [&] {
-        fuzzyPartition(memberships, coefficients, crisp, record, silhouettes, n, k, input);
-    });
+    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in fuzzypart.",
+                        [&] { fuzzy::fuzzyPartition(out, n, k, input); });
 }

@@ -5,11 +5,11 @@
 // degenerate inputs (all zero, NaN, infinite) that end the run early.
 #include "fuzzy/fuzzy_partition.hpp"
 #include "reference/fuzzypart_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -24,21 +24,20 @@ struct Outputs {
           silhouettes(static_cast<std::size_t>(n) * 4), crisp(n)
     {
     }
+
+    fuzzy::Outputs pointers()
+    {
+        return {memberships.data(), coefficients.data(), crisp.data(), record.data(), silhouettes.data()};
+    }
 };
 
-template <class T>
-bool sameBits(const std::vector<T>& a, const std::vector<T>& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-}
+using testsupport::sameBits;
 
 void expectSame(int n, int k, const std::vector<double>& d, const char* what)
 {
     Outputs fast(n, k), slow(n, k);
-    fuzzyPartition(fast.memberships.data(), fast.coefficients.data(), fast.crisp.data(), fast.record.data(),
-                   fast.silhouettes.data(), n, k, d.data());
-    literal::fuzzyPartition(slow.memberships.data(), slow.coefficients.data(), slow.crisp.data(),
-                            slow.record.data(), slow.silhouettes.data(), n, k, d.data());
+    fuzzy::fuzzyPartition(fast.pointers(), n, k, d.data());
+    literal::fuzzyPartition(slow.pointers(), n, k, d.data());
     EXPECT_TRUE(sameBits(fast.memberships, slow.memberships)) << what << " n=" << n << " k=" << k;
     EXPECT_TRUE(sameBits(fast.coefficients, slow.coefficients)) << what << " n=" << n << " k=" << k;
     EXPECT_TRUE(sameBits(fast.record, slow.record)) << what << " n=" << n << " k=" << k;

@@ -3,13 +3,13 @@
 // the iteration and its stopping rule, crisp clustering and silhouettes.
 #include "fuzzy/fuzzy_partition.hpp"
 #include "reference/fuzzypart_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -51,15 +51,18 @@ FuzzyRun run(int n, int k, const std::vector<double>& d)
     r.record.assign(2, 0.0);
     r.silhouettes.assign(static_cast<std::size_t>(n) * 4, 0.0);
     r.crisp.assign(n, 0);
-    fuzzyPartition(r.memberships.data(), r.coefficients.data(), r.crisp.data(), r.record.data(),
-                   r.silhouettes.data(), n, k, d.data());
+    fuzzy::fuzzyPartition(
+        {r.memberships.data(), r.coefficients.data(), r.crisp.data(), r.record.data(), r.silhouettes.data()},
+        n, k, d.data());
     return r;
 }
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using fuzzy::crispClustering;
+using fuzzy::fuzzySilhouettes;
+using fuzzy::rowPairSlot;
+using fuzzy::startingMemberships;
+using testsupport::sameBits;
+using testsupport::sameBitsOrBothNaN;
 
 using literal::literalIteration;
 using literal::Trace;
@@ -463,8 +466,7 @@ TEST(FuzzySilhouettes, WidthRulesOrderAndSingletons)
             const std::vector<double> row = tableRow(table, r);
             EXPECT_EQ(row[0], r < 3 ? 1 : 2) << c.what;
             EXPECT_EQ(row[1], c.neighbours[r - 1]) << c.what << " row " << r;
-            EXPECT_TRUE(sameBits(row[2], c.widths[r - 1]) ||
-                        (std::isnan(row[2]) && std::isnan(c.widths[r - 1])))
+            EXPECT_TRUE(sameBitsOrBothNaN(row[2], c.widths[r - 1]))
                 << c.what << " row " << r << ": " << row[2];
             EXPECT_EQ(row[3], c.objects[r - 1]) << c.what << " row " << r;
         }

@@ -2,7 +2,9 @@
 // The membership iteration written out as the method states it, kept as the
 // oracle of the optimised routine: slot numbers in double precision, D as a
 // k x n array, every sum over j with the skip of j = i. literal::fuzzyPartition
-// runs it and then the same post-processing as the module.
+// runs it and then the same post-processing as the module. The iteration
+// is one function, written straight through so that it reads as the
+// method does, which takes it past 60 lines.
 #pragma once
 
 #include "fuzzy/fuzzy_partition.hpp"
@@ -30,7 +32,7 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
     auto dd = [&](int i, int j) { return d[slot(i, j) - 1]; };
     Trace t;
     t.powered.assign(static_cast<std::size_t>(n) * k, 0.0);
-    startingMemberships(t.powered.data(), n, k);
+    fuzzy::startingMemberships(t.powered.data(), n, k);
     auto w = [&](int i, int c) -> double& { return t.powered[(i - 1) + n * (c - 1)]; };
     std::vector<double> D(static_cast<std::size_t>(k) * n, 0.0), S(k + 1), E(k + 1), p(k + 1);
     auto Dc = [&](int c, int i) -> double& { return D[(c - 1) + k * (i - 1)]; };
@@ -95,8 +97,7 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
 // The whole routine on top of the literal iteration: the largest
 // dissimilarity, the record, the coefficients, the memberships, then the
 // module's own crisp clustering and silhouettes.
-inline void fuzzyPartition(double* memberships, double* coefficients, std::int32_t* crisp,
-                           double* iterationRecord, double* silhouettes, std::int32_t n, std::int32_t k,
+inline void fuzzyPartition(const fuzzy::Outputs& out, std::int32_t n, std::int32_t k,
                            const double* dissimilarities)
 {
     const std::int64_t slots = 1 + std::int64_t{n} * (n - 1) / 2;
@@ -105,18 +106,18 @@ inline void fuzzyPartition(double* memberships, double* coefficients, std::int32
         if (dissimilarities[slot - 1] > largest)
             largest = dissimilarities[slot - 1];
     const Trace t = literalIteration(n, k, std::vector<double>(dissimilarities, dissimilarities + slots));
-    iterationRecord[0] = static_cast<double>(t.objectives.size() - 1);
-    iterationRecord[1] = t.objectives.back();
+    out.iterationRecord[0] = static_cast<double>(t.objectives.size() - 1);
+    out.iterationRecord[1] = t.objectives.back();
     double f = 0.0;
     for (int c = 1; c <= k; ++c)
         f += t.S[c] / static_cast<double>(n);
-    coefficients[0] = f;
-    coefficients[1] = (static_cast<double>(k) * f - 1.0) / static_cast<double>(k - 1);
+    out.coefficients[0] = f;
+    out.coefficients[1] = (static_cast<double>(k) * f - 1.0) / static_cast<double>(k - 1);
     for (std::size_t e = 0; e < t.powered.size(); ++e)
-        memberships[e] = std::pow(t.powered[e], 1.0 / 2.0);
-    const std::int32_t K = crispClustering(memberships, crisp, n, k);
+        out.memberships[e] = std::pow(t.powered[e], 1.0 / 2.0);
+    const std::int32_t K = fuzzy::crispClustering(out.memberships, out.crisp, n, k);
     if (K > 1 && K < n)
-        fuzzySilhouettes(silhouettes, crisp, K, n, dissimilarities, largest);
+        fuzzy::fuzzySilhouettes(out.silhouettes, out.crisp, K, n, dissimilarities, largest);
 }
 
 } // namespace literal
