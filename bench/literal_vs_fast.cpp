@@ -156,9 +156,12 @@ void hierCase(std::int32_t n, std::int32_t method, std::int32_t mode, const char
             return Prepared(std::move(o), [&d, n, method, mode, literal](Outputs& o) {
                 auto& f = o.doubles;
                 auto& i = o.ints;
-                (literal ? literal::buildHierarchy : buildHierarchy)(i[0].data(), f[0].data(), f[1].data(),
-                                                                     i[1].data(), f[2].data(), n, d.data(),
-                                                                     method, mode);
+                if (literal)
+                    literal::buildHierarchy(i[0].data(), f[0].data(), f[1].data(), i[1].data(), f[2].data(),
+                                            n, d.data(), method, mode);
+                else
+                    hier::buildHierarchy({i[0].data(), f[0].data(), f[1].data(), i[1].data(), f[2].data()}, n,
+                                         d.data(), method, mode);
             });
         },
         1);

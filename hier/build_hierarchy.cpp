@@ -5,12 +5,14 @@
 // Agglomerative: each row of the packed vector keeps its closest pair, so a
 // typical run costs O(n^2) (worst case O(n^3) rescans), updates in place in
 // the working copy; scratch O(n).
-// Divisive: O(size^3) per split as before, but each split gathers its
-// block's dissimilarities once (size^2 doubles of scratch) and sums them
-// column-wise; O(n^2) merge phase.
-// Indices are 1-based as in the method descriptions.
+// Divisive: O(size^3) per split; each split gathers its block's
+// dissimilarities once (size^2 doubles of scratch) and sums them column by
+// column; O(n^2) merge phase.
+// Object numbers and positions are 1-based, with scratch arrays of n + 1
+// elements whose element 0 is not used.
 #include "hier/build_hierarchy.hpp"
 
+#include "common/compiler.hpp"
 #include "common/packed_dissimilarities.hpp"
 
 #include <algorithm>
@@ -19,6 +21,8 @@
 #include <limits>
 #include <new>
 #include <vector>
+
+namespace hier {
 
 namespace {
 
@@ -69,7 +73,7 @@ struct RowBest {
 };
 
 // How many rows ahead the strided column updates fetch their slots.
-constexpr std::int64_t kAhead = 32;
+constexpr std::int64_t kPrefetchAhead = 32;
 
 // Rescans row l over the live k < l (live[0..count)), in increasing k with
 // the same >= test as the full scan, so the last least value wins.
@@ -119,6 +123,7 @@ struct LinkageStep {
         double fa, fb, fc;
         std::int64_t step; // step the factors were made for; 0 = none
     };
+    // Sizes up to this many objects keep their factors in the table.
     static constexpr std::int64_t kTabled = 256;
     std::vector<WardFactors> ward;
     std::int64_t step = 0;
@@ -200,58 +205,82 @@ struct LinkageStep {
     }
 };
 
-// The literal method picks, at every step, the last pair (k ascending, then
+// The plain method picks, at every step, the last pair (k ascending, then
 // l ascending) of least value among the live pairs, from a start of +Inf;
-// when every live pair is NaN it keeps (1, j0). Here each row keeps its own
-// best (value, k); the step's pair is the row of least value, then largest
-// k, then largest l, which is the same pair. A merge of a < b changes only
-// row a (rescanned while its entries are updated in increasing q), entry a
-// of every row l > a, and removes column b from the rows l > b; each of
-// those rows is adjusted in O(1) or marked stale.
+// when every live pair is NaN it keeps the first two live objects. Here each
+// row keeps its own best (value, k); the step's pair is the row of least
+// value, then largest k, then largest l, which is the same pair. A merge of
+// a < b changes only row a (rescanned while its entries are updated in
+// increasing q), entry a of every row l > a, and removes column b from the
+// rows l > b; each of those rows is adjusted in O(1) or marked stale.
 template <std::int32_t Method>
-void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n)
-{
-    std::vector<std::int64_t> clusterSize(n + 1, 1);
-    std::vector<std::int32_t> label(n + 1, 0); // merge label of each live representative
-    // Live representatives, increasing, then kAhead copies of n as padding
-    // for the prefetch reads past the end.
-    std::vector<std::int64_t> live(n + kAhead, n);
-    std::vector<RowBest> best(n + 1, RowBest{kInfinity, 0, true});
-    for (std::int64_t j = 1; j <= n; ++j) {
-        order[j - 1] = static_cast<std::int32_t>(j);
-        label[j] = static_cast<std::int32_t>(-j);
-        live[j - 1] = j;
+class AgglomerativeRun {
+public:
+    AgglomerativeRun(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n)
+        : order_(order), banner_(banner), merge_(merge), work_(work), n_(n), clusterSize_(n + 1, 1),
+          label_(n + 1, 0), live_(n + kPrefetchAhead, n), best_(n + 1, RowBest{kInfinity, 0, true}), count_(n)
+    {
     }
-    // Every object is live at the start: row l is the contiguous run of
-    // pairs (1, l)..(l - 1, l).
-    for (std::int64_t l = 2; l <= n; ++l) {
-        const double* row = work + packedRowStart(l);
-        double h = kInfinity;
-        std::int64_t column = 0;
-        for (std::int64_t k = 1; k < l; ++k) {
-            if (h >= row[k]) {
-                h = row[k];
-                column = k;
-            }
-        }
-        best[l] = RowBest{h, column, true};
-    }
-    std::int64_t count = n;
-    LinkageStep<Method> update;
 
-    for (std::int64_t s = 1; s <= n - 1; ++s) {
-        // Least value, then the largest k, then the largest l. A stale row
-        // is rescanned when its bound could reach the best found so far.
+    void run()
+    {
+        start();
+        for (std::int64_t s = 1; s <= n_ - 1; ++s) {
+            std::int64_t a = 0;
+            std::int64_t b = 0;
+            closestPair(a, b);
+            const double h = work_[packedRowStart(b) + a];
+            merge_[2 * s - 2] = label_[a];
+            merge_[2 * s - 1] = label_[b];
+            label_[a] = static_cast<std::int32_t>(s);
+            placeBlockBehind(a, b, h);
+            update_.start(s, static_cast<double>(clusterSize_[a]), static_cast<double>(clusterSize_[b]), h);
+            const std::int64_t bIndex = updateDissimilarities(a, b);
+            clusterSize_[a] = clusterSize_[a] + clusterSize_[b];
+            clusterSize_[b] = 0;
+            live_.erase(live_.begin() + bIndex);
+            --count_;
+        }
+    }
+
+private:
+    // Every object is its own cluster, labelled -j, in place j of the
+    // order; row l is the contiguous run of pairs (1, l)..(l - 1, l).
+    void start()
+    {
+        for (std::int64_t j = 1; j <= n_; ++j) {
+            order_[j - 1] = static_cast<std::int32_t>(j);
+            label_[j] = static_cast<std::int32_t>(-j);
+            live_[j - 1] = j;
+        }
+        for (std::int64_t l = 2; l <= n_; ++l) {
+            const double* row = work_ + packedRowStart(l);
+            double h = kInfinity;
+            std::int64_t column = 0;
+            for (std::int64_t k = 1; k < l; ++k) {
+                if (h >= row[k]) {
+                    h = row[k];
+                    column = k;
+                }
+            }
+            best_[l] = RowBest{h, column, true};
+        }
+    }
+
+    // Least value, then the largest k, then the largest l. A stale row is
+    // rescanned when its bound could reach the best found so far.
+    void closestPair(std::int64_t& a, std::int64_t& b)
+    {
         double bestValue = kInfinity;
-        std::int64_t a = -1;
-        std::int64_t b = 0;
-        for (std::int64_t i = 1; i < count; ++i) {
-            const std::int64_t l = live[i];
-            RowBest& r = best[l];
+        a = -1;
+        b = 0;
+        for (std::int64_t i = 1; i < count_; ++i) {
+            const std::int64_t l = live_[i];
+            RowBest& r = best_[l];
             if (!r.exact) {
                 if (!(r.value <= bestValue))
                     continue;
-                r = scanRow(work, l, live.data(), i);
+                r = scanRow(work_, l, live_.data(), i);
             }
             if (r.value < bestValue || (r.value == bestValue && r.column >= a)) {
                 bestValue = r.value;
@@ -262,72 +291,92 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
         if (a == 0) {
             // Every live pair is NaN: the pair of the first two live objects.
             a = 1;
-            b = live[1];
+            b = live_[1];
         }
-        const double h = work[packedRowStart(b) + a];
+    }
 
-        merge[2 * s - 2] = label[a];
-        merge[2 * s - 1] = label[b];
-        label[a] = static_cast<std::int32_t>(s);
-
-        std::int32_t* const orderEnd = order + n;
-        const std::int64_t pa = std::find(order, orderEnd, static_cast<std::int32_t>(a)) - order + 1;
-        const std::int64_t pb = std::find(order, orderEnd, static_cast<std::int32_t>(b)) - order + 1;
-        banner[pb - 1] = h;
-        const std::int64_t p = pa + clusterSize[a];
+    // b's block moves right behind a's block, its first banner height
+    // becoming h; the blocks in between shift behind it, order and banner
+    // entries together.
+    void placeBlockBehind(std::int64_t a, std::int64_t b, double h)
+    {
+        std::int32_t* const orderEnd = order_ + n_;
+        const std::int64_t pa = std::find(order_, orderEnd, static_cast<std::int32_t>(a)) - order_ + 1;
+        const std::int64_t pb = std::find(order_, orderEnd, static_cast<std::int32_t>(b)) - order_ + 1;
+        banner_[pb - 1] = h;
+        const std::int64_t p = pa + clusterSize_[a];
         if (p != pb) {
-            const std::int64_t end = pb + clusterSize[b]; // one past b's block
-            std::rotate(order + (p - 1), order + (pb - 1), order + (end - 1));
-            std::rotate(banner + (p - 1), banner + (pb - 1), banner + (end - 1));
+            const std::int64_t end = pb + clusterSize_[b]; // one past b's block
+            std::rotate(order_ + (p - 1), order_ + (pb - 1), order_ + (end - 1));
+            std::rotate(banner_ + (p - 1), banner_ + (pb - 1), banner_ + (end - 1));
         }
+    }
 
-        update.start(s, static_cast<double>(clusterSize[a]), static_cast<double>(clusterSize[b]), h);
-        double* const rowA = work + packedRowStart(a);
-        double* const rowB = work + packedRowStart(b);
+    // The merged cluster's value to every other live q, in increasing q,
+    // keeping the row bests current. Returns the index of b in live_.
+    std::int64_t updateDissimilarities(std::int64_t a, std::int64_t b)
+    {
+        double* const rowA = work_ + packedRowStart(a);
+        double* const rowB = work_ + packedRowStart(b);
         double rowAValue = kInfinity;
         std::int64_t rowAColumn = 0;
         std::int64_t i = 0;
         // q < a: row a and row b, both contiguous.
-        for (; live[i] < a; ++i) {
-            const std::int64_t q = live[i];
-            const double x = update.apply(rowA[q], rowB[q], clusterSize[q]);
+        for (; live_[i] < a; ++i) {
+            const std::int64_t q = live_[i];
+            const double x = update_.apply(rowA[q], rowB[q], clusterSize_[q]);
             if (rowAValue >= x) {
                 rowAValue = x;
                 rowAColumn = q;
             }
         }
         if (a >= 2)
-            best[a] = RowBest{rowAValue, rowAColumn, true};
+            best_[a] = RowBest{rowAValue, rowAColumn, true};
         ++i; // a itself
-        std::int64_t bIndex = i;
         // a < q < b: entry a of row q, and row b.
-        for (; live[i] < b; ++i) {
-            const std::int64_t q = live[i];
-            __builtin_prefetch(work + packedRowStart(live[i + kAhead]) + a, 1);
-            const double x = update.apply(work[packedRowStart(q) + a], rowB[q], clusterSize[q]);
-            entryChanged(best[q], a, x);
+        for (; live_[i] < b; ++i) {
+            const std::int64_t q = live_[i];
+            MEXCLUSTER_PREFETCH_WRITE(work_ + packedRowStart(live_[i + kPrefetchAhead]) + a);
+            const double x = update_.apply(work_[packedRowStart(q) + a], rowB[q], clusterSize_[q]);
+            entryChanged(best_[q], a, x);
         }
-        bIndex = i;
+        const std::int64_t bIndex = i;
         ++i; // b itself
         // q > b: entries a and b of row q.
-        for (; i < count; ++i) {
-            const std::int64_t q = live[i];
-            double* const rowQ = work + packedRowStart(q);
-            const std::int64_t ahead = live[i + kAhead];
-            __builtin_prefetch(work + packedRowStart(ahead) + a, 1);
-            __builtin_prefetch(work + packedRowStart(ahead) + b, 1);
-            const double x = update.apply(rowQ[a], rowQ[b], clusterSize[q]);
-            RowBest& r = best[q];
+        for (; i < count_; ++i) {
+            const std::int64_t q = live_[i];
+            double* const rowQ = work_ + packedRowStart(q);
+            const std::int64_t ahead = live_[i + kPrefetchAhead];
+            MEXCLUSTER_PREFETCH_WRITE(work_ + packedRowStart(ahead) + a);
+            MEXCLUSTER_PREFETCH_WRITE(work_ + packedRowStart(ahead) + b);
+            const double x = update_.apply(rowQ[a], rowQ[b], clusterSize_[q]);
+            RowBest& r = best_[q];
             if (r.column == b)
                 r.exact = false;
             entryChanged(r, a, x);
         }
-
-        clusterSize[a] = clusterSize[a] + clusterSize[b];
-        clusterSize[b] = 0;
-        live.erase(live.begin() + bIndex);
-        --count;
+        return bIndex;
     }
+
+    std::int32_t* order_;
+    double* banner_;
+    std::int32_t* merge_;
+    double* work_;
+    std::int64_t n_;
+    std::vector<std::int64_t> clusterSize_;
+    std::vector<std::int32_t> label_; // merge label of each live representative
+    // Live representatives, increasing, then kPrefetchAhead copies of n as
+    // padding for the prefetch reads past the end.
+    std::vector<std::int64_t> live_;
+    std::vector<RowBest> best_;
+    std::int64_t count_; // live representatives
+    LinkageStep<Method> update_;
+};
+
+template <std::int32_t Method>
+void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n)
+{
+    AgglomerativeRun<Method>(order, banner, merge, work, n).run();
 }
 
 } // namespace
@@ -359,24 +408,18 @@ void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* mer
 
 namespace {
 
-#if defined(__GNUC__) && !defined(__clang__)
-#define HIER_VECTORISED __attribute__((optimize("tree-loop-vectorize")))
-#else
-#define HIER_VECTORISED
-#endif
-
 // acc[c] = acc[c] + r[c] for c < count: one accumulator a column, so every
 // sum still takes its terms one at a time in the order of the rows given.
-// Vectorising these loops adds whole columns side by side and changes no
-// result; -O2 alone leaves them scalar.
-HIER_VECTORISED inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
+// Vectorising these loops (the source's build options ask for it) adds
+// whole columns side by side and changes no result.
+inline void addRow(double* __restrict acc, const double* __restrict r, std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)
         acc[c] = acc[c] + r[c];
 }
 
-HIER_VECTORISED inline void addTwoRows(double* __restrict acc, const double* __restrict r1,
-                                       const double* __restrict r2, std::int64_t count)
+inline void addTwoRows(double* __restrict acc, const double* __restrict r1, const double* __restrict r2,
+                       std::int64_t count)
 {
     for (std::int64_t c = 0; c < count; ++c)
         acc[c] = (acc[c] + r1[c]) + r2[c];
@@ -510,188 +553,257 @@ private:
     bool stored_ = true;
 };
 
-} // namespace
+// One divisive run: the order, banner and block sizes by position, split
+// after split, then the merge steps read from the banner.
+class DivisiveRun {
+public:
+    DivisiveRun(std::int32_t* order, double* banner, std::int32_t* merge, const double* work, std::int64_t n,
+                std::int64_t blockMatrixLimit)
+        : order_(order), banner_(banner), merge_(merge), work_(work), n_(n), clusterSize_(n + 1, 0),
+          block_(work, n, blockMatrixLimit), sumMain_(n), sumSplinter_(n)
+    {
+    }
 
-// The steps and comparisons of the literal method, with each split's
-// dissimilarities gathered once into a block matrix and the sums of a pass
-// taken for all candidates at once (column by column, each in the literal
-// order of its terms).
-void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n, std::int64_t blockMatrixLimit)
-{
-    auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
-    auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
+    void run()
+    {
+        for (std::int64_t j = 1; j <= n_; ++j) {
+            clusterSize_[j] = 0;
+            ban(j) = 0.0;
+            ord(j) = static_cast<std::int32_t>(j);
+        }
+        clusterSize_[1] = n_;
+        largestValue_ = largestDissimilarity();
+
+        std::int64_t blockStart = 1;
+        for (std::int64_t splitCount = 1;; ++splitCount) {
+            const std::int64_t blockEnd = blockStart + clusterSize_[blockStart] - 1;
+            if (clusterSize_[blockStart] == 2)
+                splitPair(blockStart, blockEnd);
+            else
+                splitBlock(blockStart, blockEnd, splitCount == 1);
+            if (splitCount + 1 == n_)
+                break; // every object stands alone
+            blockStart = nextBlock(blockStart, blockEnd);
+        }
+        mergeStepsFromBanner();
+    }
+
+private:
+    std::int32_t& ord(std::int64_t p) { return order_[p - 1]; }
+    double& ban(std::int64_t p) { return banner_[p - 1]; }
+
+    // The largest value among all slots, from 0, replaced on strictly
+    // greater: the level of the first split.
+    double largestDissimilarity() const
+    {
+        double largest = 0.0;
+        const std::int64_t slots = packedSlotCount(n_);
+        for (std::int64_t s = 1; s <= slots; ++s) {
+            if (largest < work_[s - 1])
+                largest = work_[s - 1];
+        }
+        return largest;
+    }
+
     // Moves the object at position from to position to (from < to), shifting
     // the ones in between one place down.
-    auto moveRight = [&](std::int64_t from, std::int64_t to) {
+    void moveRight(std::int64_t from, std::int64_t to)
+    {
         const std::int32_t taken = ord(from);
         for (std::int64_t m = from; m < to; ++m)
             ord(m) = ord(m + 1);
         ord(to) = taken;
-    };
-
-    // clusterSize[p]: size of the block starting at position p, 0 inside a
-    // block; -1 in the merge phase once p's split became a merge step.
-    std::vector<std::int64_t> clusterSize(n + 1, 0);
-    for (std::int64_t j = 1; j <= n; ++j) {
-        clusterSize[j] = 0;
-        ban(j) = 0.0;
-        ord(j) = static_cast<std::int32_t>(j);
-    }
-    clusterSize[1] = n;
-
-    double cs = 0.0;
-    const std::int64_t slots = packedSlotCount(n);
-    for (std::int64_t s = 1; s <= slots; ++s) {
-        if (cs < work[s - 1])
-            cs = work[s - 1];
     }
 
-    SplitBlock block(work, n, blockMatrixLimit);
-    std::vector<double> sumMain(n);
-    std::vector<double> sumSplinter(n);
+    // A block of two parts into two single objects at their dissimilarity.
+    void splitPair(std::int64_t blockStart, std::int64_t blockEnd)
+    {
+        clusterSize_[blockStart] = 1;
+        clusterSize_[blockEnd] = 1;
+        ban(blockEnd) = block_.dissimilarity(ord(blockStart), ord(blockEnd));
+    }
 
-    std::int64_t ja = 1;
-    std::int64_t c = 1;
-    for (;;) {
-        const std::int64_t jb = ja + clusterSize[ja] - 1;
-        if (clusterSize[ja] == 2) {
-            clusterSize[ja] = 1;
-            clusterSize[jb] = 1;
-            ban(jb) = block.dissimilarity(ord(ja), ord(jb));
-        } else {
-            const std::int64_t size = jb - ja + 1;
-            const double diameter = block.gather(&ord(ja), size);
+    void splitBlock(std::int64_t blockStart, std::int64_t blockEnd, bool wholeSet)
+    {
+        const std::int64_t size = blockEnd - blockStart + 1;
+        const double diameter = block_.gather(&ord(blockStart), size);
+        startSplinter(blockStart, blockEnd);
+        const std::int64_t mainEnd = growSplinter(blockStart, blockEnd);
+        const std::int64_t secondStart = putSmallerFirstInFront(blockStart, blockEnd, mainEnd);
+        ban(secondStart) = wholeSet ? largestValue_ : diameter;
+    }
 
-            // Seed: the last position of largest sum. The classic start of
-            // -1 finds none when every sum is below -1 or NaN; -Inf picks
-            // the same position whenever that start finds one, and jb stands
-            // when every sum is NaN.
-            block.sumRows(sumMain.data(), &ord(ja), size, size);
-            double best = -kInfinity;
-            std::int64_t ls = jb;
-            for (std::int64_t l = ja; l <= jb; ++l) {
-                const double sum = sumMain[block.columnOf(ord(l))];
-                if (best <= sum) {
-                    best = sum;
-                    ls = l;
-                }
+    // The seed of the splinter group is the last position of largest sum of
+    // dissimilarities to the block; it moves to the block's end. The classic
+    // start of -1 finds none when every sum is below -1 or NaN; -Inf picks
+    // the same position whenever that start finds one, and the block's end
+    // stands when every sum is NaN.
+    void startSplinter(std::int64_t blockStart, std::int64_t blockEnd)
+    {
+        const std::int64_t size = blockEnd - blockStart + 1;
+        block_.sumRows(sumMain_.data(), &ord(blockStart), size, size);
+        double best = -kInfinity;
+        std::int64_t seed = blockEnd;
+        for (std::int64_t l = blockStart; l <= blockEnd; ++l) {
+            const double sum = sumMain_[block_.columnOf(ord(l))];
+            if (best <= sum) {
+                best = sum;
+                seed = l;
             }
-            clusterSize[ja] = clusterSize[ja] - 1;
-            clusterSize[jb] = 1;
-            block.dropColumn(ord(ls), size);
-            if (ls != jb)
-                moveRight(ls, jb);
-
-            // Growth of the splinter group jma + 1..jb; the main group's
-            // members hold the columns 0..jma - ja.
-            std::int64_t jma = jb - 1;
-            std::int64_t jmb = jma + 1;
-            double g = 0.0;
-            for (;;) {
-                g = g + 1.0;
-                const std::int64_t columns = jma - ja + 1;
-                block.sumRows(sumMain.data(), &ord(ja), columns, columns);
-                block.sumRows(sumSplinter.data(), &ord(jma + 1), jb - jma, columns);
-                double bestDiff = -1.0;
-                std::int64_t lw = 0;
-                for (std::int64_t l = ja; l <= jma; ++l) {
-                    const std::int64_t col = block.columnOf(ord(l));
-                    const double da = sumMain[col] / static_cast<double>(jma - ja);
-                    const double db = sumSplinter[col] / g;
-                    const double diff = da - db;
-                    if (bestDiff < diff) {
-                        bestDiff = diff;
-                        lw = l;
-                    }
-                }
-                jmb = jma + 1;
-                if (!(bestDiff > 0.0))
-                    break; // bestDiff > 0 > -1 means lw was set
-                block.dropColumn(ord(lw), columns);
-                if (lw != jma)
-                    moveRight(lw, jma);
-                for (std::int64_t j = jmb; j <= jb; ++j) {
-                    if (ord(j - 1) < ord(j))
-                        break;
-                    std::swap(ord(j - 1), ord(j));
-                }
-                clusterSize[ja] = clusterSize[ja] - 1;
-                clusterSize[jma] = clusterSize[jmb] + 1;
-                clusterSize[jmb] = 0;
-                jma = jma - 1;
-                jmb = jma + 1;
-                if (jma == ja)
-                    break;
-            }
-
-            // The part holding the smaller first object goes in front.
-            if (ord(ja) >= ord(jmb)) {
-                std::rotate(&ord(ja), &ord(jmb), &ord(ja) + (jb + 1 - ja));
-                const std::int64_t splinterSize = clusterSize[jmb];
-                const std::int64_t mainSize = clusterSize[ja];
-                clusterSize[ja] = splinterSize;
-                clusterSize[jmb] = 0;
-                jma = ja + jb - jma - 1;
-                jmb = jma + 1;
-                clusterSize[jmb] = mainSize;
-            }
-
-            ban(jmb) = c == 1 ? cs : diameter;
         }
+        clusterSize_[blockStart] = clusterSize_[blockStart] - 1;
+        clusterSize_[blockEnd] = 1;
+        block_.dropColumn(ord(seed), size);
+        if (seed != blockEnd)
+            moveRight(seed, blockEnd);
+    }
 
-        c = c + 1;
-        if (c == n)
-            break;
-        // Next block: the second part of the block just split when it holds
-        // more than one object, else onward, wrapping past position n. Every
-        // block has at least one object, and one of the c blocks at least two.
-        if (jb == n)
-            ja = 1;
-        else
-            ja = ja + clusterSize[ja];
+    // Moves objects from the main group to the splinter group while one is
+    // on average closer to it: the first of largest positive difference
+    // between its mean dissimilarity to the rest of the main group and to
+    // the splinter group. The main group's members hold the block's columns
+    // 0..mainEnd - blockStart. Returns the main group's last position.
+    std::int64_t growSplinter(std::int64_t blockStart, std::int64_t blockEnd)
+    {
+        std::int64_t mainEnd = blockEnd - 1;
+        double splinterCount = 0.0;
         for (;;) {
-            if (ja > n)
-                ja = 1;
-            if (clusterSize[ja] > 1)
-                break;
-            ja = ja + clusterSize[ja];
+            splinterCount = splinterCount + 1.0;
+            const std::int64_t columns = mainEnd - blockStart + 1;
+            block_.sumRows(sumMain_.data(), &ord(blockStart), columns, columns);
+            block_.sumRows(sumSplinter_.data(), &ord(mainEnd + 1), blockEnd - mainEnd, columns);
+            double bestDiff = -1.0;
+            std::int64_t leaving = 0;
+            for (std::int64_t l = blockStart; l <= mainEnd; ++l) {
+                const std::int64_t column = block_.columnOf(ord(l));
+                const double toMain = sumMain_[column] / static_cast<double>(mainEnd - blockStart);
+                const double toSplinter = sumSplinter_[column] / splinterCount;
+                const double diff = toMain - toSplinter;
+                if (bestDiff < diff) {
+                    bestDiff = diff;
+                    leaving = l;
+                }
+            }
+            if (!(bestDiff > 0.0))
+                return mainEnd; // bestDiff > 0 > -1 means leaving was set
+            moveToSplinter(leaving, mainEnd, blockEnd, columns);
+            clusterSize_[blockStart] = clusterSize_[blockStart] - 1;
+            clusterSize_[mainEnd] = clusterSize_[mainEnd + 1] + 1;
+            clusterSize_[mainEnd + 1] = 0;
+            mainEnd = mainEnd - 1;
+            if (mainEnd == blockStart)
+                return mainEnd; // one object left in the main group
         }
     }
 
-    // Merge phase: lowest split first, the last position among equals. A
-    // split level of NaN never compares, so when only NaN levels are left
-    // the last unmerged position is taken.
-    for (std::int64_t s = 1; s <= n - 1; ++s) {
-        double m = cs;
-        std::int64_t chosen = 0;
-        std::int64_t lastOpen = 0;
-        for (std::int64_t p = 2; p <= n; ++p) {
-            if (clusterSize[p] < 0)
-                continue;
-            lastOpen = p;
-            if (m >= ban(p)) {
-                m = ban(p);
-                chosen = p;
-            }
+    // The object at leaving goes to the main group's end, the splinter
+    // group's new first position, and then down the splinter group to its
+    // place in increasing object number.
+    void moveToSplinter(std::int64_t leaving, std::int64_t mainEnd, std::int64_t blockEnd,
+                        std::int64_t columns)
+    {
+        block_.dropColumn(ord(leaving), columns);
+        if (leaving != mainEnd)
+            moveRight(leaving, mainEnd);
+        for (std::int64_t j = mainEnd + 1; j <= blockEnd; ++j) {
+            if (ord(j - 1) < ord(j))
+                break;
+            std::swap(ord(j - 1), ord(j));
         }
-        if (chosen == 0)
-            chosen = lastOpen;
-        clusterSize[chosen] = -1;
-        merge[2 * s - 2] = resolveMergeLabel(merge, ord(chosen - 1), s);
-        merge[2 * s - 1] = resolveMergeLabel(merge, ord(chosen), s);
     }
+
+    // The part holding the smaller first object goes in front, each part
+    // keeping its order and its size at its first position. Returns the
+    // second part's first position.
+    std::int64_t putSmallerFirstInFront(std::int64_t blockStart, std::int64_t blockEnd, std::int64_t mainEnd)
+    {
+        const std::int64_t splinterStart = mainEnd + 1;
+        if (ord(blockStart) < ord(splinterStart))
+            return splinterStart;
+        std::rotate(&ord(blockStart), &ord(splinterStart), &ord(blockStart) + (blockEnd + 1 - blockStart));
+        const std::int64_t splinterSize = clusterSize_[splinterStart];
+        const std::int64_t mainSize = clusterSize_[blockStart];
+        clusterSize_[blockStart] = splinterSize;
+        clusterSize_[splinterStart] = 0;
+        const std::int64_t secondStart = blockStart + blockEnd - mainEnd;
+        clusterSize_[secondStart] = mainSize;
+        return secondStart;
+    }
+
+    // The block split next: the second part of the block just split when it
+    // holds more than one object, else onward, wrapping past position n.
+    // Every block has at least one object, and one block at least two.
+    std::int64_t nextBlock(std::int64_t blockStart, std::int64_t blockEnd) const
+    {
+        std::int64_t next = blockEnd == n_ ? 1 : blockStart + clusterSize_[blockStart];
+        for (;;) {
+            if (next > n_)
+                next = 1;
+            if (clusterSize_[next] > 1)
+                return next;
+            next = next + clusterSize_[next];
+        }
+    }
+
+    // Lowest split first, the last position among equals, each split joining
+    // the clusters on its two sides. A split level of NaN never compares, so
+    // when only NaN levels are left the last unmerged position is taken.
+    void mergeStepsFromBanner()
+    {
+        for (std::int64_t s = 1; s <= n_ - 1; ++s) {
+            double lowest = largestValue_;
+            std::int64_t chosen = 0;
+            std::int64_t lastOpen = 0;
+            for (std::int64_t p = 2; p <= n_; ++p) {
+                if (clusterSize_[p] < 0)
+                    continue;
+                lastOpen = p;
+                if (lowest >= ban(p)) {
+                    lowest = ban(p);
+                    chosen = p;
+                }
+            }
+            if (chosen == 0)
+                chosen = lastOpen;
+            clusterSize_[chosen] = -1;
+            merge_[2 * s - 2] = resolveMergeLabel(merge_, ord(chosen - 1), s);
+            merge_[2 * s - 1] = resolveMergeLabel(merge_, ord(chosen), s);
+        }
+    }
+
+    std::int32_t* order_;
+    double* banner_;
+    std::int32_t* merge_;
+    const double* work_;
+    std::int64_t n_;
+    // clusterSize_[p]: size of the block starting at position p, 0 inside a
+    // block; -1 in the merge phase once p's split became a merge step.
+    std::vector<std::int64_t> clusterSize_;
+    SplitBlock block_;
+    std::vector<double> sumMain_;
+    std::vector<double> sumSplinter_;
+    double largestValue_ = 0.0;
+};
+
+} // namespace
+
+void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
+                      std::int64_t n, std::int64_t blockMatrixLimit)
+{
+    DivisiveRun(order, banner, merge, work, n, blockMatrixLimit).run();
 }
 
-void buildHierarchy(std::int32_t* order, double* banner, double* coefficient, std::int32_t* merge,
-                    double* workDissimilarities, std::int64_t n, const double* dissimilarities,
+void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
                     std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
     const std::int64_t slots = packedSlotCount(n);
-    std::memcpy(workDissimilarities, dissimilarities, static_cast<std::size_t>(slots) * sizeof(double));
-    if (hierarchyMode == 1)
-        agglomerativeNesting(order, banner, merge, workDissimilarities, n, linkageMethod);
+    double* const work = outputs.workDissimilarities;
+    std::memcpy(work, dissimilarities, static_cast<std::size_t>(slots) * sizeof(double));
+    if (hierarchyMode == kAgglomerativeMode)
+        agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work, n, linkageMethod);
     else
-        divisiveAnalysis(order, banner, merge, workDissimilarities, n);
-    *coefficient = bannerCoefficient(n, banner);
+        divisiveAnalysis(outputs.order, outputs.banner, outputs.merge, work, n);
+    *outputs.coefficient = bannerCoefficient(n, outputs.banner);
 }
+
+} // namespace hier

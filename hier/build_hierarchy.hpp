@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace hier {
+
 // Linkage methods of the agglomerative branch; any other value leaves the
 // dissimilarities of the merged cluster those of its lower-numbered part.
 enum LinkageMethod : std::int32_t {
@@ -16,21 +18,33 @@ enum LinkageMethod : std::int32_t {
     kWeightedAverageLinkage = 5,
 };
 
+// The mode value that selects the agglomerative branch; every other value
+// selects the divisive one.
+constexpr std::int32_t kAgglomerativeMode = 1;
+
+// Where buildHierarchy writes its results, each of the size given and
+// zero-filled on entry.
+struct HierarchyOutputs {
+    std::int32_t* order;         // n object numbers
+    double* banner;              // n heights
+    double* coefficient;         // 1 value
+    std::int32_t* merge;         // 2n - 2 labels, two a merge step
+    double* workDissimilarities; // 1 + n(n-1)/2 values: the working copy after the run
+};
+
 // Copies slots 1..1 + n(n-1)/2 of dissimilarities into workDissimilarities,
-// runs agglomerativeNesting when hierarchyMode is 1 and divisiveAnalysis
-// otherwise, then stores bannerCoefficient(n, banner) in *coefficient.
+// runs agglomerativeNesting when hierarchyMode is kAgglomerativeMode and
+// divisiveAnalysis otherwise, then stores bannerCoefficient(n, banner) in
+// *coefficient.
 //
-// Preconditions: n >= 2; dissimilarities holds at least 1 + n(n-1)/2 values
-// and workDissimilarities room for as many; order and banner have n
-// elements, merge 2n - 2; order, banner and merge start zero-filled.
+// Preconditions: n >= 2; dissimilarities holds at least 1 + n(n-1)/2 values.
 // Any double values are accepted (negative, infinite, NaN): the result is
 // then whatever the steps give, but every step still chooses a pair.
 //
 // Example: n = 3, slots {0, 1, 4, 2} (d(2,1) = 1, d(3,1) = 4, d(3,2) = 2),
 // average linkage: merge (-1, -2), (1, -3); order (1, 2, 3);
 // banner (0, 1, 3); coefficient 4/9.
-void buildHierarchy(std::int32_t* order, double* banner, double* coefficient, std::int32_t* merge,
-                    double* workDissimilarities, std::int64_t n, const double* dissimilarities,
+void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
                     std::int32_t linkageMethod, std::int32_t hierarchyMode);
 
 // Bottom-up merging of the closest pair of clusters, n - 1 times. Reads and
@@ -58,3 +72,5 @@ std::int32_t resolveMergeLabel(const std::int32_t* merge, std::int32_t object, s
 // Mean over positions of 1 - (lower neighbouring banner height) / (largest
 // height). NaN when every height is 0. Requires n >= 2.
 double bannerCoefficient(std::int64_t n, const double* banner);
+
+} // namespace hier

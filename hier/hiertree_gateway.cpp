@@ -46,6 +46,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* work = outputs.createDouble(4, 1, rows);
     const double* input = mxGetPr(dissimilarities);
     gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in hiertree.", [&] {
-        buildHierarchy(order, banner, coefficient, merge, work, n, input, linkageMethod, hierarchyMode);
+        hier::buildHierarchy({order, banner, coefficient, merge, work}, n, input, linkageMethod,
+                             hierarchyMode);
     });
 }

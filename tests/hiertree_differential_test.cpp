@@ -5,12 +5,12 @@
 #include "common/packed_dissimilarities.hpp"
 #include "hier/build_hierarchy.hpp"
 #include "reference/hiertree_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -28,48 +28,36 @@ struct Result {
     std::vector<double> work;
 };
 
-template <typename Routine>
-Result run(Routine routine, std::int64_t n, const std::vector<double>& slots, std::int32_t method,
-           std::int32_t mode)
+Result emptyResult(std::int64_t n, std::size_t slotCount)
 {
     Result r;
     r.order.assign(n, 0);
     r.banner.assign(n, 0.0);
     r.merge.assign(2 * n - 2, 0);
-    r.work.assign(slots.size(), 0.0);
-    routine(r.order.data(), r.banner.data(), &r.coefficient, r.merge.data(), r.work.data(), n, slots.data(),
-            method, mode);
+    r.work.assign(slotCount, 0.0);
     return r;
 }
 
-// Equal bits, or NaN on both sides: the sign and payload of a NaN depend on
-// which operand the compiler puts first, which it may choose freely.
-bool sameBits(double a, double b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof(double)) == 0;
-}
-
-bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a[i], b[i]))
-            return false;
-    return true;
-}
+// NaN results may differ in sign and payload: which operand the compiler
+// puts first decides them, and it may choose freely.
+using testsupport::sameBitsOrBothNaN;
 
 void expectSame(std::int64_t n, const std::vector<double>& slots, std::int32_t method, std::int32_t mode)
 {
     SCOPED_TRACE(testing::Message() << "n " << n << " method " << method << " mode " << mode);
-    const Result fast = run(buildHierarchy, n, slots, method, mode);
-    const Result slow = run(literal::buildHierarchy, n, slots, method, mode);
+    Result fast = emptyResult(n, slots.size());
+    hier::buildHierarchy(
+        {fast.order.data(), fast.banner.data(), &fast.coefficient, fast.merge.data(), fast.work.data()}, n,
+        slots.data(), method, mode);
+    Result slow = emptyResult(n, slots.size());
+    literal::buildHierarchy(slow.order.data(), slow.banner.data(), &slow.coefficient, slow.merge.data(),
+                            slow.work.data(), n, slots.data(), method, mode);
     EXPECT_EQ(fast.merge, slow.merge);
     EXPECT_EQ(fast.order, slow.order);
-    EXPECT_TRUE(sameBits(fast.banner, slow.banner));
-    EXPECT_TRUE(sameBits(fast.coefficient, slow.coefficient))
+    EXPECT_TRUE(sameBitsOrBothNaN(fast.banner, slow.banner));
+    EXPECT_TRUE(sameBitsOrBothNaN(fast.coefficient, slow.coefficient))
         << fast.coefficient << " vs " << slow.coefficient;
-    EXPECT_TRUE(sameBits(fast.work, slow.work));
+    EXPECT_TRUE(sameBitsOrBothNaN(fast.work, slow.work));
 }
 
 // Kinds of random dissimilarities: few distinct values (many ties), zeros
@@ -207,19 +195,14 @@ TEST(HiertreeDifferential, DivisiveWithRowsGathered)
             trial % 5 == 4 ? gridPoints(rng, n) : randomSlots(rng, n, static_cast<Kind>(trial % 4));
         const std::int64_t limit = trial % 2 == 0 ? 0 : 4;
         SCOPED_TRACE(testing::Message() << "n " << n << " limit " << limit << " trial " << trial);
-        Result fast;
-        fast.order.assign(n, 0);
-        fast.banner.assign(n, 0.0);
-        fast.merge.assign(2 * n - 2, 0);
-        divisiveAnalysis(fast.order.data(), fast.banner.data(), fast.merge.data(), slots.data(), n, limit);
-        Result slow;
-        slow.order.assign(n, 0);
-        slow.banner.assign(n, 0.0);
-        slow.merge.assign(2 * n - 2, 0);
+        Result fast = emptyResult(n, 0);
+        hier::divisiveAnalysis(fast.order.data(), fast.banner.data(), fast.merge.data(), slots.data(), n,
+                               limit);
+        Result slow = emptyResult(n, 0);
         literal::divisiveAnalysis(slow.order.data(), slow.banner.data(), slow.merge.data(), slots.data(), n);
         EXPECT_EQ(fast.merge, slow.merge);
         EXPECT_EQ(fast.order, slow.order);
-        EXPECT_TRUE(sameBits(fast.banner, slow.banner));
+        EXPECT_TRUE(sameBitsOrBothNaN(fast.banner, slow.banner));
         if (HasFailure())
             return;
     }

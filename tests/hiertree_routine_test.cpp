@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace hier;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -33,7 +35,7 @@ Hierarchy run(std::int64_t n, const std::vector<double>& slots, std::int32_t met
     h.banner.assign(n, 0.0);
     h.merge.assign(2 * n - 2, 0);
     h.work.assign(slots.size(), 0.0);
-    buildHierarchy(h.order.data(), h.banner.data(), &h.coefficient, h.merge.data(), h.work.data(), n,
+    buildHierarchy({h.order.data(), h.banner.data(), &h.coefficient, h.merge.data(), h.work.data()}, n,
                    slots.data(), method, mode);
     return h;
 }

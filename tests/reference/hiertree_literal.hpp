@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/packed_dissimilarities.hpp"
+#include "hier/build_hierarchy.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,40 +18,14 @@ namespace literal {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Linkage method numbers, as the routine takes them.
-constexpr std::int32_t kAverageLinkage = 1;
-constexpr std::int32_t kSingleLinkage = 2;
-constexpr std::int32_t kCompleteLinkage = 3;
-constexpr std::int32_t kWardLinkage = 4;
-constexpr std::int32_t kWeightedAverageLinkage = 5;
+using hier::kAverageLinkage;
+using hier::kCompleteLinkage;
+using hier::kSingleLinkage;
+using hier::kWardLinkage;
+using hier::kWeightedAverageLinkage;
 
-inline std::int32_t resolveMergeLabel(const std::int32_t* merge, std::int32_t object, std::int64_t step)
-{
-    std::int32_t label = -object;
-    for (std::int64_t t = 1; t <= step - 1; ++t) {
-        if (merge[2 * t - 2] == label || merge[2 * t - 1] == label)
-            label = static_cast<std::int32_t>(t);
-    }
-    return label;
-}
-
-inline double bannerCoefficient(std::int64_t n, const double* banner)
-{
-    auto ban = [banner](std::int64_t p) { return banner[p - 1]; };
-    double sup = 0.0;
-    for (std::int64_t p = 2; p <= n; ++p) {
-        if (sup < ban(p))
-            sup = ban(p);
-    }
-    double sum = 0.0;
-    for (std::int64_t p = 1; p <= n; ++p) {
-        const std::int64_t pl = p == 1 ? 2 : p;
-        const std::int64_t pr = p == n ? n : p + 1;
-        const double m = ban(pl) > ban(pr) ? ban(pr) : ban(pl);
-        sum = (sum + 1.0) - m / sup;
-    }
-    return sum / static_cast<double>(n);
-}
+using hier::bannerCoefficient;
+using hier::resolveMergeLabel;
 
 inline void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
                                  std::int64_t n, std::int32_t linkageMethod)
@@ -192,118 +167,120 @@ inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* 
     }
     clusterSize[1] = n;
 
-    double cs = 0.0;
+    double largestValue = 0.0;
     const std::int64_t slots = packedSlotCount(n);
     for (std::int64_t s = 1; s <= slots; ++s) {
-        if (cs < work[s - 1])
-            cs = work[s - 1];
+        if (largestValue < work[s - 1])
+            largestValue = work[s - 1];
     }
 
-    std::int64_t ja = 1;
-    std::int64_t c = 1;
+    std::int64_t blockStart = 1;
+    std::int64_t splitCount = 1;
     for (;;) {
-        const std::int64_t jb = ja + clusterSize[ja] - 1;
-        if (clusterSize[ja] == 2) {
-            clusterSize[ja] = 1;
-            clusterSize[jb] = 1;
-            ban(jb) = dis(ord(ja), ord(jb));
+        const std::int64_t blockEnd = blockStart + clusterSize[blockStart] - 1;
+        if (clusterSize[blockStart] == 2) {
+            clusterSize[blockStart] = 1;
+            clusterSize[blockEnd] = 1;
+            ban(blockEnd) = dis(ord(blockStart), ord(blockEnd));
         } else {
             // Seed: the last position of largest sum. The classic start of
             // -1 finds none when every sum is below -1 or NaN; -Inf picks
-            // the same position whenever that start finds one, and jb stands
+            // the same position whenever that start finds one, and blockEnd stands
             // when every sum is NaN.
             double best = -kInfinity;
-            std::int64_t ls = jb;
-            for (std::int64_t l = ja; l <= jb; ++l) {
-                const double sum = sumTo(ord(l), ja, jb);
+            std::int64_t seed = blockEnd;
+            for (std::int64_t l = blockStart; l <= blockEnd; ++l) {
+                const double sum = sumTo(ord(l), blockStart, blockEnd);
                 if (best <= sum) {
                     best = sum;
-                    ls = l;
+                    seed = l;
                 }
             }
-            clusterSize[ja] = clusterSize[ja] - 1;
-            clusterSize[jb] = 1;
-            if (ls != jb)
-                moveRight(ls, jb);
+            clusterSize[blockStart] = clusterSize[blockStart] - 1;
+            clusterSize[blockEnd] = 1;
+            if (seed != blockEnd)
+                moveRight(seed, blockEnd);
 
-            // Growth of the splinter group jma + 1..jb.
-            std::int64_t jma = jb - 1;
-            std::int64_t jmb = jma + 1;
-            double g = 0.0;
+            // Growth of the splinter group mainEnd + 1..blockEnd.
+            std::int64_t mainEnd = blockEnd - 1;
+            std::int64_t splinterStart = mainEnd + 1;
+            double splinterCount = 0.0;
             for (;;) {
-                g = g + 1.0;
+                splinterCount = splinterCount + 1.0;
                 double bestDiff = -1.0;
-                std::int64_t lw = 0;
-                for (std::int64_t l = ja; l <= jma; ++l) {
-                    const double da = sumTo(ord(l), ja, jma) / static_cast<double>(jma - ja);
-                    const double db = sumTo(ord(l), jma + 1, jb) / g;
+                std::int64_t leaving = 0;
+                for (std::int64_t l = blockStart; l <= mainEnd; ++l) {
+                    const double da =
+                        sumTo(ord(l), blockStart, mainEnd) / static_cast<double>(mainEnd - blockStart);
+                    const double db = sumTo(ord(l), mainEnd + 1, blockEnd) / splinterCount;
                     const double diff = da - db;
                     if (bestDiff < diff) {
                         bestDiff = diff;
-                        lw = l;
+                        leaving = l;
                     }
                 }
-                jmb = jma + 1;
+                splinterStart = mainEnd + 1;
                 if (!(bestDiff > 0.0))
-                    break; // bestDiff > 0 > -1 means lw was set
-                if (lw != jma)
-                    moveRight(lw, jma);
-                for (std::int64_t j = jmb; j <= jb; ++j) {
+                    break; // bestDiff > 0 > -1 means leaving was set
+                if (leaving != mainEnd)
+                    moveRight(leaving, mainEnd);
+                for (std::int64_t j = splinterStart; j <= blockEnd; ++j) {
                     if (ord(j - 1) < ord(j))
                         break;
                     std::swap(ord(j - 1), ord(j));
                 }
-                clusterSize[ja] = clusterSize[ja] - 1;
-                clusterSize[jma] = clusterSize[jmb] + 1;
-                clusterSize[jmb] = 0;
-                jma = jma - 1;
-                jmb = jma + 1;
-                if (jma == ja)
+                clusterSize[blockStart] = clusterSize[blockStart] - 1;
+                clusterSize[mainEnd] = clusterSize[splinterStart] + 1;
+                clusterSize[splinterStart] = 0;
+                mainEnd = mainEnd - 1;
+                splinterStart = mainEnd + 1;
+                if (mainEnd == blockStart)
                     break;
             }
 
             // The part holding the smaller first object goes in front.
-            if (ord(ja) >= ord(jmb)) {
-                std::rotate(&ord(ja), &ord(jmb), &ord(ja) + (jb + 1 - ja));
-                const std::int64_t splinterSize = clusterSize[jmb];
-                const std::int64_t mainSize = clusterSize[ja];
-                clusterSize[ja] = splinterSize;
-                clusterSize[jmb] = 0;
-                jma = ja + jb - jma - 1;
-                jmb = jma + 1;
-                clusterSize[jmb] = mainSize;
+            if (ord(blockStart) >= ord(splinterStart)) {
+                std::rotate(&ord(blockStart), &ord(splinterStart),
+                            &ord(blockStart) + (blockEnd + 1 - blockStart));
+                const std::int64_t splinterSize = clusterSize[splinterStart];
+                const std::int64_t mainSize = clusterSize[blockStart];
+                clusterSize[blockStart] = splinterSize;
+                clusterSize[splinterStart] = 0;
+                mainEnd = blockStart + blockEnd - mainEnd - 1;
+                splinterStart = mainEnd + 1;
+                clusterSize[splinterStart] = mainSize;
             }
 
-            if (c == 1) {
-                ban(jmb) = cs;
+            if (splitCount == 1) {
+                ban(splinterStart) = largestValue;
             } else {
                 double diameter = 0.0;
-                for (std::int64_t l = ja; l <= jb - 1; ++l) {
-                    for (std::int64_t m = l + 1; m <= jb; ++m) {
+                for (std::int64_t l = blockStart; l <= blockEnd - 1; ++l) {
+                    for (std::int64_t m = l + 1; m <= blockEnd; ++m) {
                         if (diameter < dis(ord(l), ord(m)))
                             diameter = dis(ord(l), ord(m));
                     }
                 }
-                ban(jmb) = diameter;
+                ban(splinterStart) = diameter;
             }
         }
 
-        c = c + 1;
-        if (c == n)
+        splitCount = splitCount + 1;
+        if (splitCount == n)
             break;
         // Next block: the second part of the block just split when it holds
         // more than one object, else onward, wrapping past position n. Every
-        // block has at least one object, and one of the c blocks at least two.
-        if (jb == n)
-            ja = 1;
+        // block has at least one object, and one of the blocks at least two.
+        if (blockEnd == n)
+            blockStart = 1;
         else
-            ja = ja + clusterSize[ja];
+            blockStart = blockStart + clusterSize[blockStart];
         for (;;) {
-            if (ja > n)
-                ja = 1;
-            if (clusterSize[ja] > 1)
+            if (blockStart > n)
+                blockStart = 1;
+            if (clusterSize[blockStart] > 1)
                 break;
-            ja = ja + clusterSize[ja];
+            blockStart = blockStart + clusterSize[blockStart];
         }
     }
 
@@ -311,7 +288,7 @@ inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* 
     // split level of NaN never compares, so when only NaN levels are left
     // the last unmerged position is taken.
     for (std::int64_t s = 1; s <= n - 1; ++s) {
-        double m = cs;
+        double m = largestValue;
         std::int64_t chosen = 0;
         std::int64_t lastOpen = 0;
         for (std::int64_t p = 2; p <= n; ++p) {
