@@ -34,5 +34,5 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* variable = outputs.createDouble(1, 1, n);
     double* step = outputs.createDouble(2, 1, n);
     gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in binsplit.",
-                        [&] { monotheticClustering(order, variable, step, n, p, data); });
+                        [&] { mono::monotheticClustering(order, variable, step, n, p, data); });
 }

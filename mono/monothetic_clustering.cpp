@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+namespace mono {
 namespace {
 
 // Only exact 0.0 and 1.0 are values; everything else (NaN included) is missing.
@@ -42,8 +43,6 @@ std::int64_t magnitude(std::int64_t t)
     return t < 0 ? -t : t;
 }
 
-// Association sums stay exact while they fit; beyond (data of more than
-// about 2^34 values) they stop at the largest 64-bit value instead of wrapping.
 // The 2 x 2 table of two variables over a set of objects: a = neither is
 // 1, b = only the second is 1, c = only the first, d = both; a value that
 // is not 1 (0 or missing) counts as "not 1".
@@ -64,30 +63,40 @@ struct CrossTable {
     std::int64_t association() const { return a * d - b * c; }
 };
 
+// Association sums stay exact while they fit; beyond (data of more than
+// about 2^34 values) they stop at the largest 64-bit value instead of
+// wrapping. The terms are never negative, so the result is the smaller of
+// that value and the exact sum, whatever the order of the terms.
 std::int64_t saturatingAdd(std::int64_t sum, std::int64_t term)
 {
     const std::int64_t top = std::numeric_limits<std::int64_t>::max();
     return sum > top - term ? top : sum + term;
 }
 
-// Object check, variable checks and filling. False when the data are refused.
-bool checkAndFill(WorkingData& x, std::int64_t n, std::int64_t p)
+// Object check: false when some object has every value missing (always so
+// when p = 0). Counts the missing values of all objects into totalMissing.
+bool objectsUsable(WorkingData& x, std::int64_t n, std::int64_t p, std::int64_t& totalMissing)
 {
-    std::int64_t totalMissing = 0;
+    totalMissing = 0;
     for (std::int64_t i = 1; i <= n; ++i) {
         std::int64_t count = 0;
         for (std::int64_t j = 1; j <= p; ++j)
             if (!isPresent(x(i, j)))
                 ++count;
-        if (count == p) // every value of the object missing (always so when p = 0)
+        if (count == p)
             return false;
         totalMissing += count;
     }
-    if (totalMissing == 0)
-        return true;
+    return true;
+}
 
+// Variable checks, when some value is missing: fills missing[j] with the
+// missing count of variable j (1-based) and refuses (false) a variable
+// missing at least half = (n + 1) / 2 of its values, a complete variable
+// that is constant, or data without a complete variable.
+bool variablesUsable(WorkingData& x, std::int64_t n, std::int64_t p, std::vector<std::int64_t>& missing)
+{
     const std::int64_t half = (n + 1) / 2;
-    std::vector<std::int64_t> missing(static_cast<std::size_t>(p + 1), 0);
     bool anyComplete = false;
     for (std::int64_t j = 1; j <= p; ++j) {
         std::int64_t zeros = 0, ones = 0;
@@ -102,37 +111,57 @@ bool checkAndFill(WorkingData& x, std::int64_t n, std::int64_t p)
             if (missing[j] >= half)
                 return false;
         } else {
-            if (zeros == 0 || ones == 0) // constant complete variable
+            if (zeros == 0 || ones == 0)
                 return false;
             anyComplete = true;
         }
     }
-    if (!anyComplete)
-        return false;
+    return anyComplete;
+}
 
-    // Complete variables serve as sources and never change, so the filling
-    // order does not matter.
+// Filling: every missing value of variable j is taken from the complete
+// variable k most associated with j (largest |ad - bc|, ties to the higher
+// k), copied when the association is positive or zero, complemented when it
+// is negative. Complete variables serve as sources and never change, so the
+// filling order does not matter.
+void fillMissing(WorkingData& x, std::int64_t n, std::int64_t p, const std::vector<std::int64_t>& missing)
+{
     for (std::int64_t j = 1; j <= p; ++j) {
         if (missing[j] == 0)
             continue;
-        std::int64_t best = -1, chosen = 0, sign = 1;
+        std::int64_t best = -1, source = 0;
+        bool complement = false;
         for (std::int64_t k = 1; k <= p; ++k) {
             if (missing[k] != 0)
                 continue;
             CrossTable table;
             for (std::int64_t i = 1; i <= n; ++i)
                 table.add(x(i, j) == 1.0, x(i, k) == 1.0);
-            const std::int64_t t = table.association();
-            if (magnitude(t) >= best) { // ties go to the higher-numbered k
-                best = magnitude(t);
-                chosen = k;
-                sign = t < 0 ? -1 : 1;
+            const std::int64_t association = table.association();
+            if (magnitude(association) >= best) {
+                best = magnitude(association);
+                source = k;
+                complement = association < 0;
             }
         }
         for (std::int64_t i = 1; i <= n; ++i)
             if (!isPresent(x(i, j)))
-                x(i, j) = sign > 0 ? x(i, chosen) : 1.0 - x(i, chosen);
+                x(i, j) = complement ? 1.0 - x(i, source) : x(i, source);
     }
+}
+
+// Object check, variable checks and filling. False when the data are refused.
+bool checkAndFill(WorkingData& x, std::int64_t n, std::int64_t p)
+{
+    std::int64_t totalMissing = 0;
+    if (!objectsUsable(x, n, p, totalMissing))
+        return false;
+    if (totalMissing == 0)
+        return true;
+    std::vector<std::int64_t> missing(static_cast<std::size_t>(p + 1), 0);
+    if (!variablesUsable(x, n, p, missing))
+        return false;
+    fillMissing(x, n, p, missing);
     return true;
 }
 
@@ -171,6 +200,54 @@ std::int64_t splittingVariable(const WorkingData& x, const double* order, std::i
     return chosen;
 }
 
+// Splits the cluster at positions lo..hi by variable j: a stable partition
+// of its objects in order, those sharing the first object's value of j
+// first. Returns mid, the first position of the second group.
+std::int64_t splitCluster(const WorkingData& x, double* order, std::vector<double>& secondGroup,
+                          std::int64_t lo, std::int64_t hi, std::int64_t j)
+{
+    const double firstValue = x.object(static_cast<std::int64_t>(order[lo - 1]))[j - 1];
+    std::int64_t first = 0, second = 0;
+    for (std::int64_t q = lo; q <= hi; ++q) {
+        const double object = order[q - 1];
+        if (x.object(static_cast<std::int64_t>(object))[j - 1] == firstValue)
+            order[lo - 1 + first++] = object;
+        else
+            secondGroup[static_cast<std::size_t>(second++)] = object;
+    }
+    const std::int64_t mid = lo + first;
+    for (std::int64_t e = 0; e < second; ++e)
+        order[mid - 1 + e] = secondGroup[static_cast<std::size_t>(e)];
+    return mid;
+}
+
+// The cluster visited after the one ending at hi, in the same pass: moving
+// right from walkFrom by the absolute cluster sizes, the first cluster that
+// is open (size 2 or more). 0 when the visited cluster reached the end of
+// the list or the walk passes it: the pass ends.
+std::int64_t nextInPass(const std::vector<std::int64_t>& size, std::int64_t n, std::int64_t hi,
+                        std::int64_t walkFrom)
+{
+    if (hi == n)
+        return 0;
+    for (std::int64_t q = walkFrom;;) {
+        q += magnitude(size[q]);
+        if (q > n)
+            return 0;
+        if (size[q] >= 2)
+            return q;
+    }
+}
+
+// The leftmost open cluster, where a new pass begins; 0 when there is none.
+std::int64_t firstOpen(const std::vector<std::int64_t>& size, std::int64_t n)
+{
+    for (std::int64_t q = 1; q <= n; q += magnitude(size[q]))
+        if (size[q] >= 2)
+            return q;
+    return 0;
+}
+
 // The passes over the clusters. size[q] holds the size of the cluster that
 // starts at position q, negative once it is final, 0 inside a cluster.
 void splitClusters(const WorkingData& x, std::int64_t n, std::int64_t p, double* order, double* variable,
@@ -189,58 +266,25 @@ void splitClusters(const WorkingData& x, std::int64_t n, std::int64_t p, double*
     std::int64_t pass = 1;
     std::int64_t lo = 1; // the whole set is visited whatever its size
 
-    for (;;) {
+    while (lo != 0) {
         const std::int64_t hi = lo + size[lo] - 1;
         const std::int64_t chosen = splittingVariable(x, order, lo, hi, p);
-        std::int64_t walkFrom;
+        std::int64_t walkFrom = lo;
         if (chosen == 0) {
-            size[lo] = -size[lo];
-            walkFrom = lo;
+            size[lo] = -size[lo]; // final
         } else {
-            // Stable partition: objects sharing the first object's value first.
-            const double w = x.object(static_cast<std::int64_t>(order[lo - 1]))[chosen - 1];
-            std::int64_t first = 0, second = 0;
-            for (std::int64_t q = lo; q <= hi; ++q) {
-                const double object = order[q - 1];
-                if (x.object(static_cast<std::int64_t>(object))[chosen - 1] == w)
-                    order[lo - 1 + first++] = object;
-                else
-                    secondGroup[static_cast<std::size_t>(second++)] = object;
-            }
-            const std::int64_t mid = lo + first;
-            for (std::int64_t e = 0; e < second; ++e)
-                order[mid - 1 + e] = secondGroup[static_cast<std::size_t>(e)];
+            const std::int64_t mid = splitCluster(x, order, secondGroup, lo, hi, chosen);
             variable[mid - 1] = static_cast<double>(chosen);
             step[mid - 1] = static_cast<double>(pass);
-            size[lo] = first;
+            size[lo] = mid - lo;
             size[mid] = hi - mid + 1;
             walkFrom = mid; // neither new group is visited again in this pass
         }
-
-        std::int64_t next = 0;
-        if (hi != n) {
-            for (std::int64_t q = walkFrom;;) {
-                q += magnitude(size[q]);
-                if (q > n)
-                    break;
-                if (size[q] >= 2) {
-                    next = q;
-                    break;
-                }
-            }
-        }
-        if (next == 0) { // the pass ends: start the next one at the leftmost open cluster
+        lo = nextInPass(size, n, hi, walkFrom);
+        if (lo == 0) {
             ++pass;
-            for (std::int64_t q = 1; q <= n; q += magnitude(size[q])) {
-                if (size[q] >= 2) {
-                    next = q;
-                    break;
-                }
-            }
-            if (next == 0)
-                return;
+            lo = firstOpen(size, n);
         }
-        lo = next;
     }
 }
 
@@ -256,3 +300,5 @@ void monotheticClustering(double* order, double* variable, double* step, std::in
         return;
     splitClusters(x, n, p, order, variable, step);
 }
+
+} // namespace mono

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace mono {
+
 // data: p x n doubles, column-major (object i is column i, its values are
 // contiguous). A value is present when it is exactly 0.0 or 1.0; any other
 // value is missing. data is only read: filling works on a private copy.
@@ -27,3 +29,5 @@
 // variable (0,2,1,2), step (0,2,1,2).
 void monotheticClustering(double* order, double* variable, double* step, std::int32_t n, std::int32_t p,
                           const double* data);
+
+} // namespace mono

@@ -22,7 +22,7 @@ struct Result {
 Result cluster(std::int32_t n, std::int32_t p, const std::vector<double>& data)
 {
     Result r{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
-    monotheticClustering(r.order.data(), r.variable.data(), r.step.data(), n, p, data.data());
+    mono::monotheticClustering(r.order.data(), r.variable.data(), r.step.data(), n, p, data.data());
     return r;
 }
 
