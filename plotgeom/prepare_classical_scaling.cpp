@@ -26,7 +26,9 @@ namespace {
 //
 // Column i of rows holds row i of D above the diagonal: rows[(k - 1) +
 // (i - 1) n] = D(i, k) for k > i. With wider vectors where the processor
-// has them (the same operations, lane by lane, so the same bits).
+// has them (the same operations, lane by lane, so the same bits). One
+// function on purpose: GCC does not inline a helper into the wide-vector
+// copy, so the run over k written apart would lose the wider vectors.
 MEXCLUSTER_WIDE_VECTORS double runningMaximum(double largest, std::int64_t n, const double* rows)
 {
     auto upper = [&](std::int64_t i) { return rows + (i - 1) * n; };
@@ -98,7 +100,7 @@ double additiveConstantWith(const double* d, std::int64_t n, std::int32_t consta
     const double start = d[0] - d[1] - d[2];
     // Column i of rows gets D(i, k) for k > i in its row k: the triple
     // scan then reads contiguous memory. Blocks keep the transpose in cache.
-    constexpr std::int64_t kBlock = 32;
+    constexpr std::int64_t kBlock = 32; // 32 x 32 doubles: two tiles fit the first-level cache
     for (std::int64_t k0 = 1; k0 <= n; k0 += kBlock)
         for (std::int64_t i0 = 1; i0 <= k0 + kBlock - 1 && i0 <= n; i0 += kBlock) {
             const std::int64_t kEnd = std::min(n, k0 + kBlock - 1);
@@ -111,30 +113,16 @@ double additiveConstantWith(const double* d, std::int64_t n, std::int32_t consta
     return largest < 0.0 ? 0.0 : largest;
 }
 
-} // namespace
+// Every column sum below runs down its column in increasing row order;
+// four columns at a time keep four independent sums in flight.
 
-double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch)
+// P in r: squares of the shifted dissimilarities off the diagonal, 0 on it;
+// mean[i] = the mean of column i of P. The zero on the diagonal adds
+// nothing: the sum of squares starts at +0 and never becomes -0, and
+// s + 0 = s for every other s, NaN included.
+void squaresAndColumnMeans(double* r, double* mean, const double* d, std::int64_t n, double c)
 {
-    if (constantSwitch != 1 || n < 2)
-        return 0.0;
-    std::vector<double> rows(static_cast<std::size_t>(n * n));
-    return additiveConstantWith(d, n, constantSwitch, rows.data());
-}
-
-void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch)
-{
-    if (n < 1)
-        return;
-    // The output, written only afterwards, holds the rows for the scan.
-    const double c = additiveConstantWith(d, n, constantSwitch, r);
     const double nd = static_cast<double>(n);
-    std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
-
-    // Every column sum below runs down its column in increasing row order;
-    // four columns at a time keep four independent sums in flight.
-    // P: squares off the diagonal, and the mean of each column. The zero on
-    // the diagonal adds nothing: the sum of squares starts at +0 and never
-    // becomes -0, and s + 0 = s for every other s, NaN included.
     auto square = [&](std::int64_t j, std::int64_t i) {
         const double shifted = d[(j - 1) + (i - 1) * n] + c;
         return r[(j - 1) + (i - 1) * n] = shifted * shifted;
@@ -168,9 +156,14 @@ void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::in
         }
         mean[i0] = s / nd;
     }
+}
 
-    // Q = P minus the mean of column i in row i, the column means of Q, R.
-    auto centre = [&](std::int64_t j, double columnMean) {
+// From P to R in r: Q(i, j) = P(i, j) - mean[i] (the mean of column i taken
+// from row i), then R(i, j) = -0.5 (Q(i, j) - the mean of column j of Q).
+void centre(double* r, const double* mean, std::int64_t n)
+{
+    const double nd = static_cast<double>(n);
+    auto finish = [&](std::int64_t j, double columnMean) {
         double* out = r + (j - 1) * n;
         for (std::int64_t i = 0; i < n; ++i)
             out[i] = -0.5 * (out[i] - columnMean);
@@ -185,7 +178,7 @@ void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::in
                 s[q] += element;
             }
         for (int q = 0; q < 4; ++q)
-            centre(j0 + q, s[q] / nd);
+            finish(j0 + q, s[q] / nd);
     }
     for (; j0 <= n; ++j0) {
         double s = 0.0;
@@ -194,8 +187,29 @@ void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::in
             element = element - mean[i];
             s += element;
         }
-        centre(j0, s / nd);
+        finish(j0, s / nd);
     }
+}
+
+} // namespace
+
+double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch)
+{
+    if (constantSwitch != 1 || n < 2)
+        return 0.0;
+    std::vector<double> rows(static_cast<std::size_t>(n * n));
+    return additiveConstantWith(d, n, constantSwitch, rows.data());
+}
+
+void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch)
+{
+    if (n < 1)
+        return;
+    // The output, written only afterwards, holds the rows for the scan.
+    const double c = additiveConstantWith(d, n, constantSwitch, r);
+    std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
+    squaresAndColumnMeans(r, mean.data(), d, n, c);
+    centre(r, mean.data(), n);
 }
 
 } // namespace plotgeom
