@@ -20,6 +20,9 @@ if [[ $want == test || $want == all ]]; then
   need octave-cli octave
   need mkoctfile liboctave-dev
   need clang-format clang-format
+  # The analysis layer's tests compare with the statistics package
+  # (cluster, dendrogram, cophenet, pdist); the layer itself never needs it.
+  compgen -G '/usr/share/octave/packages/statistics-*/cluster.m' >/dev/null || missing+=(octave-statistics)
 fi
 if [[ $want == platforms || $want == test || $want == all ]]; then
   need clang++ clang

@@ -1,0 +1,19 @@
+function X = check_data(caller, X)
+%CHECK_DATA Refuse anything but a real, finite, numeric n-by-p data matrix.
+%   X = mexcluster.internal.check_data(CALLER, X) returns X as a full double
+%   matrix or raises mexcluster:CALLER:badData or mexcluster:CALLER:notFinite.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+if ~(isnumeric(X) || islogical(X)) || ~isreal(X) || ndims(X) ~= 2
+  error(['mexcluster:' caller ':badData'], ...
+        '%s: data must be a real numeric n-by-p matrix (objects in rows); got a %s %s.', ...
+        caller, mat2str(size(X)), class(X));
+end
+X = double(full(X));
+if ~all(isfinite(X(:)))
+  error(['mexcluster:' caller ':notFinite'], ...
+        ['%s: data must be finite; got NaN or Inf. For missing values use ' ...
+         'mexcluster.mixed_dissimilarities and pass its result as ''Dissimilarities''.'], caller);
+end
+end

@@ -1,0 +1,72 @@
+function s = silhouette_core(d, n, labels)
+%SILHOUETTE_CORE Silhouette widths of a partition, by the rule of the medoidpart module.
+%   S = mexcluster.internal.silhouette_core(D, N, LABELS) takes the
+%   dissimilarities D (pdist order) of N objects and a label per object and
+%   returns a struct with the fields silhouette, neighbor (n-by-1),
+%   average_silhouette, cluster_average_silhouette and cluster_labels (one
+%   per distinct label, ascending). The arithmetic is that of the modules:
+%   for object j in cluster l of s members, a = (sum of d(j, i) over the
+%   members i of l in ascending order) / (s - 1); for every other cluster c
+%   the mean of d(j, i) over its members (summed in ascending order,
+%   divided by their count); b the smallest of those (the lowest cluster on
+%   ties: the neighbour). The width is 0 for s = 1, otherwise 1 - a/b when
+%   a < b, b/a - 1 when a > b, 0 when equal (for a > 0 and b > 0), -1 for
+%   a > 0 and b <= 0, 1 for a <= 0 < b, 0 for both <= 0. Cluster sums add
+%   the widths in decreasing order, the overall average adds the cluster
+%   sums in cluster order and divides by N: the module's order, so the
+%   bits agree. With fewer than two clusters every value is NaN.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+labels = reshape(labels, [], 1);
+[cluster_labels, ~, which] = unique(labels);
+K = numel(cluster_labels);
+s.cluster_labels = cluster_labels;
+if K < 2
+  s.silhouette = NaN(n, 1);
+  s.neighbor = NaN(n, 1);
+  s.average_silhouette = NaN;
+  s.cluster_average_silhouette = NaN(K, 1);
+  return;
+end
+D = zeros(n);
+D(tril(true(n), -1)) = d;
+D = D + D.';
+sizes = accumarray(which, 1, [K 1]);
+sums = zeros(K, n);
+for c = 1:K
+  running = cumsum(D(which == c, :), 1);
+  sums(c, :) = running(end, :);
+end
+means = sums ./ repmat(sizes, 1, n);
+own = sub2ind([K n], which.', 1:n);
+means(own) = Inf;
+[b, nb] = min(means, [], 1);
+big = 1.1 * max([0 d]) + 1.0;
+nb(~(b < big)) = 0;
+b(~(b < big)) = big;
+ownSize = sizes(which).';
+a = sums(own) ./ (ownSize - 1);
+w = zeros(1, n);
+both = a > 0 & b > 0;
+w(both & a < b) = 1 - a(both & a < b) ./ b(both & a < b);
+w(both & a > b) = b(both & a > b) ./ a(both & a > b) - 1;
+w(both & w <= -1) = -1;
+w(both & w >= 1) = 1;
+w(a > 0 & b <= 0) = -1;
+w(a <= 0 & b > 0) = 1;
+w(ownSize == 1) = 0;
+s.silhouette = w.';
+neighbor = NaN(n, 1);
+neighbor(nb > 0) = cluster_labels(nb(nb > 0));
+neighbor(nb == 0) = -1;
+s.neighbor = neighbor;
+clusterSums = zeros(K, 1);
+for c = 1:K
+  sorted = cumsum(sort(w(which == c), 'descend'));
+  clusterSums(c) = sorted(end);
+end
+total = cumsum(clusterSums);
+s.average_silhouette = total(end) / n;
+s.cluster_average_silhouette = clusterSums ./ sizes;
+end

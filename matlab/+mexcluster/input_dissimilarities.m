@@ -1,0 +1,106 @@
+function [d, n, rest, form] = input_dissimilarities(caller, args)
+%INPUT_DISSIMILARITIES Dissimilarities in pdist order from any input form of the clustering functions.
+%   [D, N, REST, FORM] = mexcluster.input_dissimilarities(CALLER, ARGS)
+%   reads the input of a clustering function from the cell array ARGS (the
+%   function's own arguments) and returns its dissimilarities as a
+%   1-by-N*(N-1)/2 row in pdist order, (1,2), (1,3), ..., (N-1,N). The
+%   input is either
+%     X, ...                      a data matrix, N-by-p, objects in rows:
+%                                 a square matrix is data too. Distances
+%                                 are Euclidean unless 'Distance',
+%                                 'manhattan' is among ARGS.
+%     'Dissimilarities', D, ...   D a vector in pdist order of N*(N-1)/2
+%                                 values, or a square symmetric matrix
+%                                 with zero diagonal. [] in the place of X
+%                                 followed by 'Dissimilarities', D among
+%                                 the name-value pairs is the same.
+%   REST is ARGS without the input and without the 'Distance' and
+%   'Dissimilarities' pairs; FORM is 'data' or 'dissimilarities'. Errors
+%   carry the identifier mexcluster:CALLER:REASON: missingInput,
+%   badData, notFinite (NaN or Inf in data or dissimilarities), negative,
+%   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
+%   badDistance, distanceWithDissimilarities, badOption (a name without
+%   its value).
+%
+%   Example
+%     args = {'Dissimilarities', [1 2 3], 2};
+%     [d, n, rest] = mexcluster.input_dissimilarities('medoid_clustering', args)
+%     % d = [1 2 3], n = 3, rest = {2}
+%
+%   See also mexcluster.pairwise_dissimilarities,
+%   mexcluster.convert_dissimilarities, mexcluster.medoid_clustering.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+if isempty(args)
+  error(['mexcluster:' caller ':missingInput'], ...
+        '%s: give a data matrix X (objects in rows) or ''Dissimilarities'', D.', caller);
+end
+D = [];
+haveD = false;
+distance = '';
+if ischar(args{1}) && strcmpi(args{1}, 'Dissimilarities')
+  if numel(args) < 2
+    error(['mexcluster:' caller ':badOption'], '%s: ''Dissimilarities'' needs a value.', caller);
+  end
+  D = args{2};
+  haveD = true;
+  X = [];
+  args = args(3:end);
+else
+  X = args{1};
+  args = args(2:end);
+end
+keep = true(1, numel(args));
+i = 1;
+while i <= numel(args)
+  if ischar(args{i}) && any(strcmpi(args{i}, {'Dissimilarities', 'Distance'}))
+    if i == numel(args)
+      error(['mexcluster:' caller ':badOption'], '%s: ''%s'' needs a value.', caller, args{i});
+    end
+    if strcmpi(args{i}, 'Distance')
+      distance = args{i + 1};
+      if isempty(distance)
+        distance = 0;
+      end
+    else
+      if haveD || ~isempty(X)
+        error(['mexcluster:' caller ':badOption'], ...
+              '%s: give either a data matrix or ''Dissimilarities'', D, not both.', caller);
+      end
+      D = args{i + 1};
+      haveD = true;
+    end
+    keep(i:i + 1) = false;
+    i = i + 2;
+  else
+    i = i + 1;
+  end
+end
+rest = args(keep);
+if haveD
+  if ~isempty(distance)
+    error(['mexcluster:' caller ':distanceWithDissimilarities'], ...
+          '%s: ''Distance'' applies to a data matrix, not to ''Dissimilarities''.', caller);
+  end
+  [d, n] = mexcluster.internal.check_dissimilarities(caller, D, true);
+  form = 'dissimilarities';
+else
+  if isempty(distance)
+    distance = 'euclidean';
+  end
+  X = mexcluster.internal.check_data(caller, X);
+  mexcluster.internal.distance_code(caller, distance);
+  if isempty(X)
+    error(['mexcluster:' caller ':badData'], ...
+          '%s: the data matrix is empty; give at least one object (a row).', caller);
+  end
+  d = mexcluster.pairwise_dissimilarities(X, distance);
+  if ~all(isfinite(d))
+    error(['mexcluster:' caller ':notFinite'], ...
+          '%s: the distances of the data overflow the double range (Inf); rescale the data.', caller);
+  end
+  n = size(X, 1);
+  form = 'data';
+end
+end

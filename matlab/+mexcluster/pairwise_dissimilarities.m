@@ -1,0 +1,46 @@
+function d = pairwise_dissimilarities(X, distance)
+%PAIRWISE_DISSIMILARITIES Euclidean or Manhattan distances between the rows of a data matrix.
+%   D = mexcluster.pairwise_dissimilarities(X) returns the Euclidean
+%   distance of every pair of rows of the n-by-p matrix X (objects in rows)
+%   as a 1-by-n*(n-1)/2 row in the order pdist uses:
+%   (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n).
+%   D = mexcluster.pairwise_dissimilarities(X, 'manhattan') gives the sums
+%   of absolute differences instead; 'euclidean' is the default.
+%
+%   Inputs
+%     X         real numeric (or logical) n-by-p matrix, finite values.
+%     DISTANCE  'euclidean' (default) or 'manhattan'.
+%
+%   Output
+%     D         1-by-n*(n-1)/2 double row in pdist order (1-by-0 for n = 1).
+%
+%   The distances are computed by the mixdiss module: the square root of
+%   the sum over the variables, in column order, of squared differences, or
+%   the sum of absolute differences. Missing values are not accepted here
+%   (NaN is refused); mexcluster.mixed_dissimilarities handles them.
+%
+%   Errors (identifier mexcluster:pairwise_dissimilarities:REASON)
+%     badData      X is not a real numeric matrix.
+%     notFinite    X holds NaN or Inf.
+%     badDistance  DISTANCE is not 'euclidean' or 'manhattan'.
+%
+%   Example
+%     X = [0 0; 3 4; 6 8];
+%     d = mexcluster.pairwise_dissimilarities(X)               % [5 10 5]
+%     m = mexcluster.pairwise_dissimilarities(X, 'manhattan')  % [7 14 7]
+%
+%   See also mexcluster.convert_dissimilarities,
+%   mexcluster.mixed_dissimilarities, mexcluster.medoid_clustering.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+if nargin < 2
+  distance = 'euclidean';
+end
+X = mexcluster.internal.check_data('pairwise_dissimilarities', X);
+metric = mexcluster.internal.distance_code('pairwise_dissimilarities', distance);
+[n, p] = size(X);
+packed = mixdiss(n, p, X, zeros(1, p), ones(1, p), 4 * ones(1, p), metric);
+d = zeros(1, n * (n - 1) / 2);
+d(mexcluster.internal.packed_from_pdist_index(n)) = packed;
+end
