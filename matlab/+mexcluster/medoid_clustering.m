@@ -1,0 +1,139 @@
+function r = medoid_clustering(varargin)
+%MEDOID_CLUSTERING Partitioning around medoids, with silhouettes and cluster statistics.
+%   R = mexcluster.medoid_clustering(X, K) partitions the n objects in the
+%   rows of the data matrix X into K clusters around K medoids (objects
+%   chosen so that the mean dissimilarity of every object to its nearest
+%   medoid is small: a greedy BUILD phase, then SWAP exchanges while they
+%   lower it). Distances are Euclidean.
+%   R = mexcluster.medoid_clustering(X, K, 'Distance', 'manhattan') uses
+%   Manhattan distances.
+%   R = mexcluster.medoid_clustering('Dissimilarities', D, K) clusters from
+%   dissimilarities: D a vector in pdist order ((1,2), (1,3), ..., (1,n),
+%   (2,3), ...; what pdist and mexcluster.pairwise_dissimilarities return)
+%   or a square symmetric matrix with zero diagonal. A square X without
+%   'Dissimilarities' is always read as data.
+%   When K is a vector, every K is run and the result is that of the K with
+%   the largest average silhouette (the first such K on ties), with all
+%   results kept in R.candidates.
+%
+%   The medoidpart module does the work; R holds its results by name:
+%     clustering     n-by-1 cluster numbers 1..K; clusters are numbered in
+%                    the order of their lowest-numbered object.
+%     medoids        K-by-1 object numbers of the medoids, by cluster.
+%     k, n           the cluster and object counts.
+%     objective_build, objective_swap
+%                    mean dissimilarity of the objects to their nearest
+%                    medoid after BUILD and after SWAP.
+%     silhouette     n-by-1 silhouette widths in object order (NaN for
+%                    K = 1; 0 for clusters of one object).
+%     neighbor       n-by-1 neighbour cluster: the other cluster with the
+%                    smallest mean dissimilarity to the object (NaN for K = 1).
+%     average_silhouette          mean width over all objects (NaN for K = 1).
+%     cluster_average_silhouette  K-by-1 mean width per cluster.
+%     cluster_table  struct of K-by-1 columns: size, max_dissimilarity and
+%                    mean_dissimilarity (to the medoid), diameter (largest
+%                    dissimilarity inside), separation (smallest
+%                    dissimilarity to an object outside; NaN for K = 1).
+%     isolation      K-by-1 cellstr: 'L*' (every member is nearer to all
+%                    members than to any object outside, and the separation
+%                    exceeds the diameter), 'L' (the first without the
+%                    second) or 'none'.
+%     raw            the module outputs by their names: meanToMedoid,
+%                    averageSilhouette, medoids, objective, clustering,
+%                    clusterInfo, silhouetteInfo, isolation (the copy of
+%                    the dissimilarities, output 1, is not kept).
+%   With a vector K also:
+%     best_k         the K chosen.
+%     candidates     struct array, one full result per element of K.
+%
+%   Silhouettes for K = n, which the module leaves at 0, are computed here
+%   with the module's rule (mexcluster.silhouette_widths).
+%
+%   Errors (identifier mexcluster:medoid_clustering:REASON, besides those
+%   of mexcluster.input_dissimilarities): badK (K not whole numbers in
+%   1..n), badOption (an unknown argument).
+%
+%   Example
+%     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
+%     r = mexcluster.medoid_clustering(X, 2);
+%     r.medoids'          % [1 4]
+%     r.clustering'       % [1 1 1 2 2 2]
+%     s = mexcluster.medoid_clustering(X, 2:4);
+%     s.best_k            % 2
+%
+%   See also mexcluster.silhouette_widths, mexcluster.pairwise_dissimilarities,
+%   mexcluster.hierarchical_clustering, medoidpart.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+fname = 'medoid_clustering';
+[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+if isempty(rest)
+  error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
+end
+ks = rest{1};
+if numel(rest) > 1
+  error(['mexcluster:' fname ':badOption'], ...
+        '%s: unknown argument after K; the options are ''Distance'' and ''Dissimilarities''.', fname);
+end
+if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fix(ks)) || any(ks < 1 | ks > n)
+  error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers in 1..%d (the number of objects).', fname, n);
+end
+packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
+ks = double(ks);
+for t = 1:numel(ks)
+  results(t) = one_k(packed, d, n, ks(t));
+end
+if numel(ks) == 1
+  r = results;
+else
+  averages = [results.average_silhouette];
+  [~, best] = max(averages);
+  r = results(best);
+  r.best_k = ks(best);
+  r.candidates = results;
+end
+end
+
+function r = one_k(packed, d, n, k)
+[~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
+    medoidpart(n, k, packed);
+r.clustering = double(clustering(:));
+r.medoids = double(medoids(:));
+r.k = k;
+r.n = n;
+r.objective_build = objective(1);
+r.objective_swap = objective(2);
+if k >= 2 && k <= n - 1
+  r.silhouette = zeros(n, 1);
+  r.silhouette(silhouetteInfo(:, 4)) = silhouetteInfo(:, 3);
+  r.neighbor = zeros(n, 1);
+  r.neighbor(silhouetteInfo(:, 4)) = silhouetteInfo(:, 2);
+  r.average_silhouette = averageSilhouette;
+  sums = zeros(k, 1);
+  for row = 1:n
+    l = silhouetteInfo(row, 1);
+    sums(l) = sums(l) + silhouetteInfo(row, 3);
+  end
+  r.cluster_average_silhouette = sums ./ clusterInfo(:, 1);
+else
+  s = mexcluster.internal.silhouette_core(d, n, r.clustering);
+  r.silhouette = s.silhouette;
+  r.neighbor = s.neighbor;
+  r.average_silhouette = s.average_silhouette;
+  r.cluster_average_silhouette = s.cluster_average_silhouette;
+end
+r.cluster_table.size = clusterInfo(:, 1);
+r.cluster_table.max_dissimilarity = clusterInfo(:, 2);
+r.cluster_table.mean_dissimilarity = clusterInfo(:, 3);
+r.cluster_table.diameter = clusterInfo(:, 4);
+r.cluster_table.separation = clusterInfo(:, 5);
+if k == 1
+  r.cluster_table.separation = NaN;
+end
+names = {'none', 'L', 'L*'};
+r.isolation = reshape(names(double(isolation) + 1), [], 1);
+r.raw = struct('meanToMedoid', meanToMedoid, 'averageSilhouette', averageSilhouette, 'medoids', medoids, ...
+               'objective', objective, 'clustering', clustering, 'clusterInfo', clusterInfo, ...
+               'silhouetteInfo', silhouetteInfo, 'isolation', isolation);
+end

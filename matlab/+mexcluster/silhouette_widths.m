@@ -1,0 +1,65 @@
+function s = silhouette_widths(varargin)
+%SILHOUETTE_WIDTHS Silhouette widths of any partition of the objects.
+%   S = mexcluster.silhouette_widths(X, CLUSTERING) gives the silhouette
+%   width of every object of the data matrix X (objects in rows, Euclidean
+%   distances; 'Distance', 'manhattan' for Manhattan) under the partition
+%   CLUSTERING, for example a cut of a tree (mexcluster.cut_tree).
+%   S = mexcluster.silhouette_widths('Dissimilarities', D, CLUSTERING) works
+%   from dissimilarities: D in pdist order or a square symmetric matrix.
+%
+%   For object j in cluster l with s members, a is the sum of its
+%   dissimilarities to the members of l divided by s - 1, and b the
+%   smallest mean dissimilarity to the members of another cluster (that
+%   cluster is the neighbour; the lowest label on ties). The width is
+%   1 - a/b when a < b, b/a - 1 when a > b, 0 when a = b; 1 when a = 0 < b,
+%   -1 when b = 0 < a; 0 for a cluster of one object. This is the rule and
+%   the arithmetic of the medoidpart module, so for a partition around
+%   medoids the widths agree bit for bit with medoid_clustering's.
+%
+%   Inputs
+%     CLUSTERING  n-by-1 (or 1-by-n) finite numeric labels; any values,
+%                 each distinct value one cluster.
+%
+%   Output, a struct with the fields
+%     clustering                  n-by-1 the labels, as doubles.
+%     silhouette                  n-by-1 widths in object order.
+%     neighbor                    n-by-1 label of the neighbour cluster.
+%     average_silhouette          mean width over all objects.
+%     cluster_average_silhouette  mean width per cluster, in the order of
+%                                 cluster_labels.
+%     cluster_labels              the distinct labels, ascending.
+%   With fewer than two clusters silhouettes are undefined: every width,
+%   neighbour and average is NaN.
+%
+%   Errors (identifier mexcluster:silhouette_widths:REASON, besides those
+%   of mexcluster.input_dissimilarities): badClustering (not n finite
+%   numbers), badOption.
+%
+%   Example
+%     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
+%     s = mexcluster.silhouette_widths(X, [1 1 1 2 2 2]);
+%     s.average_silhouette
+%
+%   See also mexcluster.medoid_clustering, mexcluster.cut_tree.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+fname = 'silhouette_widths';
+[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+if numel(rest) ~= 1
+  error(['mexcluster:' fname ':badOption'], ...
+        '%s: call as silhouette_widths(INPUT, CLUSTERING); the options are ''Distance'' and ''Dissimilarities''.', ...
+        fname);
+end
+labels = rest{1};
+if ~(isnumeric(labels) || islogical(labels)) || ~isreal(labels) || numel(labels) ~= n || ...
+   ~(isvector(labels) || n == 0) || ~all(isfinite(double(labels(:))))
+  error(['mexcluster:' fname ':badClustering'], ...
+        '%s: the clustering must be a vector of %d finite numbers, one label per object.', fname, n);
+end
+labels = double(labels(:));
+s = mexcluster.internal.silhouette_core(d, n, labels);
+s = struct('clustering', labels, 'silhouette', s.silhouette, 'neighbor', s.neighbor, ...
+           'average_silhouette', s.average_silhouette, ...
+           'cluster_average_silhouette', s.cluster_average_silhouette, 'cluster_labels', s.cluster_labels);
+end
