@@ -63,14 +63,39 @@ def write(folder, name, array):
     return "%s:%d:%d" % (path, a.shape[0], a.shape[1])
 
 
-def row(what, size, mine, peer, note=""):
-    """mine: seconds, or (default host, huge pages) seconds."""
+def in_octave(args, floor, module, nlhs, *inputs):
+    """(call, floor) seconds in GNU Octave, or None without --octave.
+
+    One octave-cli process a comparison runs bench/octave_timing.m: the same
+    data files, alternating rounds of the module call and of the null module
+    (bench/null_output.cpp) creating and filling a result of the size the
+    module makes, handed back when the module hands it back (floor = (rows,
+    cols, handed back)), freed otherwise. The fastest of each is kept."""
+    if not args.octave:
+        return None
+    here = os.path.dirname(os.path.abspath(__file__))
+    quoted = ", ".join("'%s'" % a if isinstance(a, str) else repr(a) for a in inputs)
+    call = "octave_timing(%d, %d, %d, %d, '%s', %d, %s)" % (
+        args.repeats, floor[0], floor[1], 1 if floor[2] else 0, module, nlhs, quoted)
+    cmd = ["octave-cli", "--norc", "--no-gui", "--quiet", "--eval",
+           "addpath('%s'); addpath('%s'); %s" % (here, args.octave, call)]
+    out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout.split()
+    return float(out[out.index("module") + 1]), float(out[out.index("floor") + 1])
+
+
+def row(what, size, mine, peer, note="", octave=None):
+    """mine: seconds, or (default host, huge pages) seconds; octave: (call, floor) seconds."""
     plain, huge = mine if isinstance(mine, tuple) else (mine, None)
     cells = [what, size, "%.4f s" % plain, "%.4f s" % huge if huge is not None else "—"]
+    cells += ["%.4f s" % octave[0], "%.4f s" % octave[1]] if octave else ["—", "—"]
     if peer is None:
-        cells += ["—", "—", "—"]
+        cells += ["—", "—", "—", "—"]
     else:
-        cells += ["%.4f s" % peer, "%.2f" % (plain / peer), "%.2f" % (huge / peer) if huge is not None else "—"]
+        cells += ["%.4f s" % peer, "%.2f" % (plain / peer)]
+        if octave:
+            cells += ["%.2f" % (octave[0] / peer), "%.2f" % (max(octave[0] - octave[1], 0.0) / peer)]
+        else:
+            cells += ["—", "—"]
     print("| " + " | ".join(cells + [note]) + " |", flush=True)
 
 
@@ -96,8 +121,9 @@ def hierarchy(args, folder):
     d = write(folder, "hier.f64", packed_lower(condensed, n))
     for code, method in enumerate(["average", "single", "complete", "ward", "weighted"], start=1):
         mine = ours_both(args, args.repeats, "hiertree", 4, n, d, code, 1)
+        octave = in_octave(args, (1, 1 + n * (n - 1) // 2, False), "hiertree", 4, n, d, code, 1)
         peer = best_of(lambda: fastcluster.linkage(condensed, method=method), args.repeats)
-        row("hiertree %s vs fastcluster.linkage" % method, "n = %d" % n, mine, peer)
+        row("hiertree %s vs fastcluster.linkage" % method, "n = %d" % n, mine, peer, octave=octave)
 
 
 def dissimilarities(args, folder):
@@ -111,8 +137,9 @@ def dissimilarities(args, folder):
     kind = write(folder, "type.f64", np.full((1, p), 4.0))
     for metric, name in [(1, "euclidean"), (2, "cityblock")]:
         mine = ours_both(args, args.repeats, "mixdiss", 1, n, p, data, code, flag, kind, metric)
+        octave = in_octave(args, (1, n * (n - 1) // 2, True), "mixdiss", 1, n, p, data, code, flag, kind, metric)
         peer = best_of(lambda: pdist(x, name), args.repeats)
-        row("mixdiss all-numeric vs pdist %s" % name, "n = %d, p = %d" % (n, p), mine, peer)
+        row("mixdiss all-numeric vs pdist %s" % name, "n = %d, p = %d" % (n, p), mine, peer, octave=octave)
 
 
 def robust(args, folder):
@@ -128,6 +155,7 @@ def robust(args, folder):
         for module, key, peer_f, label in [("robscale", "qn", qn_scale, "statsmodels qn_scale"),
                                            ("robskew", "mc", medcouple, "statsmodels medcouple")]:
             mine = ours(args, args.repeats, module, 1, col)
+            octave = in_octave(args, (1, 1, True), module, 1, col)
             note = "numpy.sort of the column: %.4f s (ours / sort %.1f)" % (sort_time, mine / sort_time)
             peer = None
             if key == "mc" and n > args.medcouple_limit:
@@ -143,7 +171,26 @@ def robust(args, folder):
                 except (MemoryError, OverflowError, ValueError) as e:
                     note += "; peer failed: %s: %s" % (type(e).__name__, e)
                     peer_ok[key] = False
-            row("%s vs %s" % (module, label), "n = %d" % n, mine, peer, note)
+            row("%s vs %s" % (module, label), "n = %d" % n, mine, peer, note, octave=octave)
+
+
+def others(args, folder):
+    """The modules without a peer here: embedded host and Octave side by side."""
+    rng = np.random.default_rng(14)
+    n = args.medoid_n
+    x = rng.standard_normal((n, 5))
+    from scipy.spatial.distance import pdist
+    condensed = pdist(x)
+    packed = write(folder, "medoid.f64", packed_lower(condensed, n))
+    slots = 1 + n * (n - 1) // 2
+    for label, module, nlhs, inputs, floor in [
+            ("medoidpart k = 10", "medoidpart", 9, (n, 10, packed), (1, slots, True)),
+            ("hiertree divisive", "hiertree", 4, (args.divisive_n, write(folder, "div.f64", packed_lower(
+                pdist(x[:args.divisive_n]), args.divisive_n)), 1, 0),
+             (1, 1 + args.divisive_n * (args.divisive_n - 1) // 2, False))]:
+        size = "n = %d" % (inputs[0])
+        row(label, size, ours(args, args.repeats, module, nlhs, *inputs), None,
+            octave=in_octave(args, floor, module, nlhs, *inputs))
 
 
 def main():
@@ -159,16 +206,22 @@ def main():
                         help="largest n for statsmodels' O(n^2)-memory medcouple")
     parser.add_argument("--peer-budget", type=float, default=30.0,
                         help="seconds; a peer slower than this is not run at larger sizes")
-    parser.add_argument("--only", choices=["hierarchy", "dissimilarities", "robust"], nargs="+")
+    parser.add_argument("--medoid-n", type=int, default=3000)
+    parser.add_argument("--divisive-n", type=int, default=1000)
+    parser.add_argument("--octave", default="",
+                        help="folder of the modules built by Octave's mex, with null_output: adds the Octave columns")
+    parser.add_argument("--only", choices=["hierarchy", "dissimilarities", "robust", "others"], nargs="+")
     args = parser.parse_args()
     if not os.access(args.timing, os.X_OK):
         sys.exit("peers.py: %s not found; build with tools/bench.sh first" % args.timing)
 
-    print("| Comparison | Size | Ours | Ours, huge pages | Peer | Ours / peer | Huge pages / peer | Note |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Comparison | Size | Embedded host | Embedded, huge pages | Octave | Octave floor | Peer "
+          "| Embedded / peer | Octave / peer | Octave above floor / peer | Note |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as folder:
-        for part in args.only or ["hierarchy", "dissimilarities", "robust"]:
-            {"hierarchy": hierarchy, "dissimilarities": dissimilarities, "robust": robust}[part](args, folder)
+        for part in args.only or ["hierarchy", "dissimilarities", "robust", "others"]:
+            {"hierarchy": hierarchy, "dissimilarities": dissimilarities, "robust": robust,
+             "others": others}[part](args, folder)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,13 @@
 #
 #   tools/bench.sh                      everything
 #   tools/bench.sh --benchmark_filter=mixdiss   arguments go to module_bench
-#   SKIP_PEERS=1 / SKIP_ROBUST=1 / SKIP_LITERAL=1   leave out those parts
+#   SKIP_PEERS=1 / SKIP_ROBUST=1 / SKIP_LITERAL=1 / SKIP_OCTAVE=1   leave out those parts
+# The peer table has the embedded host's figures and GNU Octave's side by
+# side: Octave's call (tic/toc around the call alone), Octave's floor (the
+# null module bench/null_output.cpp creating and filling a result of the
+# same size, handed back or freed as the module's is, timed in alternating
+# rounds with the call), and the ratios to the peer end to end and above
+# that floor.
 # The outputs are also kept in build-bench/results/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +68,14 @@ if [[ -z ${SKIP_LITERAL:-} ]]; then
 fi
 
 if [[ -z ${SKIP_PEERS:-} ]]; then
-  echo "== peers on the same data"
-  "$python" "$root/bench/peers.py" --timing "$build/bench/peer_timing" | tee "$results/peers.md"
+  octave_args=()
+  if [[ -z ${SKIP_OCTAVE:-} ]] && command -v octave-cli >/dev/null 2>&1; then
+    echo "== the modules built by Octave's mex, and the host's floor"
+    octave_dir=$build/octave
+    octave-cli --norc --no-gui --quiet --eval "addpath('$root/matlab'); build_modules('$octave_dir');" >/dev/null
+    (cd "$octave_dir" && mkoctfile --mex -O2 -o null_output.mex "$root/bench/null_output.cpp")
+    octave_args=(--octave "$octave_dir")
+  fi
+  echo "== peers on the same data, through the embedded host and in Octave"
+  "$python" "$root/bench/peers.py" --timing "$build/bench/peer_timing" "${octave_args[@]}" | tee "$results/peers.md"
 fi
