@@ -294,12 +294,17 @@ void partitionCoefficients(const Iteration& it, double* coefficients)
     coefficients[1] = (static_cast<double>(it.k) * coefficient - 1.0) / static_cast<double>(it.k - 1);
 }
 
-// The memberships u = w^(1/2) in place of the powered ones.
+// The memberships u = w^(1/2) in place of the powered ones, as sqrt: the
+// correctly rounded square root that IEEE arithmetic requires, so the bits
+// are the same with every C library, where pow(w, 0.5) is only required to
+// be close (glibc's differs from it in the last bit for about 0.2% of w).
+// w is never -0 or -Inf here, the two arguments where the functions differ
+// by more than rounding.
 void membershipsFromPowered(Iteration& it)
 {
     for (std::int64_t c = 1; c <= it.k; ++c)
         for (std::int64_t i = 1; i <= it.n; ++i)
-            it.wPlane[c][i - 1] = std::pow(it.wPlane[c][i - 1], 0.5);
+            it.wPlane[c][i - 1] = std::sqrt(it.wPlane[c][i - 1]);
 }
 
 } // namespace

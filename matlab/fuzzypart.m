@@ -96,6 +96,14 @@
 %     come after the other rows of their cluster, in object order.
 %   - A crisp cluster of one object has width 0 and still names its
 %     neighbour.
+%   - The memberships are the square roots of the powered memberships
+%     w = U.^2 that the iteration works with, taken with sqrt, which every
+%     platform rounds correctly (IEEE 754 requires it), not with
+%     pow(w, 0.5), which C libraries only approximate and whose last bit
+%     may differ between them. Each w is the rounded square of the share
+%     the last sweep gave the object, and the square root of a rounded
+%     square is the number squared, so U holds those shares exactly, with
+%     the same bits on every platform.
 %
 %   See also MIXDISS, MEDOIDPART, HIERTREE, BUILD_MODULES.
 

@@ -149,10 +149,34 @@ TEST(FuzzyIteration, TwoSeparatedGroups)
     EXPECT_EQ(r.record[0], static_cast<double>(t.objectives.size() - 1));
     EXPECT_TRUE(sameBits(r.record[1], t.objectives.back()));
     for (std::size_t e = 0; e < r.memberships.size(); ++e)
-        EXPECT_TRUE(sameBits(r.memberships[e], std::pow(t.powered[e], 0.5))) << e;
+        EXPECT_TRUE(sameBits(r.memberships[e], std::sqrt(t.powered[e]))) << e;
     const double F = 0.0 + t.S[1] / 6.0 + t.S[2] / 6.0;
     EXPECT_TRUE(sameBits(r.coefficients[0], F));
     EXPECT_TRUE(sameBits(r.coefficients[1], (2.0 * F - 1.0) / 1.0));
+}
+
+TEST(FuzzyIteration, MembershipsAreTheCorrectlyRoundedSquareRoots)
+{
+    // The memberships are sqrt of the powered memberships: correctly
+    // rounded, so the same bits with every C library (pow(w, 0.5) is only
+    // required to be close). Each powered value is the square of a share,
+    // and the square root of a rounded square is the share itself, so
+    // squaring a membership gives the powered value back bit for bit.
+    std::mt19937 rng(31);
+    const int n = 400, k = 5;
+    const std::vector<double> d = clusteredData(rng, n, k);
+    const FuzzyRun r = run(n, k, d);
+    std::vector<double> powered = literalIteration(n, k, d).powered;
+    std::vector<double> expected(powered.size());
+    for (std::size_t e = 0; e < powered.size(); ++e)
+        expected[e] = std::sqrt(powered[e]);
+    std::vector<std::int32_t> crisp(n);
+    crispClustering(expected.data(), crisp.data(), n, k); // the module's column order
+    EXPECT_TRUE(sameBits(r.memberships, expected));
+    for (std::size_t e = 0; e < expected.size(); ++e)
+        expected[e] = expected[e] * expected[e];
+    crispClustering(powered.data(), crisp.data(), n, k);
+    EXPECT_TRUE(sameBits(expected, powered));
 }
 
 TEST(FuzzyIteration, OneClusterTakesEverythingAfterOneSweep)

@@ -114,7 +114,7 @@ inline void fuzzyPartition(const fuzzy::Outputs& out, std::int32_t n, std::int32
     out.coefficients[0] = f;
     out.coefficients[1] = (static_cast<double>(k) * f - 1.0) / static_cast<double>(k - 1);
     for (std::size_t e = 0; e < t.powered.size(); ++e)
-        out.memberships[e] = std::pow(t.powered[e], 1.0 / 2.0);
+        out.memberships[e] = std::sqrt(t.powered[e]);
     const std::int32_t K = fuzzy::crispClustering(out.memberships, out.crisp, n, k);
     if (K > 1 && K < n)
         fuzzy::fuzzySilhouettes(out.silhouettes, out.crisp, K, n, dissimilarities, largest);
