@@ -23,6 +23,8 @@ if [[ $want == test || $want == all ]]; then
   # The analysis layer's tests compare with the statistics package
   # (cluster, dendrogram, cophenet, pdist); the layer itself never needs it.
   compgen -G '/usr/share/octave/packages/statistics-*/cluster.m' >/dev/null || missing+=(octave-statistics)
+  # A graphics toolkit without a display, for the package's dendrogram.
+  need gnuplot gnuplot-nox
 fi
 if [[ $want == platforms || $want == test || $want == all ]]; then
   need clang++ clang

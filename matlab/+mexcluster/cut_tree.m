@@ -1,0 +1,87 @@
+function c = cut_tree(t, varargin)
+%CUT_TREE Clustering of the objects from a cut of a hierarchy.
+%   C = mexcluster.cut_tree(T, K) cuts the hierarchy T (a result of
+%   mexcluster.hierarchical_clustering) into exactly K clusters: the first
+%   n - K merge steps are made, the last K - 1 undone.
+%   C = mexcluster.cut_tree(T, 'height', H) makes every merge step whose
+%   height is below H (a step at exactly H is not made), as
+%   cluster(Z, 'cutoff', H, 'criterion', 'distance') does on
+%   Z = mexcluster.linkage_matrix(T).
+%
+%   C is an n-by-1 double column of cluster numbers 1..K, numbered in the
+%   order of their lowest-numbered object (object 1 is in cluster 1).
+%
+%   When the merge heights are all different, C is the partition that
+%   cluster(Z, 'maxclust', K) gives in MATLAB and in Octave's statistics
+%   package (their cluster numbers may differ). When heights tie at the
+%   cut, a cut by height cannot give exactly K clusters; this function
+%   still gives K, by the order of the merge steps, where those functions
+%   give more or fewer. A step is made by a height cut only when the steps
+%   below it are made too (this matters only for a tree whose heights do
+%   not grow along its merges).
+%
+%   Errors (identifier mexcluster:cut_tree:REASON): badTree, badK (K not a
+%   whole number in 1..n), badHeight (H not a real number), badOption.
+%
+%   Example
+%     X = [0 0; 0 1; 5 5; 5 6; 12 0];
+%     t = mexcluster.hierarchical_clustering(X, 'single');
+%     mexcluster.cut_tree(t, 3)'               % [1 1 2 2 3]
+%     mexcluster.cut_tree(t, 'height', 2)'     % [1 1 2 2 3]
+%
+%   See also mexcluster.hierarchical_clustering, mexcluster.linkage_matrix,
+%   mexcluster.silhouette_widths.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+fname = 'cut_tree';
+if ~isstruct(t) || ~isscalar(t) || ~all(isfield(t, {'n', 'merge', 'height'})) || ...
+   ~isequal(size(t.merge), [t.n - 1, 2]) || numel(t.height) ~= t.n - 1
+  error(['mexcluster:' fname ':badTree'], '%s: expected the result of mexcluster.hierarchical_clustering.', fname);
+end
+n = t.n;
+if numel(varargin) == 1
+  k = varargin{1};
+  if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1 || k > n
+    error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects).', fname, n);
+  end
+  made = [true(n - double(k), 1); false(double(k) - 1, 1)];
+elseif numel(varargin) == 2 && ischar(varargin{1}) && strcmpi(varargin{1}, 'height')
+  h = varargin{2};
+  if ~isnumeric(h) || ~isreal(h) || ~isscalar(h) || isnan(h)
+    error(['mexcluster:' fname ':badHeight'], '%s: the height must be a real number.', fname);
+  end
+  made = false(n - 1, 1);
+  for s = 1:n - 1
+    below = t.merge(s, t.merge(s, :) > 0);
+    made(s) = t.height(s) < h && all(made(below));
+  end
+else
+  error(['mexcluster:' fname ':badOption'], '%s: call as cut_tree(T, K) or cut_tree(T, ''height'', H).', fname);
+end
+% Every object starts as its own group; a step that is made joins the
+% groups of its two sides.
+group = (1:n)';
+stepGroup = zeros(n - 1, 1);
+for s = find(made)'
+  sides = t.merge(s, :);
+  ids = zeros(1, 2);
+  for side = 1:2
+    if sides(side) < 0
+      ids(side) = group(-sides(side));
+    else
+      ids(side) = stepGroup(sides(side));
+    end
+  end
+  group(group == ids(2)) = ids(1);
+  stepGroup(s) = ids(1);
+end
+% Number the groups by their first object.
+[ids, firstObject] = unique(group, 'first');
+[~, rank] = sort(firstObject);
+number = zeros(size(ids));
+number(rank) = 1:numel(ids);
+[~, where] = ismember(group, ids);
+c = number(where);
+c = c(:);
+end

@@ -1,0 +1,117 @@
+function t = hierarchical_clustering(varargin)
+%HIERARCHICAL_CLUSTERING Agglomerative or divisive hierarchy of the objects.
+%   T = mexcluster.hierarchical_clustering(X) builds the average-linkage
+%   hierarchy of the n objects in the rows of the data matrix X (Euclidean
+%   distances; add 'Distance', 'manhattan' for Manhattan).
+%   T = mexcluster.hierarchical_clustering(X, METHOD) chooses the method:
+%     'average'   group average (the default)
+%     'single'    nearest neighbour
+%     'complete'  furthest neighbour
+%     'ward'      Ward's minimum variance, on the unsquared dissimilarities
+%                 (the update squares them and takes the square root)
+%     'weighted'  weighted average: the mean of the two merged clusters'
+%                 dissimilarities
+%     'divisive'  divisive analysis: the whole set is split step by step by
+%                 growing a splinter group from the object with the largest
+%                 mean dissimilarity to the rest.
+%   T = mexcluster.hierarchical_clustering('Dissimilarities', D, METHOD)
+%   works from dissimilarities: D in pdist order ((1,2), (1,3), ..., (1,n),
+%   (2,3), ...) or a square symmetric matrix with zero diagonal.
+%
+%   The hiertree module builds the tree. T has the fields
+%     method            the method's name.
+%     n                 the number of objects (at least 2).
+%     order             n-by-1 object numbers in the tree's drawing order.
+%     merge             (n-1)-by-2 merge list, bottom-up: row s joins two
+%                       clusters; -j is object j, a positive t the cluster
+%                       made at step t (t < s).
+%     height            (n-1)-by-1 height of each merge step.
+%     banner            n-by-1: banner(p), p >= 2, is the height at which
+%                       the object at place p of the order is joined to (or
+%                       separated from) the objects before it; banner(1) = 0.
+%     coefficient       the agglomerative or divisive coefficient: the mean
+%                       over the objects of 1 - (the lower banner height
+%                       beside the object) / (the largest height).
+%     coefficient_name  'agglomerative coefficient' or 'divisive coefficient'.
+%     raw               the module outputs by name: order, banner,
+%                       coefficient, merge.
+%   mexcluster.linkage_matrix(T) gives MATLAB's linkage matrix for
+%   dendrogram, cluster and cophenet; mexcluster.cut_tree(T, k) the
+%   clustering into k clusters.
+%
+%   Ward with dissimilarities that are far from Euclidean can give a NaN
+%   height (the square root of a negative number); the heights are then
+%   reported as they are.
+%
+%   Errors (identifier mexcluster:hierarchical_clustering:REASON, besides
+%   those of mexcluster.input_dissimilarities): badMethod, tooFewObjects
+%   (n < 2), badOption.
+%
+%   Example
+%     X = [0 0; 0 1; 5 5; 5 6; 12 0];
+%     t = mexcluster.hierarchical_clustering(X, 'average');
+%     t.merge, t.height
+%     c = mexcluster.cut_tree(t, 2)'        % [1 1 1 1 2]
+%
+%   See also mexcluster.linkage_matrix, mexcluster.cut_tree,
+%   mexcluster.silhouette_widths, hiertree.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+fname = 'hierarchical_clustering';
+[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+method = 'average';
+if ~isempty(rest)
+  method = rest{1};
+end
+if numel(rest) > 1
+  error(['mexcluster:' fname ':badOption'], ...
+        '%s: unknown argument after the method; the options are ''Distance'' and ''Dissimilarities''.', fname);
+end
+methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
+if ~ischar(method) || ~any(strcmpi(method, methods))
+  error(['mexcluster:' fname ':badMethod'], ...
+        '%s: the method must be ''average'', ''single'', ''complete'', ''ward'', ''weighted'' or ''divisive''.', fname);
+end
+method = lower(method);
+if n < 2
+  error(['mexcluster:' fname ':tooFewObjects'], '%s: a hierarchy needs at least 2 objects; got %d.', fname, n);
+end
+code = find(strcmp(method, methods));
+mode = 1;
+if code == 6
+  mode = 2;
+end
+packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
+[order, banner, coefficient, merge] = hiertree(n, packed, code, mode);
+t.method = method;
+t.n = n;
+t.order = double(order(:));
+t.merge = double(reshape(merge, 2, n - 1).');
+% The second cluster of every step begins, in the drawing order, at the
+% place whose banner height is that step's height, in both branches.
+place = zeros(n, 1);
+place(t.order) = (1:n)';
+first = zeros(n - 1, 1);
+for s = 1:n - 1
+  starts = zeros(1, 2);
+  for side = 1:2
+    label = t.merge(s, side);
+    if label < 0
+      starts(side) = place(-label);
+    else
+      starts(side) = first(label);
+    end
+  end
+  first(s) = min(starts);
+  t.height(s, 1) = banner(starts(2));
+end
+t.banner = banner(:);
+t.coefficient = coefficient;
+if mode == 1
+  t.coefficient_name = 'agglomerative coefficient';
+else
+  t.coefficient_name = 'divisive coefficient';
+end
+t.raw = struct('order', order, 'banner', banner, 'coefficient', coefficient, 'merge', merge);
+end
