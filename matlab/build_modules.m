@@ -12,8 +12,8 @@ function built = build_modules(outdir, names)
 %   module, whatever else is on the path.
 %
 %   BUILD_MODULES(OUTDIR, NAMES) compiles only the modules named in the
-%   cell array NAMES, for example {'medoidpart', 'hiertree'}; a name that
-%   is not a module is refused.
+%   cell array NAMES, for example {'medoidpart', 'hiertree'}, or the one
+%   named by the char row NAMES; a name that is not a module is refused.
 %
 %   BUILT = BUILD_MODULES(...) returns the names of the compiled modules.
 %
@@ -28,10 +28,15 @@ function built = build_modules(outdir, names)
 %     MSVC (Windows)                    COMPFLAGS  /std:c++17 /fp:precise
 %     MinGW (Windows), clang (macOS),   CXXFLAGS   -std=c++17 -O2
 %       g++ (Linux)                                -ffp-contract=off
-%   appended to the host's own. These keep every floating-point operation
-%   a rounding of its own, as in the CMake build, so the results are the
-%   same bits on every platform. The per-source options of CMakeLists.txt
-%   (speed only) go to g++ and MinGW; any other compiler is refused.
+%   MATLAB appends them to the configuration's own flags; Octave's mex
+%   takes CXXFLAGS from the environment in place of its defaults, hence the
+%   -O2. These keep every floating-point operation a rounding of its own
+%   (no fused multiply-add, no reordering), as in the CMake build, so the
+%   results are the same bits on every platform. The per-source options of
+%   CMakeLists.txt change speed only and go only to the compilers they are
+%   written for (plain ones to g++ and MinGW). A compiler of any other
+%   family is refused: its default floating-point model may reorder
+%   operations.
 %
 %   See also MEDOIDPART, HIERTREE, FUZZYPART, BINSPLIT, MIXDISS, ROBSCALE,
 %   ROBSKEW, ELLIPSEHULL, MDSPREP.
@@ -45,6 +50,8 @@ if nargin < 1 || isempty(outdir)
 end
 if nargin < 2
   names = {};
+elseif ischar(names)
+  names = {names};
 end
 modules = read_build_list(fullfile(root, 'CMakeLists.txt'));
 unknown = setdiff(names, {modules.name});
