@@ -44,12 +44,9 @@ for i = 1:numel(layer)
   shown = evalc(sprintf('help %s', name));
   assert(~isempty(strfind(shown, h1)), '%s: help shows "%s"', name, strtrim(shown));
 end
-if isempty(layer)
-  fprintf('no analysis layer in this checkout\n');
-else
-  layer_call();
-  fprintf('installed analysis layer: help of %d functions and a call\n', numel(layer));
-end
+assert(~isempty(layer), 'no analysis layer in %s', fullfile(repo, 'matlab', '+mexcluster'));
+layer_call();
+fprintf('installed analysis layer: help of %d functions and a call of mexcluster.medoid_clustering\n', numel(layer));
 end
 
 function line = first_help_line(file)
@@ -72,8 +69,9 @@ function crisp = crisp_clusters()
 end
 
 function layer_call()
-% Two well separated groups of points: the layer must find them.
+% Two well separated groups of three points, through the medoidpart module.
 x = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
-result = mexcluster.medoid_clustering(x, 2);
-assert(isstruct(result), 'mexcluster.medoid_clustering returns no struct');
+r = mexcluster.medoid_clustering(x, 2);
+assert(isequal(r.medoids', [1 4]) && isequal(r.clustering', [1 1 1 2 2 2]), ...
+       'mexcluster.medoid_clustering: medoids %s, clustering %s', mat2str(r.medoids'), mat2str(r.clustering'));
 end
