@@ -23,7 +23,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const double cols = mxGetScalar(prhs[1]);
     if (!(rows >= 0 && cols >= 0 && rows * cols <= 4e9))
         mexErrMsgTxt("null_output: rows and cols must be non-negative, at most 4e9 elements.");
-    mxArray* out = mxCreateDoubleMatrix(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols), mxREAL);
+    mxArray* out =
+        mxCreateDoubleMatrix(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols), mxREAL);
     double* values = mxGetPr(out);
     const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     for (std::size_t i = 0; i < count; ++i)
