@@ -16,7 +16,7 @@
 #if MEXCLUSTER_HINTS
 #define MEXCLUSTER_PREFETCH_WRITE(address) __builtin_prefetch((address), 1)
 #else
-#define MEXCLUSTER_PREFETCH_WRITE(address) ((void)0)
+#define MEXCLUSTER_PREFETCH_WRITE(address) ((void)sizeof(address)) // names used, nothing evaluated
 #endif
 
 // Unroll the loop that follows N times (GCC; clang reads its own pragma).

@@ -3,8 +3,9 @@
 # Installs what is missing, builds everything and runs every test: the unit
 # and gateway tests, the export checks and the GNU Octave tests; then the
 # whole suite again under the address, undefined-behaviour and leak
-# sanitizers, and a short fuzz run of every gateway (FUZZ_SECONDS each,
-# default 30; 0 skips it).
+# sanitizers; the case set compared across thread counts, compilers, C++
+# libraries and machines (tools/platforms.sh); and a short fuzz run of
+# every gateway (FUZZ_SECONDS each, default 30; 0 skips it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -19,6 +20,9 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 echo "== sanitizer build"
 BUILD_DIR="$root/build-asan" "$root/tools/sanitize.sh"
+
+echo "== other platforms: thread counts, no compiler hints, clang++/libc++, ARM64 (qemu), Windows (wine)"
+NATIVE_BUILD="$build" "$root/tools/platforms.sh"
 
 if ((fuzz_seconds > 0)); then
   echo "== fuzzing every gateway for ${fuzz_seconds}s"
