@@ -29,6 +29,11 @@ bool isNumberLike(const mxArray* a)
     return mxIsNumeric(a) || mxIsLogical(a);
 }
 
+bool isSparseCount(const mxArray* a)
+{
+    return mxIsSparse(a);
+}
+
 bool isRealDouble(const mxArray* a)
 {
     return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
@@ -49,8 +54,27 @@ std::int64_t elementCount(const mxArray* a)
 
 bool fitsDimension(std::int64_t count)
 {
-    return count >= 0 && static_cast<std::uint64_t>(count) <=
-                             static_cast<std::uint64_t>(std::numeric_limits<mwSize>::max());
+    static_assert(static_cast<std::uint64_t>(std::numeric_limits<mwSize>::max()) >=
+                      static_cast<std::uint64_t>(kMaxOutputElements),
+                  "the host's dimension type holds the output limit");
+    return count >= 0 && count <= kMaxOutputElements;
+}
+
+void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage)
+{
+    // Below this the host's own allocation is not worth a trial.
+    constexpr std::int64_t kTrialFrom = std::int64_t{1} << 26;
+    // Beyond any machine's memory (128 TiB): refused without a trial, which
+    // a checking allocator would report as a fault of its own.
+    constexpr std::int64_t kBeyondAnyMemory = std::int64_t{1} << 47;
+    if (bytes < kTrialFrom)
+        return;
+    if (bytes > kBeyondAnyMemory)
+        refuse(oomMessage);
+    void* trial = std::malloc(static_cast<std::size_t>(bytes));
+    if (trial == nullptr)
+        refuse(oomMessage);
+    std::free(trial);
 }
 
 double* OutputSlots::createDouble(int index, std::int64_t rows, std::int64_t cols)

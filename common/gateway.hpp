@@ -25,8 +25,15 @@ std::int32_t readInt(const mxArray* a);
 std::int32_t truncateToInt32(double x);
 
 // Numeric or logical: the arrays mxGetScalar reads a value from. A cell,
-// struct or text has none.
+// struct, text, function handle or object has none. Only the class is asked
+// for: a real host aborts when the data of a handle or object are taken.
 bool isNumberLike(const mxArray* a);
+
+// Counts are read from their first element, but a host's mxGetScalar reads
+// a sparse array's first stored nonzero instead (Octave), or element 1 (the
+// embedded host): the hosts would disagree, so every module refuses sparse
+// counts.
+bool isSparseCount(const mxArray* a);
 
 // Real, dense double storage: what the routines can read as doubles.
 bool isRealDouble(const mxArray* a);
@@ -38,9 +45,20 @@ bool isRowOfOtherThanOne(const mxArray* a);
 // Element count M*N in 64 bits.
 std::int64_t elementCount(const mxArray* a);
 
-// True when a count fits the dimension type of the host the module was
-// built for (32 bits here and in MATLAB's compatibility mode).
+// The most elements one output may hold: 2^31 - 1, the dimension limit of
+// the embedded host and of MATLAB's compatibility mode. Hosts with 64-bit
+// sizes (Octave) get the same limit, so that every host gives the same
+// refusal for the same call.
+constexpr std::int64_t kMaxOutputElements = 2147483647;
+
+// True when an output of count elements is within kMaxOutputElements.
 bool fitsDimension(std::int64_t count);
+
+// Refuses with oomMessage unless `bytes` of outputs can be had just now.
+// Asking the host for more than it has would end the call with the host's
+// own error ("failed to allocate ...") instead of the module's refusal, so
+// large outputs are first tried with the system allocator and released.
+void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage);
 
 // The outputs a module defines. A host gives plhs room for max(nlhs, 1)
 // arrays only, so every output is created here, the first max(nlhs, 1) are

@@ -5,6 +5,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "dissim/compute_dissimilarities.hpp"
 
 #include <cstdint>
@@ -12,9 +13,9 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 7)
-        gateway::refuse("Seven input arguments required.");
+        gateway::refuse(messages::kSevenInputsRequired);
     if (nlhs > 1)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
 
     const mxArray* nIn = prhs[0];
     const mxArray* pIn = prhs[1];
@@ -25,12 +26,14 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const mxArray* metricIn = prhs[6];
 
     if (!gateway::isNumberLike(nIn) || !gateway::isNumberLike(pIn) || !gateway::isNumberLike(metricIn))
-        gateway::refuse("Object count, variable count and metric must be numbers.");
+        gateway::refuse(messages::kMixCountsNotNumbers);
+    if (gateway::isSparseCount(nIn) || gateway::isSparseCount(pIn) || gateway::isSparseCount(metricIn))
+        gateway::refuse(messages::kMixCountsSparse);
     if (!gateway::isRealDouble(data))
-        gateway::refuse("Data must be a real double matrix.");
+        gateway::refuse(messages::kDataNotRealDouble);
     if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
         !gateway::isRealDouble(variableType))
-        gateway::refuse("Missing codes, missing flags and variable types must be real doubles.");
+        gateway::refuse(messages::kMixCodesNotRealDouble);
 
     const std::int32_t n = gateway::readInt(nIn);
     const std::int32_t p = gateway::readInt(pIn);
@@ -40,25 +43,27 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // The routine reads n rows, p columns and p values of each vector, and
     // the output holds m(m - 1)/2 pairs: sizes that disagree are refused.
     if (p < 0)
-        gateway::refuse("Variable count must not be negative.");
+        gateway::refuse(messages::kMixVariableCount);
     if (n != m)
-        gateway::refuse("Object count must equal the number of rows of the data.");
+        gateway::refuse(messages::kMixObjectCount);
     if (static_cast<std::int64_t>(mxGetN(data)) < p)
-        gateway::refuse("Data must have at least as many columns as variables.");
+        gateway::refuse(messages::kMixTooFewColumns);
     if (gateway::elementCount(missingCode) < p)
-        gateway::refuse("Missing codes must hold one value per variable.");
+        gateway::refuse(messages::kMixMissingCodes);
     if (gateway::elementCount(missingFlag) < p)
-        gateway::refuse("Missing flags must hold one value per variable.");
+        gateway::refuse(messages::kMixMissingFlags);
     if (gateway::elementCount(variableType) < p)
-        gateway::refuse("Variable types must hold one value per variable.");
+        gateway::refuse(messages::kMixVariableTypes);
 
+    // From n = 65 537 on the pairs exceed one output's limit, in every host.
     const std::int64_t pairs = dissim::dissimilarityCount(m);
     if (!gateway::fitsDimension(pairs))
-        gateway::refuse("Too many objects: the dissimilarities do not fit in one array.");
+        gateway::refuse(messages::kMixTooManyObjects);
+    gateway::refuseUnlessMemory(8 * pairs, messages::kOutOfMemory);
 
     gateway::OutputSlots outputs(1);
     double* out = outputs.createDouble(0, 1, pairs);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory.", [&] {
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory, [&] {
         dissim::computeDissimilarities(out, n, p, mxGetPr(data), mxGetPr(missingCode), mxGetPr(missingFlag),
                                        mxGetPr(variableType), metric);
     });

@@ -6,6 +6,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "common/packed_dissimilarities.hpp"
 #include "fuzzy/fuzzy_partition.hpp"
 
@@ -15,33 +16,39 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 3)
-        gateway::refuse("Three input arguments required.");
+        gateway::refuse(messages::kThreeInputsRequired);
     if (nlhs > 5)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
 
+    // Only dimensions and classes are asked for until the class tests passed.
     const mxArray* dissimilarities = prhs[2];
     if (gateway::isRowOfOtherThanOne(dissimilarities))
-        gateway::refuse("Dissimilarities must be a columnvector.");
+        gateway::refuse(messages::kDissimilaritiesNotAColumn);
     if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[1]))
-        gateway::refuse("Object count and cluster count must be numbers.");
+        gateway::refuse(messages::kCountAndClustersNotNumbers);
+    if (gateway::isSparseCount(prhs[0]) || gateway::isSparseCount(prhs[1]))
+        gateway::refuse(messages::kCountAndClustersSparse);
     const std::int32_t n = gateway::readInt(prhs[0]);
     const std::int32_t k = gateway::readInt(prhs[1]);
     if (!gateway::isRealDouble(dissimilarities))
-        gateway::refuse("Dissimilarities must be real double values.");
+        gateway::refuse(messages::kDissimilaritiesNotRealDouble);
     if (k < 1)
-        gateway::refuse("At least one cluster required.");
+        gateway::refuse(messages::kFuzzyClusterCount);
     if (n < 2)
-        gateway::refuse("At least two objects required.");
+        gateway::refuse(messages::kAtLeastTwoObjects);
     const std::int64_t slots = packedSlotCount(n);
     if (gateway::elementCount(dissimilarities) < slots)
-        gateway::refuse("Dissimilarities must hold at least 1 + n(n-1)/2 values.");
+        gateway::refuse(messages::kFuzzyTooFewValues);
     // The n x k memberships (and the k x n scratch of the same size) and the
     // n x 4 table must be addressable by the host and by the routine.
     const std::int64_t cells = static_cast<std::int64_t>(n) * k;
     const auto maxScratch = static_cast<std::int64_t>(std::vector<double>().max_size() / 2);
     if (!gateway::fitsDimension(cells) || cells > maxScratch ||
         !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
-        gateway::refuse("Too many objects times clusters for this host.");
+        gateway::refuse(messages::kFuzzyTooLarge);
+    gateway::refuseUnlessMemory(8 * (cells + 2 + 2 + 4 * static_cast<std::int64_t>(n)) +
+                                    4 * static_cast<std::int64_t>(n),
+                                messages::kFuzzyOutOfMemory);
 
     gateway::OutputSlots outputs(5);
     fuzzy::Outputs out{};
@@ -51,6 +58,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     out.iterationRecord = outputs.createDouble(3, 1, 2);
     out.silhouettes = outputs.createDouble(4, n, 4);
     const double* input = mxGetPr(dissimilarities);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in fuzzypart.",
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kFuzzyOutOfMemory,
                         [&] { fuzzy::fuzzyPartition(out, n, k, input); });
 }

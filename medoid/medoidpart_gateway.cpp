@@ -5,6 +5,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "common/packed_dissimilarities.hpp"
 #include "medoid/partition_around_medoids.hpp"
 
@@ -14,37 +15,49 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 3)
-        gateway::refuse("Three input arguments required.");
+        gateway::refuse(messages::kThreeInputsRequired);
     if (nlhs > 9)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
 
+    // Only dimensions and classes are asked for until the class tests passed.
     const mxArray* input = prhs[2];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(input));
 
     if (gateway::isRowOfOtherThanOne(input))
-        gateway::refuse("Dissimilarities must be a columnvector.");
+        gateway::refuse(messages::kDissimilaritiesNotAColumn);
     if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[1]))
-        gateway::refuse("Object count and cluster count must be numbers.");
+        gateway::refuse(messages::kCountAndClustersNotNumbers);
+    if (gateway::isSparseCount(prhs[0]) || gateway::isSparseCount(prhs[1]))
+        gateway::refuse(messages::kCountAndClustersSparse);
     const std::int32_t n = gateway::readInt(prhs[0]);
     const std::int32_t k = gateway::readInt(prhs[1]);
     if (!gateway::isRealDouble(input))
-        gateway::refuse("Dissimilarities must be real double values.");
+        gateway::refuse(messages::kDissimilaritiesNotRealDouble);
     if (n < 1)
-        gateway::refuse("Number of objects must be at least 1.");
+        gateway::refuse(messages::kMedoidObjectCount);
     if (k < 1 || k > n)
-        gateway::refuse("Number of clusters must be between 1 and the number of objects.");
+        gateway::refuse(messages::kMedoidClusterCount);
     const std::int64_t slots = packedSlotCount(n);
     if (gateway::elementCount(input) < slots)
-        gateway::refuse("Dissimilarity vector holds fewer than 1 + n(n-1)/2 values.");
+        gateway::refuse(messages::kMedoidTooFewValues);
     // Output 1 is 1 x M and receives all the slots.
     if (rows < slots)
-        gateway::refuse("Dissimilarity vector has fewer than 1 + n(n-1)/2 rows.");
+        gateway::refuse(messages::kMedoidTooFewRows);
+    // rows >= 1 + n(n-1)/2 >= 4n from n = 9 on, so within the limit every
+    // other output (at most 5k, 4n elements) is too.
+    if (!gateway::fitsDimension(rows) || !gateway::fitsDimension(5 * static_cast<std::int64_t>(k)) ||
+        !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
+        gateway::refuse(messages::kTooManyObjectsForHost);
     const double* dissimilarities = mxGetPr(input);
     // A NaN or infinite value can leave an object without any medoid nearer
     // than the search's starting value.
     for (std::int64_t s = 0; s < slots; ++s)
         if (!std::isfinite(dissimilarities[s]))
-            gateway::refuse("Dissimilarities must be finite.");
+            gateway::refuse(messages::kMedoidNotFinite);
+    const std::int64_t doubles =
+        rows + k + 1 + 2 + 5 * static_cast<std::int64_t>(k) + 4 * static_cast<std::int64_t>(n);
+    const std::int64_t ints = 2 * static_cast<std::int64_t>(k) + n;
+    gateway::refuseUnlessMemory(8 * doubles + 4 * ints, messages::kMedoidOutOfMemory);
 
     gateway::OutputSlots outputs(9);
     medoid::Outputs out{};
@@ -58,6 +71,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     out.silhouetteInfo = outputs.createDouble(7, n, 4);
     out.isolation = outputs.createInt32Row(8, k);
 
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in medoidpart.",
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kMedoidOutOfMemory,
                         [&] { medoid::partitionAroundMedoids(out, n, k, dissimilarities); });
 }

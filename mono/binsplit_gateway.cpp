@@ -5,6 +5,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "mono/monothetic_clustering.hpp"
 
 #include <cstdint>
@@ -12,27 +13,31 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 3)
-        gateway::refuse("Three input arguments required.");
+        gateway::refuse(messages::kThreeInputsRequired);
     if (nlhs > 3)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
 
     if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[1]))
-        gateway::refuse("Counts n and p must be numeric.");
+        gateway::refuse(messages::kBinCountsNotNumbers);
+    if (gateway::isSparseCount(prhs[0]) || gateway::isSparseCount(prhs[1]))
+        gateway::refuse(messages::kBinCountsSparse);
     const std::int32_t n = gateway::readInt(prhs[0]);
     const std::int32_t p = gateway::readInt(prhs[1]);
     if (n < 0 || p < 0)
-        gateway::refuse("Counts n and p must not be negative.");
+        gateway::refuse(messages::kBinCountsNegative);
     if (!gateway::isRealDouble(prhs[2]))
-        gateway::refuse("Data must be a real double matrix.");
+        gateway::refuse(messages::kDataNotRealDouble);
     // The routine reads p * n values whatever the array's own shape.
     if (gateway::elementCount(prhs[2]) < static_cast<std::int64_t>(p) * n)
-        gateway::refuse("Data must hold at least p*n values.");
+        gateway::refuse(messages::kBinTooFewValues);
+    // With p = 0 the data may be empty while n asks for three rows of n.
+    gateway::refuseUnlessMemory(3 * 8 * static_cast<std::int64_t>(n), messages::kBinOutOfMemory);
     const double* data = mxGetPr(prhs[2]);
 
     gateway::OutputSlots outputs(3);
     double* order = outputs.createDouble(0, 1, n);
     double* variable = outputs.createDouble(1, 1, n);
     double* step = outputs.createDouble(2, 1, n);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in binsplit.",
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kBinOutOfMemory,
                         [&] { mono::monotheticClustering(order, variable, step, n, p, data); });
 }

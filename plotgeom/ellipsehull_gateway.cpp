@@ -4,6 +4,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "plotgeom/spanning_ellipsoid.hpp"
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 1)
-        gateway::refuse("One input argument required.");
+        gateway::refuse(messages::kOneInputRequired);
     if (nlhs > 3)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
 
     // Only the dimensions and the class are asked for before the class test
     // passed: a real host aborts when the data of a function handle or an
@@ -23,18 +24,21 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const std::int64_t p = static_cast<std::int64_t>(mxGetN(input));
 
     if (gateway::isRowOfOtherThanOne(input))
-        gateway::refuse("Dissimilarities must be a columnvector.");
+        gateway::refuse(messages::kDissimilaritiesNotAColumn);
     if (!gateway::isRealDouble(input))
-        gateway::refuse("Points must be a real full double matrix.");
+        gateway::refuse(messages::kHullNotRealDouble);
     // The iteration needs the column of ones: at least one column.
     if (p == 0 && n >= 2)
-        gateway::refuse("Points must have at least one column.");
+        gateway::refuse(messages::kHullNoColumn);
+    if (!gateway::fitsDimension(n))
+        gateway::refuse(messages::kHullTooManyPoints);
+    gateway::refuseUnlessMemory(8 * (2 * n + 1), messages::kHullOutOfMemory);
     const double* x = mxGetPr(input);
 
     gateway::OutputSlots outputs(3);
     double* distances = outputs.createDouble(0, 1, n);
     double* weights = outputs.createDouble(1, 1, n);
     double* status = outputs.createDouble(2, 1, 1);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in ellipsehull.",
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kHullOutOfMemory,
                         [&] { plotgeom::spanningEllipsoid(distances, weights, status, x, n, p); });
 }

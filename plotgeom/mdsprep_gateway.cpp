@@ -5,6 +5,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "plotgeom/prepare_classical_scaling.hpp"
 
 #include <cstdint>
@@ -12,31 +13,35 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 3)
-        gateway::refuse("Three input arguments required.");
+        gateway::refuse(messages::kThreeInputsRequired);
     if (nlhs > 1)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
 
     // The data are taken only after the class test passed: a real host
     // aborts when the data of a function handle or an object are asked for.
     const mxArray* dissimilarities = prhs[0];
     if (!gateway::isNumberLike(prhs[1]) || !gateway::isNumberLike(prhs[2]))
-        gateway::refuse("Object count and switch must be numbers.");
+        gateway::refuse(messages::kMdsCountsNotNumbers);
+    if (gateway::isSparseCount(prhs[1]) || gateway::isSparseCount(prhs[2]))
+        gateway::refuse(messages::kMdsCountsSparse);
     const std::int64_t n = gateway::readInt(prhs[1]);
     const std::int32_t constantSwitch = gateway::readInt(prhs[2]);
 
     if (!gateway::isRealDouble(dissimilarities))
-        gateway::refuse("Dissimilarities must be a real full double matrix.");
+        gateway::refuse(messages::kMdsNotRealDouble);
     if (n < 0)
-        gateway::refuse("Number of objects must not be negative.");
+        gateway::refuse(messages::kMdsObjectCount);
     // The matrix is read as n x n whatever its shape: it must hold that much.
-    // n is at most 2^31 - 1, so n*n fits 64 bits, and the n x n output is no
-    // larger than the input the host already holds.
+    // n is at most 2^31 - 1, so n*n fits 64 bits.
     if (gateway::elementCount(dissimilarities) < n * n)
-        gateway::refuse("Dissimilarities must hold at least n*n values.");
+        gateway::refuse(messages::kMdsTooFewValues);
+    if (!gateway::fitsDimension(n * n))
+        gateway::refuse(messages::kTooManyObjectsForHost);
+    gateway::refuseUnlessMemory(8 * n * n, messages::kMdsOutOfMemory);
     const double* d = mxGetPr(dissimilarities);
 
     gateway::OutputSlots outputs(1);
     double* r = outputs.createDouble(0, n, n);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory in mdsprep.",
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kMdsOutOfMemory,
                         [&] { plotgeom::prepareClassicalScaling(r, d, n, constantSwitch); });
 }

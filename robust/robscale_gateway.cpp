@@ -4,6 +4,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "robust/pair_diff_scale.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -12,27 +13,31 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 1)
-        gateway::refuse("One inputargument is required (X)");
+        gateway::refuse(messages::kOneInputRequiredRobscale);
     if (nlhs > 1)
-        gateway::refuse("Too many output arguments");
+        gateway::refuse(messages::kTooManyOutputsRobscale);
     const mxArray* in = prhs[0];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(in));
     const std::int64_t cols = static_cast<std::int64_t>(mxGetN(in));
     if (!mxIsDouble(in))
-        gateway::refuse("Input must be vector of doubles");
+        gateway::refuse(messages::kScaleNotDouble);
     // The routine reads M*N real values: sparse storage holds fewer, and a
     // complex array is not a sample of reals.
     if (mxIsComplex(in) || mxIsSparse(in))
-        gateway::refuse("Input must be real and not sparse");
+        gateway::refuse(messages::kScaleNotRealFull);
     if (gateway::isRowOfOtherThanOne(in))
-        gateway::refuse("Input must be a columnvector");
+        gateway::refuse(messages::kScaleNotAColumn);
     if (rows > robust::kMaxSampleLength)
-        gateway::refuse("Input column is too long");
+        gateway::refuse(messages::kScaleTooLong);
+    // An empty 0 x N input holds no data but asks for N results.
+    if (!gateway::fitsDimension(cols))
+        gateway::refuse(messages::kScaleTooManyColumns);
+    gateway::refuseUnlessMemory(8 * cols, messages::kScaleOutOfMemory);
 
     gateway::OutputSlots outputs(1);
     double* scale = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory", [&] {
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kScaleOutOfMemory, [&] {
         for (std::int64_t j = 0; j < cols; ++j)
             robust::pairDiffScale(scale + j, x + j * rows, rows);
     });

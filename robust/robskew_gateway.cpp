@@ -4,6 +4,7 @@
 #include "mex.h"
 
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
 #include "robust/medcouple.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -12,24 +13,28 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 1)
-        gateway::refuse("One input argument required.");
+        gateway::refuse(messages::kOneInputRequired);
     if (nlhs > 1)
-        gateway::refuse("Too many output arguments.");
+        gateway::refuse(messages::kTooManyOutputs);
     const mxArray* in = prhs[0];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(in));
     const std::int64_t cols = static_cast<std::int64_t>(mxGetN(in));
     if (gateway::isRowOfOtherThanOne(in))
-        gateway::refuse("Input must be a columnvector.");
+        gateway::refuse(messages::kSkewNotAColumn);
     // The routine reads M*N real doubles; nothing else has them.
     if (!gateway::isRealDouble(in))
-        gateway::refuse("Input must be a real double matrix.");
+        gateway::refuse(messages::kSkewNotRealDouble);
     if (rows > robust::kMaxSampleLength)
-        gateway::refuse("Input column is too long.");
+        gateway::refuse(messages::kSkewTooLong);
+    // An empty 0 x N input holds no data but asks for N results.
+    if (!gateway::fitsDimension(cols))
+        gateway::refuse(messages::kSkewTooManyColumns);
+    gateway::refuseUnlessMemory(8 * cols, messages::kOutOfMemory);
 
     gateway::OutputSlots outputs(1);
     double* skew = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
-    gateway::runRoutine(outputs, nlhs, plhs, "Out of memory.", [&] {
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory, [&] {
         for (std::int64_t j = 0; j < cols; ++j)
             robust::medcouple(skew + j, x + j * rows, rows);
     });

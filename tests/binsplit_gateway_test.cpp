@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The binsplit module called through the embedded host.
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -18,14 +19,14 @@ const std::vector<double> kData = {1, 1, 0, 0, 1, 2, 0, 0, 1, NaN};
 
 TEST(BinsplitGateway, InputAndOutputCounts)
 {
-    expectRefused(callModule("binsplit", 1), "Three input arguments required.");
-    expectRefused(callModule("binsplit", 1, makeScalar(1), makeScalar(1)), "Three input arguments required.");
+    expectRefused(callModule("binsplit", 1), messages::kThreeInputsRequired);
+    expectRefused(callModule("binsplit", 1, makeScalar(1), makeScalar(1)), messages::kThreeInputsRequired);
     expectRefused(callModule("binsplit", 1, makeScalar(1), makeScalar(1), makeScalar(1), makeScalar(1)),
-                  "Three input arguments required.");
+                  messages::kThreeInputsRequired);
     // The input count is tested first.
-    expectRefused(callModule("binsplit", 4, makeScalar(1)), "Three input arguments required.");
+    expectRefused(callModule("binsplit", 4, makeScalar(1)), messages::kThreeInputsRequired);
     expectRefused(callModule("binsplit", 4, makeScalar(5), makeScalar(2), makeDouble(2, 5, kData)),
-                  "Too many output arguments.");
+                  messages::kTooManyOutputs);
 }
 
 TEST(BinsplitGateway, RefusedArguments)
@@ -33,16 +34,16 @@ TEST(BinsplitGateway, RefusedArguments)
     auto call = [](Array n, Array p, Array data) {
         return callModule("binsplit", 3, std::move(n), std::move(p), std::move(data));
     };
-    const std::string negative = "Counts n and p must not be negative.";
+    const std::string negative = messages::kBinCountsNegative;
     expectRefused(call(makeScalar(-1), makeScalar(2), makeDouble(0, 0, {})), negative);
     expectRefused(call(makeScalar(3), makeScalar(-2), makeDouble(0, 0, {})), negative);
     // Truncation toward zero: -0.5 is 0 and passes.
     expectSucceeded(call(makeScalar(-0.5), makeScalar(2), makeDouble(0, 0, {})), 3);
 
-    const std::string numeric = "Counts n and p must be numeric.";
+    const std::string numeric = messages::kBinCountsNotNumbers;
     expectRefused(call(mexhost::makeChar("5"), makeScalar(2), makeDouble(2, 5, kData)), numeric);
 
-    const std::string real = "Data must be a real double matrix.";
+    const std::string real = messages::kDataNotRealDouble;
     expectRefused(
         call(makeScalar(5), makeScalar(2), makeNumeric(mxINT32_CLASS, 2, 5, {1, 1, 0, 0, 1, 0, 0, 0, 1, 1})),
         real);
@@ -50,7 +51,7 @@ TEST(BinsplitGateway, RefusedArguments)
     expectRefused(call(makeScalar(5), makeScalar(2), mexhost::makeSparse(2, 5, 10)), real);
     expectRefused(call(makeScalar(0), makeScalar(0), makeNumeric(mxSINGLE_CLASS, 0, 0, {})), real);
 
-    const std::string shortData = "Data must hold at least p*n values.";
+    const std::string shortData = messages::kBinTooFewValues;
     expectRefused(call(makeScalar(5), makeScalar(2), makeDouble(3, 3, std::vector<double>(9, 1.0))),
                   shortData);
     expectRefused(call(makeScalar(1), makeScalar(1), makeDouble(0, 0, {})), shortData);

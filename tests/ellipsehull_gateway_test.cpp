@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -49,18 +50,17 @@ TEST(ellipsehull_gateway, EmptyInputsWithoutRowsGiveEmptyRows)
 
 TEST(ellipsehull_gateway, Refusals)
 {
-    const char* shapeMessage = "Dissimilarities must be a columnvector.";
-    const char* classMessage = "Points must be a real full double matrix.";
-    expectRefused(callModule("ellipsehull", 1), "One input argument required.");
-    expectRefused(callModule("ellipsehull", 1, makeScalar(1), makeScalar(2)), "One input argument required.");
-    expectRefused(callModule("ellipsehull", 4, makeDouble(2, 2, {0, 0, 1, 3})), "Too many output arguments.");
+    const char* shapeMessage = messages::kDissimilaritiesNotAColumn;
+    const char* classMessage = messages::kHullNotRealDouble;
+    expectRefused(callModule("ellipsehull", 1), messages::kOneInputRequired);
+    expectRefused(callModule("ellipsehull", 1, makeScalar(1), makeScalar(2)), messages::kOneInputRequired);
+    expectRefused(callModule("ellipsehull", 4, makeDouble(2, 2, {0, 0, 1, 3})), messages::kTooManyOutputs);
     // The input count is tested before the output count.
-    expectRefused(callModule("ellipsehull", 4), "One input argument required.");
+    expectRefused(callModule("ellipsehull", 4), messages::kOneInputRequired);
     expectRefused(callModule("ellipsehull", 1, makeDouble(1, 3, {0, 1, 2})), shapeMessage);
     expectRefused(callModule("ellipsehull", 1, makeDouble(1, 0, {})), shapeMessage);
     expectRefused(callModule("ellipsehull", 1, makeNumeric(mxINT32_CLASS, 1, 3, {0, 1, 2})), shapeMessage);
-    expectRefused(callModule("ellipsehull", 1, makeDouble(3, 0, {})),
-                  "Points must have at least one column.");
+    expectRefused(callModule("ellipsehull", 1, makeDouble(3, 0, {})), messages::kHullNoColumn);
     expectRefused(callModule("ellipsehull", 1, makeNumeric(mxINT32_CLASS, 2, 2, {0, 0, 1, 3})), classMessage);
     expectRefused(callModule("ellipsehull", 1, makeNumeric(mxSINGLE_CLASS, 2, 2, {0, 0, 1, 3})),
                   classMessage);

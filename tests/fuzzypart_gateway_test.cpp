@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // fuzzypart through the embedded host: refusals, outputs, output counts.
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -35,66 +36,66 @@ TEST(FuzzypartGateway, Refusals)
         const char* message;
     };
     const Case cases[] = {
-        {"two inputs", 1, [] { return std::vector<Array>{}; }, "Three input arguments required."},
+        {"two inputs", 1, [] { return std::vector<Array>{}; }, messages::kThreeInputsRequired},
         {"four inputs", 1,
          [] {
              return args(makeScalar(2), makeScalar(1), makeColumn({0, 1}), makeScalar(0));
          },
-         "Three input arguments required."},
+         messages::kThreeInputsRequired},
         {"six outputs", 6, [] { return args(makeScalar(5), makeScalar(2), makeColumn(kFive)); },
-         "Too many output arguments."},
+         messages::kTooManyOutputs},
         {"row vector", 1, [] { return args(makeScalar(5), makeScalar(2), makeRow(kFive)); },
-         "Dissimilarities must be a columnvector."},
+         messages::kDissimilaritiesNotAColumn},
         {"text count", 1,
          [] {
              return args(makeScalar(2), mexhost::makeChar("a"), makeColumn({0, 1}));
          },
-         "Object count and cluster count must be numbers."},
+         messages::kCountAndClustersNotNumbers},
         {"text count, row vector: shape first", 1,
          [] {
              return args(mexhost::makeChar("a"), makeScalar(2), makeRow({0, 1}));
          },
-         "Dissimilarities must be a columnvector."},
+         messages::kDissimilaritiesNotAColumn},
         {"int32 row: shape first", 1,
          [] {
              return args(makeScalar(2), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 2, {0, 1}));
          },
-         "Dissimilarities must be a columnvector."},
+         messages::kDissimilaritiesNotAColumn},
         {"int32 column", 1,
          [] {
              return args(makeScalar(2), makeScalar(1), makeNumeric(mxINT32_CLASS, 2, 1, {0, 1}));
          },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"complex column", 1,
          [] {
              return args(makeScalar(2), makeScalar(1), makeArray(mxDOUBLE_CLASS, {2, 1}, true));
          },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"sparse column", 1, [] { return args(makeScalar(2), makeScalar(1), makeSparse(2, 1, 1)); },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"k = 0", 1,
          [] { return args(makeScalar(5), makeScalar(0.9) /* truncates to 0 */, makeColumn(kFive)); },
-         "At least one cluster required."},
+         messages::kFuzzyClusterCount},
         {"k NaN", 1, [] { return args(makeScalar(5), makeScalar(kNaN), makeColumn(kFive)); },
-         "At least one cluster required."},
+         messages::kFuzzyClusterCount},
         {"n = 1", 1, [] { return args(makeScalar(1), makeScalar(1), makeColumn({0})); },
-         "At least two objects required."},
+         messages::kAtLeastTwoObjects},
         {"n negative", 1, [] { return args(makeScalar(-4), makeScalar(2), makeColumn(kFive)); },
-         "At least two objects required."},
+         messages::kAtLeastTwoObjects},
         {"ten values for n = 5", 1,
          [] {
              return args(makeScalar(5), makeScalar(2),
                          makeColumn(std::vector<double>(kFive.begin(), kFive.end() - 1)));
          },
-         "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
+         messages::kFuzzyTooFewValues},
         {"huge n saturates and is too long", 1,
          [] { return args(makeScalar(1e12), makeScalar(2), makeColumn(kFive)); },
-         "Dissimilarities must hold at least 1 + n(n-1)/2 values."},
+         messages::kFuzzyTooFewValues},
         {"n x k beyond the host", 1,
          [] {
              return args(makeScalar(2), makeScalar(2147483647.0), makeColumn({0, 1}));
          },
-         "Too many objects times clusters for this host."},
+         messages::kFuzzyTooLarge},
     };
     for (const Case& c : cases) {
         std::vector<Array> inputs = c.inputs();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The hiertree module called through the embedded host.
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,13 @@ namespace {
 
 using namespace testsupport;
 
-const char* const kInputCount = "four input arguments required.";
-const char* const kOutputCount = "Too many output arguments.";
-const char* const kNotColumn = "Dissimilarities must be a columnvector.";
-const char* const kNotNumbers = "Object count, linkage method and mode must be numbers.";
-const char* const kNotDouble = "Dissimilarities must be real double values.";
-const char* const kTooFewObjects = "At least two objects required.";
-const char* const kTooFewValues = "Dissimilarities must be a column of at least 1 + n(n-1)/2 values.";
+const char* const kInputCount = messages::kFourInputsRequired;
+const char* const kOutputCount = messages::kTooManyOutputs;
+const char* const kNotColumn = messages::kDissimilaritiesNotAColumn;
+const char* const kNotNumbers = messages::kHierCodesNotNumbers;
+const char* const kNotDouble = messages::kDissimilaritiesNotRealDouble;
+const char* const kTooFewObjects = messages::kAtLeastTwoObjects;
+const char* const kTooFewValues = messages::kHierTooFewValues;
 
 // d(2,1) = 3, d(3,1) = 1, d(3,2) = 2: the branches give different banners.
 Array threeObjects()

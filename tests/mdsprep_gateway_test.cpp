@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -77,19 +78,19 @@ TEST(mdsprep_gateway, SmallCounts)
 
 TEST(mdsprep_gateway, Refusals)
 {
-    const char* classMessage = "Dissimilarities must be a real full double matrix.";
-    const char* sizeMessage = "Dissimilarities must hold at least n*n values.";
+    const char* classMessage = messages::kMdsNotRealDouble;
+    const char* sizeMessage = messages::kMdsTooFewValues;
     expectRefused(callModule("mdsprep", 1, makeDouble(1, 1, {0}), makeScalar(1)),
-                  "Three input arguments required.");
+                  messages::kThreeInputsRequired);
     expectRefused(callModule("mdsprep", 1, makeScalar(0), makeScalar(1), makeScalar(0), makeScalar(0)),
-                  "Three input arguments required.");
+                  messages::kThreeInputsRequired);
     expectRefused(callModule("mdsprep", 2, makeScalar(0), makeScalar(1), makeScalar(0)),
-                  "Too many output arguments.");
-    expectRefused(callModule("mdsprep", 2), "Three input arguments required.");
+                  messages::kTooManyOutputs);
+    expectRefused(callModule("mdsprep", 2), messages::kThreeInputsRequired);
     expectRefused(callModule("mdsprep", 1, makeScalar(0), makeScalar(-1), makeScalar(0)),
-                  "Number of objects must not be negative.");
+                  messages::kMdsObjectCount);
     expectRefused(callModule("mdsprep", 1, makeScalar(0), makeScalar(-1e300), makeScalar(0)),
-                  "Number of objects must not be negative.");
+                  messages::kMdsObjectCount);
     // Fewer than n*n values, including counts whose square leaves 32 bits.
     expectRefused(
         callModule("mdsprep", 1, makeDouble(3, 3, std::vector<double>(9, 1.0)), makeScalar(4), makeScalar(1)),
@@ -106,10 +107,10 @@ TEST(mdsprep_gateway, Refusals)
                   classMessage);
     expectRefused(
         callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), mexhost::makeChar("2"), makeScalar(0)),
-        "Object count and switch must be numbers.");
+        messages::kMdsCountsNotNumbers);
     expectRefused(
         callModule("mdsprep", 1, makeDouble(2, 2, {0, 1, 1, 0}), makeScalar(2), mexhost::makeChar("1")),
-        "Object count and switch must be numbers.");
+        messages::kMdsCountsNotNumbers);
     expectRefused(
         callModule("mdsprep", 1, makeArray(mxDOUBLE_CLASS, {2, 2}, true), makeScalar(2), makeScalar(0)),
         classMessage);

@@ -2,6 +2,7 @@
 // The medoidpart module through the embedded host: refusals and their
 // order, output classes and shapes, the copy of longer inputs, and every
 // output count.
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -116,102 +117,102 @@ TEST(MedoidpartGateway, RefusalsInTheirOrder)
              in.push_back(makeRow({0, 1}));
              return in;
          },
-         "Three input arguments required."},
+         messages::kThreeInputsRequired},
         {"four inputs", 1,
          [&] {
              auto in = three(makeScalar(4), makeScalar(2), makeColumn(example));
              in.push_back(makeScalar(1));
              return in;
          },
-         "Three input arguments required."},
+         messages::kThreeInputsRequired},
         {"ten outputs", 10,
          [&] {
              return three(makeScalar(0), makeScalar(0), makeRow({0, 1}));
          },
-         "Too many output arguments."},
+         messages::kTooManyOutputs},
         {"1 x 7 row", 9,
          [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 1, 7, example)); },
-         "Dissimilarities must be a columnvector."},
+         messages::kDissimilaritiesNotAColumn},
         {"1 x 0 row", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {1, 0}));
          },
-         "Dissimilarities must be a columnvector."},
+         messages::kDissimilaritiesNotAColumn},
         {"text n", 1,
          [&] {
              return three(mexhost::makeChar("4"), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example));
          },
-         "Object count and cluster count must be numbers."},
+         messages::kCountAndClustersNotNumbers},
         {"text k", 1,
          [&] {
              return three(makeScalar(4), mexhost::makeChar("2"), makeNumeric(mxINT32_CLASS, 7, 1, example));
          },
-         "Object count and cluster count must be numbers."},
+         messages::kCountAndClustersNotNumbers},
         {"int32 column", 1,
          [&] { return three(makeScalar(0), makeScalar(0), makeNumeric(mxINT32_CLASS, 7, 1, example)); },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"single column", 1,
          [&] { return three(makeScalar(4), makeScalar(2), makeNumeric(mxSINGLE_CLASS, 7, 1, example)); },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"complex column", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeArray(mxDOUBLE_CLASS, {7, 1}, true));
          },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"sparse column", 1, [&] { return three(makeScalar(4), makeScalar(2), makeSparse(7, 1, 7)); },
-         "Dissimilarities must be real double values."},
+         messages::kDissimilaritiesNotRealDouble},
         {"n = 0", 1, [&] { return three(makeScalar(0), makeScalar(0), makeColumn({})); },
-         "Number of objects must be at least 1."},
+         messages::kMedoidObjectCount},
         {"n = 0.9", 1, [&] { return three(makeScalar(0.9), makeScalar(1), makeColumn({0})); },
-         "Number of objects must be at least 1."},
+         messages::kMedoidObjectCount},
         {"n = NaN", 1, [&] { return three(makeScalar(nan), makeScalar(1), makeColumn({0})); },
-         "Number of objects must be at least 1."},
+         messages::kMedoidObjectCount},
         {"n = -3", 1, [&] { return three(makeScalar(-3), makeScalar(1), makeColumn({0})); },
-         "Number of objects must be at least 1."},
+         messages::kMedoidObjectCount},
         {"n empty", 1,
          [&] {
              return three(makeArray(mxDOUBLE_CLASS, {0, 0}), makeScalar(1), makeColumn({0}));
          },
-         "Number of objects must be at least 1."},
+         messages::kMedoidObjectCount},
         {"k = 0", 1, [&] { return three(makeScalar(4), makeScalar(0), makeColumn({0})); },
-         "Number of clusters must be between 1 and the number of objects."},
+         messages::kMedoidClusterCount},
         {"k = -1", 1, [&] { return three(makeScalar(4), makeScalar(-1), makeColumn(example)); },
-         "Number of clusters must be between 1 and the number of objects."},
+         messages::kMedoidClusterCount},
         {"k > n", 1, [&] { return three(makeScalar(4), makeScalar(5), makeColumn({0})); },
-         "Number of clusters must be between 1 and the number of objects."},
+         messages::kMedoidClusterCount},
         {"6 values for n = 4", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeColumn({0, 1, 1, 5, 2, nan}));
          },
-         "Dissimilarity vector holds fewer than 1 + n(n-1)/2 values."},
+         messages::kMedoidTooFewValues},
         {"0 x 1 for n = 1", 1,
          [&] {
              return three(makeScalar(1), makeScalar(1), makeArray(mxDOUBLE_CLASS, {0, 1}));
          },
-         "Dissimilarity vector holds fewer than 1 + n(n-1)/2 values."},
+         messages::kMedoidTooFewValues},
         {"n saturated at 2^31 - 1", 1,
          [&] { return three(makeScalar(1e12), makeScalar(1), makeColumn(example)); },
-         "Dissimilarity vector holds fewer than 1 + n(n-1)/2 values."},
+         messages::kMedoidTooFewValues},
         {"3 x 3 for n = 4", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeDouble(3, 3, {0, 1, 1, 5, 2, 6, 6, 0, nan}));
          },
-         "Dissimilarity vector has fewer than 1 + n(n-1)/2 rows."},
+         messages::kMedoidTooFewRows},
         {"NaN slot", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeColumn({0, 1, 1, 5, 2, 6, nan}));
          },
-         "Dissimilarities must be finite."},
+         messages::kMedoidNotFinite},
         {"Inf slot", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeColumn({0, inf, 1, 5, 2, 6, 6}));
          },
-         "Dissimilarities must be finite."},
+         messages::kMedoidNotFinite},
         {"-Inf in slot 1", 1,
          [&] {
              return three(makeScalar(4), makeScalar(2), makeColumn({-inf, 1, 1, 5, 2, 6, 6}));
          },
-         "Dissimilarities must be finite."},
+         messages::kMedoidNotFinite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <cmath>
@@ -107,8 +108,8 @@ struct Refusal {
 
 TEST(MixdissGateway, RefusesBadInputs)
 {
-    const std::string counts = "Object count, variable count and metric must be numbers.";
-    const std::string vectors = "Missing codes, missing flags and variable types must be real doubles.";
+    const std::string counts = messages::kMixCountsNotNumbers;
+    const std::string vectors = messages::kMixCodesNotRealDouble;
     const std::vector<Refusal> cases = {
         {"char n", 0, [] { return mexhost::makeChar("2"); }, counts},
         {"char p", 1, [] { return mexhost::makeChar("2"); }, counts},
@@ -117,18 +118,18 @@ TEST(MixdissGateway, RefusesBadInputs)
          [] {
              return makeNumeric(mxINT32_CLASS, 2, 2, {0, 3, 0, 4});
          },
-         "Data must be a real double matrix."},
+         messages::kDataNotRealDouble},
         {"single data", 2,
          [] {
              return makeNumeric(mxSINGLE_CLASS, 2, 2, {0, 3, 0, 4});
          },
-         "Data must be a real double matrix."},
+         messages::kDataNotRealDouble},
         {"complex data", 2,
          [] {
              return makeArray(mxDOUBLE_CLASS, {2, 2}, true);
          },
-         "Data must be a real double matrix."},
-        {"sparse data", 2, [] { return mexhost::makeSparse(2, 2, 4); }, "Data must be a real double matrix."},
+         messages::kDataNotRealDouble},
+        {"sparse data", 2, [] { return mexhost::makeSparse(2, 2, 4); }, messages::kDataNotRealDouble},
         {"logical codes", 3,
          [] {
              return makeNumeric(mxLOGICAL_CLASS, 1, 2, {0, 0});
@@ -145,23 +146,16 @@ TEST(MixdissGateway, RefusesBadInputs)
          },
          vectors},
         {"sparse types", 5, [] { return mexhost::makeSparse(1, 2, 2); }, vectors},
-        {"p < 0", 1, [] { return makeScalar(-1); }, "Variable count must not be negative."},
-        {"n above rows", 0, [] { return makeScalar(3); },
-         "Object count must equal the number of rows of the data."},
-        {"n below rows", 0, [] { return makeScalar(1); },
-         "Object count must equal the number of rows of the data."},
-        {"n = 0", 0, [] { return makeScalar(0); }, "Object count must equal the number of rows of the data."},
-        {"n < 0", 0, [] { return makeScalar(-2); },
-         "Object count must equal the number of rows of the data."},
-        {"NaN n", 0, [] { return makeScalar(NAN); },
-         "Object count must equal the number of rows of the data."},
-        {"p above columns", 1, [] { return makeScalar(3); },
-         "Data must have at least as many columns as variables."},
-        {"short codes", 3, [] { return makeRow({-9}); }, "Missing codes must hold one value per variable."},
-        {"short flags", 4, [] { return makeDouble(0, 0, {}); },
-         "Missing flags must hold one value per variable."},
-        {"short types", 5, [] { return makeColumn({4}); },
-         "Variable types must hold one value per variable."},
+        {"p < 0", 1, [] { return makeScalar(-1); }, messages::kMixVariableCount},
+        {"n above rows", 0, [] { return makeScalar(3); }, messages::kMixObjectCount},
+        {"n below rows", 0, [] { return makeScalar(1); }, messages::kMixObjectCount},
+        {"n = 0", 0, [] { return makeScalar(0); }, messages::kMixObjectCount},
+        {"n < 0", 0, [] { return makeScalar(-2); }, messages::kMixObjectCount},
+        {"NaN n", 0, [] { return makeScalar(NAN); }, messages::kMixObjectCount},
+        {"p above columns", 1, [] { return makeScalar(3); }, messages::kMixTooFewColumns},
+        {"short codes", 3, [] { return makeRow({-9}); }, messages::kMixMissingCodes},
+        {"short flags", 4, [] { return makeDouble(0, 0, {}); }, messages::kMixMissingFlags},
+        {"short types", 5, [] { return makeColumn({4}); }, messages::kMixVariableTypes},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,9 +174,9 @@ TEST(MixdissGateway, RefusesInputAndOutputCounts)
         else
             in.push_back(makeScalar(0));
         // The input count is tested before the output count.
-        expectRefused(callWith("mixdiss", 3, in), "Seven input arguments required.");
+        expectRefused(callWith("mixdiss", 3, in), messages::kSevenInputsRequired);
     }
-    expectRefused(callWith("mixdiss", 2, twoObjects()), "Too many output arguments.");
+    expectRefused(callWith("mixdiss", 2, twoObjects()), messages::kTooManyOutputs);
 }
 
 // m(m - 1)/2 is worked out in 64 bits: 65 537 rows give 2 147 516 416 pairs,
@@ -193,8 +187,7 @@ TEST(MixdissGateway, RefusesAPairCountBeyondTheHost)
     in[0] = makeScalar(65537);
     in[1] = makeScalar(0);
     in[2] = makeDouble(65537, 0, {});
-    expectRefused(callWith("mixdiss", 1, in),
-                  "Too many objects: the dissimilarities do not fit in one array.");
+    expectRefused(callWith("mixdiss", 1, in), messages::kMixTooManyObjects);
 }
 
 } // namespace

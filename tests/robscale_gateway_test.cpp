@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // robscale through the embedded host: refusals, shapes and output slots.
 #include "robust/pair_diff_scale.hpp"
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,22 @@ using namespace testsupport;
 
 TEST(RobscaleGateway, Refusals)
 {
-    expectRefused(callModule("robscale", 1), "One inputargument is required (X)");
+    expectRefused(callModule("robscale", 1), messages::kOneInputRequiredRobscale);
     // The input count is tested before the output count.
     expectRefused(callModule("robscale", 3, makeColumn({1, 2}), makeColumn({1, 2})),
-                  "One inputargument is required (X)");
-    expectRefused(callModule("robscale", 2, makeColumn({1, 2, 3})), "Too many output arguments");
+                  messages::kOneInputRequiredRobscale);
+    expectRefused(callModule("robscale", 2, makeColumn({1, 2, 3})), messages::kTooManyOutputsRobscale);
     // The class test comes before the shape test.
     expectRefused(callModule("robscale", 1, makeNumeric(mxINT32_CLASS, 1, 5, {1, 2, 3, 4, 5})),
-                  "Input must be vector of doubles");
+                  messages::kScaleNotDouble);
     expectRefused(callModule("robscale", 1, makeNumeric(mxINT32_CLASS, 5, 1, {1, 2, 3, 4, 5})),
-                  "Input must be vector of doubles");
-    expectRefused(callModule("robscale", 1, mexhost::makeChar("abc")), "Input must be vector of doubles");
+                  messages::kScaleNotDouble);
+    expectRefused(callModule("robscale", 1, mexhost::makeChar("abc")), messages::kScaleNotDouble);
     expectRefused(callModule("robscale", 1, makeArray(mxDOUBLE_CLASS, {4, 1}, true)),
-                  "Input must be real and not sparse");
-    expectRefused(callModule("robscale", 1, makeSparse(4, 1, 1)), "Input must be real and not sparse");
-    expectRefused(callModule("robscale", 1, makeRow({1, 2, 3, 4, 5})), "Input must be a columnvector");
-    expectRefused(callModule("robscale", 1, makeDouble(1, 0, {})), "Input must be a columnvector");
+                  messages::kScaleNotRealFull);
+    expectRefused(callModule("robscale", 1, makeSparse(4, 1, 1)), messages::kScaleNotRealFull);
+    expectRefused(callModule("robscale", 1, makeRow({1, 2, 3, 4, 5})), messages::kScaleNotAColumn);
+    expectRefused(callModule("robscale", 1, makeDouble(1, 0, {})), messages::kScaleNotAColumn);
 }
 
 TEST(RobscaleGateway, OneEstimatePerColumn)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // robskew through the embedded host: refusals, shapes and output slots.
 #include "robust/medcouple.hpp"
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,16 @@ using namespace testsupport;
 
 TEST(RobskewGateway, Refusals)
 {
-    expectRefused(callModule("robskew", 1), "One input argument required.");
+    expectRefused(callModule("robskew", 1), messages::kOneInputRequired);
     expectRefused(callModule("robskew", 2, makeColumn({1, 2}), makeColumn({3, 4})),
-                  "One input argument required.");
-    expectRefused(callModule("robskew", 2, makeColumn({1, 2, 3})), "Too many output arguments.");
+                  messages::kOneInputRequired);
+    expectRefused(callModule("robskew", 2, makeColumn({1, 2, 3})), messages::kTooManyOutputs);
     // The shape test comes before the class test.
     expectRefused(callModule("robskew", 1, makeNumeric(mxINT32_CLASS, 1, 5, {1, 2, 3, 4, 5})),
-                  "Input must be a columnvector.");
-    expectRefused(callModule("robskew", 1, makeRow({1, 2, 3, 4, 5})), "Input must be a columnvector.");
-    expectRefused(callModule("robskew", 1, makeDouble(1, 0, {})), "Input must be a columnvector.");
-    const char* notReal = "Input must be a real double matrix.";
+                  messages::kSkewNotAColumn);
+    expectRefused(callModule("robskew", 1, makeRow({1, 2, 3, 4, 5})), messages::kSkewNotAColumn);
+    expectRefused(callModule("robskew", 1, makeDouble(1, 0, {})), messages::kSkewNotAColumn);
+    const char* notReal = messages::kSkewNotRealDouble;
     expectRefused(callModule("robskew", 1, makeNumeric(mxINT32_CLASS, 5, 1, {1, 2, 3, 4, 5})), notReal);
     expectRefused(callModule("robskew", 1, makeNumeric(mxSINGLE_CLASS, 3, 2, {1, 2, 3, 4, 5, 6})), notReal);
     expectRefused(callModule("robskew", 1, makeArray(mxLOGICAL_CLASS, {4, 1})), notReal);
