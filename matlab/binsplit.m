@@ -54,6 +54,13 @@
 %     cell, struct) is refused with "Counts n and p must be numeric.". They
 %     are read by truncation toward zero; NaN and an empty array count as
 %     0, values beyond the 32-bit range saturate.
+%   - A sparse N or P is refused with "Counts n and p must not be sparse." (right
+%     after the class test): hosts read different things from a sparse array
+%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
+%     module reads a count from one. Use full(...) first.
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get the
+%     class refusal; none of their data is read.
 %   - N < 0 or P < 0 is refused with "Counts n and p must not be
 %     negative.".
 %   - X must be a real, full double array ("Data must be a real double
@@ -67,8 +74,13 @@
 %     integers, exact for every table that fits in memory; a sum that would
 %     pass the largest 64-bit integer (data of more than about 2^34 values)
 %     stops there instead of wrapping.
-%   - When the working copy of X or the scratch lists cannot be had, the
-%     call is refused with "Out of memory in binsplit.".
+%   - When the outputs (three rows of N, even with P = 0 and an empty X),
+%     the working copy of X or the scratch lists cannot be had, the call is
+%     refused with "Out of memory in binsplit.".
+%   - Cost: the time grows as P^2*N (every split compares every pair of
+%     variables over the objects of the group), so doubling P makes a call
+%     four times as long; a running call cannot be interrupted from the
+%     host. Try a small P (a few dozen variables) before a large one.
 %
 %   See also MIXDISS, HIERTREE, MEDOIDPART.
 

@@ -78,8 +78,13 @@
 %     regular, or points on a lower-dimensional set give STATUS 2 with NaN
 %     distances (see STATUS). Fewer than p points are answered so without
 %     any pass.
-%   - When working storage (n*p + p*p doubles) cannot be had, the call is
-%     refused with "Out of memory in ellipsehull.".
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get
+%     the class refusal; none of their data is read.
+%   - More than 2^31 - 1 rows are refused with "Too many points for this
+%     host." in every host.
+%   - When the outputs or the working storage (n*p + p*p doubles) cannot
+%     be had, the call is refused with "Out of memory in ellipsehull.".
 %
 %   See also MDSPREP, MEDOIDPART, CLUSTER_PLOT_DEMO.
 

@@ -60,6 +60,13 @@
 %     N and K of a class that is neither numeric nor logical (text, a cell,
 %     a struct) are refused with "Object count and cluster count must be
 %     numbers."; that test comes right after the shape test of D.
+%   - A sparse N or K is refused with "Object count and cluster count must not be sparse." (right
+%     after the class test): hosts read different things from a sparse array
+%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
+%     module reads a count from one. Use full(...) first.
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get the
+%     class refusal; none of their data is read.
 %   - D is refused, in this order, when it is a row of other than one
 %     element ("Dissimilarities must be a columnvector.") and when it is not
 %     real, full double ("Dissimilarities must be real double values."). A
@@ -70,9 +77,10 @@
 %     values." Values behind that count are not read.
 %   - K > N is allowed (object i starts in cluster i; the memberships of the
 %     other clusters start at 0.1/(K-1)). Sizes whose N*K memberships (or
-%     4*N table elements) the host cannot index are refused with "Too many
-%     objects times clusters for this host."; scratch memory that cannot be
-%     had gives "Out of memory in fuzzypart.".
+%     4*N table elements) pass 2^31 - 1 are refused with "Too many objects
+%     times clusters for this host." in every host, Octave's 64-bit sizes
+%     included (fuzzypart(2, Inf, [0; 1]) is one); outputs or scratch
+%     memory that cannot be had give "Out of memory in fuzzypart.".
 %   - Slot numbers and counts are 64-bit, so no N reads outside D.
 %   - K = 1: every membership becomes 1 in the first sweep, Z rises and the
 %     run stops after it (RECORD(1) = 1). COEF(2) divides by K - 1 = 0 and

@@ -46,18 +46,30 @@
 %     "Object count, linkage method and mode must be numbers."
 %                                              N, LINKAGE or MODE is not of a
 %                                              numeric or logical class
+%     "Object count, linkage method and mode must not be sparse."
+%                                              N, LINKAGE or MODE is sparse
 %     "Dissimilarities must be real double values."  D is not a real, full
 %                                              double array
 %     "At least two objects required."         N < 2
 %     "Dissimilarities must be a column of at least 1 + n(n-1)/2 values."
 %                                              D has fewer rows, or fewer
 %                                              elements, than 1 + N*(N-1)/2
-%     "Too many objects for this host."        the 2N-2 merge labels do not
-%                                              fit the host's array size
-%     "Out of memory in hiertree."             no room for the scratch
-%                                              arrays
+%     "Too many objects for this host."        the 2N-2 merge labels or
+%                                              WORK (one element per row of
+%                                              D) would hold more than
+%                                              2^31 - 1 elements, in every
+%                                              host
+%     "Out of memory in hiertree."             no room for the outputs or
+%                                              the scratch arrays
 %
 %   Notes
+%   - A sparse N, LINKAGE or MODE is refused with "Object count, linkage method and mode must not be sparse." (right
+%     after the class test): hosts read different things from a sparse array
+%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
+%     module reads a count from one. Use full(...) first.
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get the
+%     class refusal; none of their data is read.
 %   - N, LINKAGE and MODE may be of any numeric or logical class; NaN and
 %     an empty array read as 0, values beyond the 32-bit range saturate.
 %   - N < 2 is refused: there is no merge step, and the coefficient would

@@ -42,6 +42,13 @@
 %   - N and CONSTANT may be of any numeric class or logical; anything else
 %     (text, cell, struct) is refused with "Object count and switch must be
 %     numbers.".
+%   - A sparse N or CONSTANT is refused with "Object count and switch must not be sparse." (right
+%     after the class test): hosts read different things from a sparse array
+%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
+%     module reads a count from one. Use full(...) first.
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get the
+%     class refusal; none of their data is read.
 %   - N < 0 is refused with "Number of objects must not be negative.". N is
 %     read by truncation toward zero (NaN and an empty array count as 0,
 %     values beyond the 32-bit range saturate, so a huge N is refused as
@@ -49,8 +56,10 @@
 %     1-by-1 matrix 0.
 %   - Values that are not numbers are not tested; they go through the
 %     arithmetic as they are.
-%   - When the scratch vector of N means cannot be had, the call is refused
-%     with "Out of memory in mdsprep.".
+%   - An N*N result of more than 2^31 - 1 elements is refused with "Too
+%     many objects for this host." in every host.
+%   - When the result or the scratch vector of N means cannot be had, the
+%     call is refused with "Out of memory in mdsprep.".
 %
 %   See also ELLIPSEHULL, MEDOIDPART, CLUSTER_PLOT_DEMO.
 

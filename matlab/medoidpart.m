@@ -68,6 +68,8 @@
 %     "Object count and cluster count must be numbers."
 %                                           N or K is not numeric or
 %                                           logical (text, cell, struct).
+%     "Object count and cluster count must not be sparse."
+%                                           N or K is sparse.
 %     "Dissimilarities must be real double values."
 %                                           D is not double, or is complex
 %                                           or sparse.
@@ -84,10 +86,21 @@
 %                                           with N = 4.
 %     "Dissimilarities must be finite."     NaN, Inf or -Inf among the
 %                                           first 1 + N*(N-1)/2 values.
-%     "Out of memory in medoidpart."        no room for the scratch
-%                                           arrays.
+%     "Too many objects for this host."     COPY would hold more than
+%                                           2^31 - 1 elements (in every
+%                                           host, Octave's 64-bit sizes
+%                                           included).
+%     "Out of memory in medoidpart."        no room for the outputs or the
+%                                           scratch arrays.
 %
 %   Notes
+%   - A sparse N or K is refused with "Object count and cluster count must not be sparse." (right
+%     after the class test): hosts read different things from a sparse array
+%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
+%     module reads a count from one. Use full(...) first.
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get the
+%     class refusal; none of their data is read.
 %   - N and K saturate at the 32-bit range; an N that large is refused as
 %     too long for D.
 %   - NaN and infinite values are refused: with one of them an object can

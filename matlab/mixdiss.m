@@ -49,6 +49,13 @@
 %     and truncated toward zero (NaN and an empty array read as 0, values
 %     beyond the 32-bit range saturate). Any other class is refused with
 %     "Object count, variable count and metric must be numbers.".
+%   - A sparse N, P or METRIC is refused with "Object count, variable count and metric must not be sparse." (right
+%     after the class test): hosts read different things from a sparse array
+%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
+%     module reads a count from one. Use full(...) first.
+%   - Function handles, objects (containers.Map, classdef and old-style
+%     objects such as inline) and every other value without numbers get the
+%     class refusal; none of their data is read.
 %   - X must be a real, full double array ("Data must be a real double
 %     matrix."); so must the three per-variable inputs ("Missing codes,
 %     missing flags and variable types must be real doubles.").
@@ -68,11 +75,12 @@
 %     Columns beyond P and values beyond P in the per-variable inputs are
 %     not read; the per-variable inputs may be rows, columns or matrices.
 %   - The output length M*(M-1)/2 and every index are worked out in 64-bit
-%     integers (the 32-bit product overflows from M = 46342). A length the
-%     host cannot hold in one array is refused with "Too many objects: the
-%     dissimilarities do not fit in one array.".
-%   - When the scratch storage cannot be had, the call is refused with
-%     "Out of memory.".
+%     integers (the 32-bit product overflows from M = 46342). A length
+%     beyond 2^31 - 1 (M = 65537 and more) is refused with "Too many
+%     objects: the dissimilarities do not fit in one array." in every host,
+%     Octave's 64-bit sizes included.
+%   - When the output or the scratch storage cannot be had, the call is
+%     refused with "Out of memory.".
 %   - N = 1 gives a 1-by-0 row. P = 0 selects the all-numeric mode and
 %     gives -1 for every pair.
 %   - A NaN flag makes the variable unusable in both modes; a NaN type

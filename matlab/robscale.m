@@ -25,7 +25,11 @@
 %     "Input must be a columnvector"       X has one row and a column count
 %                                          other than one (1-by-0 included)
 %     "Input column is too long"           more than 2^31 - 1 rows
-%     "Out of memory"                      no room for the working arrays
+%     "Too many columns for this host"     more than 2^31 - 1 columns (an
+%                                          empty 0-by-N X in a host with
+%                                          64-bit sizes)
+%     "Out of memory"                      no room for the result or the
+%                                          working arrays
 %
 %   Notes
 %   - A column of fewer than two values gives NaN: there is no pair to

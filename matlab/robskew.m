@@ -30,7 +30,11 @@
 %     "Input must be a real double matrix."  X is not double, or is
 %                                         complex or sparse
 %     "Input column is too long."         more than 2^31 - 1 rows
-%     "Out of memory."                    no room for the working arrays
+%     "Too many columns for this host."   more than 2^31 - 1 columns (an
+%                                         empty 0-by-N X in a host with
+%                                         64-bit sizes)
+%     "Out of memory."                    no room for the result or the
+%                                         working arrays
 %
 %   Notes
 %   - Fewer than three values give 0, whatever they are: an input of zero

@@ -56,6 +56,13 @@ void runsOutOfMemory(int nlhs, mxArray* plhs[], int, const mxArray*[])
     gateway::runRoutine(out, nlhs, plhs, "Not enough memory.", [] { throw std::bad_alloc(); });
 }
 
+// Asks for outputs of as many bytes as its first input says.
+void asksForBytes(int, mxArray* plhs[], int, const mxArray* prhs[])
+{
+    gateway::refuseUnlessMemory(static_cast<std::int64_t>(mxGetScalar(prhs[0])), "No room.");
+    plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+}
+
 } // namespace
 
 TEST(HostArrays, CreatedArraysAreZeroFilledWithClassAndShape)
@@ -182,6 +189,24 @@ TEST(HostCalls, OutOfMemoryInTheRoutineRefusesAndFreesTheOutputs)
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(r.message, "Not enough memory.");
     EXPECT_EQ(liveArrayCount(), before);
+}
+
+// Outputs beyond any memory are refused with the module's message before
+// the host is asked for them; ordinary sizes, large ones included, pass.
+TEST(HostCalls, OutputsBeyondMemoryAreRefusedFirst)
+{
+    for (double bytes : {0.0, 800.0, 256.0 * 1024 * 1024}) {
+        std::vector<Array> in;
+        in.push_back(makeScalar(bytes));
+        CallResult r = callEntry(asksForBytes, 1, {in[0].get()});
+        EXPECT_FALSE(r.refused) << bytes << ": " << r.message;
+    }
+    std::vector<Array> in;
+    in.push_back(makeScalar(std::ldexp(1.0, 62)));
+    CallResult r = callEntry(asksForBytes, 1, {in[0].get()});
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.message, "No room.");
+    EXPECT_TRUE(r.outputs.empty());
 }
 
 TEST(HostCalls, ImpossibleCreationIsReportedAsAnError)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The table of what bad input gets (docs/bad_input.md), checked row by row:
 // every example call runs through the built module and must give exactly the
-// refusal message or the output values the row states.
+// refusal message or the output values the row states. Every refusal the
+// table quotes is one of the modules' message table, and the MATLAB call of
+// a row is its mexrun call written in MATLAB (tests/octave runs those).
+#include "common/messages.hpp"
 #include "support/module_fixture.hpp"
 #include "tools/mexrun/mexrun.hpp"
 
@@ -22,6 +25,14 @@ struct Row {
     std::string call;
     std::string expectation;
 };
+
+const std::map<std::string, int>& definedOutputs()
+{
+    static const std::map<std::string, int> defined = {
+        {"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5},   {"binsplit", 3}, {"mixdiss", 1},
+        {"robscale", 1},   {"robskew", 1},  {"ellipsehull", 3}, {"mdsprep", 1}};
+    return defined;
+}
 
 std::string trim(const std::string& s)
 {
@@ -120,12 +131,45 @@ void checkOutput(const mexhost::CallResult& r, const std::string& wanted)
             << actual[e];
 }
 
+// The mexrun call in MATLAB syntax: the arguments as they are, separated by
+// commas, and the outputs out1, out2, ... asked for; a refused call without
+// --nargout is shown without outputs (the refusal is the same).
+std::string matlabCall(const std::string& call, bool refused)
+{
+    std::vector<std::string> words = splitCall(call);
+    int nlhs = -1;
+    std::size_t w = 0;
+    if (words.size() > 2 && words[0] == "--nargout") {
+        nlhs = std::stoi(words[1]);
+        w = 2;
+    }
+    const std::string name = words.at(w++);
+    if (nlhs < 0)
+        nlhs = refused ? 0 : definedOutputs().at(name);
+    std::string out;
+    if (nlhs >= 1) {
+        out = "[";
+        for (int k = 1; k <= nlhs; ++k)
+            out += (k > 1 ? ", out" : "out") + std::to_string(k);
+        out += "] = ";
+    }
+    out += name + "(";
+    for (std::size_t i = w; i < words.size(); ++i)
+        out += (i > w ? ", " : "") + words[i];
+    return out + ")";
+}
+
+bool inMessageTable(const std::string& message)
+{
+    for (const char* m : messages::kAll)
+        if (message == m)
+            return true;
+    return false;
+}
+
 void checkRow(const Row& row)
 {
-    static const std::map<std::string, int> definedOutputs = {
-        {"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5},   {"binsplit", 3}, {"mixdiss", 1},
-        {"robscale", 1},   {"robskew", 1},  {"ellipsehull", 3}, {"mdsprep", 1}};
-
+    const std::map<std::string, int>& definedOutputs = ::definedOutputs();
     std::vector<std::string> words = splitCall(row.call);
     int nlhs = -1;
     std::size_t w = 0;
@@ -194,15 +238,28 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
         const std::vector<std::string> c = cells(line);
         if (c.size() < 3 || c[0] == "Bad input" || c[0].rfind("---", 0) == 0)
             continue;
-        ASSERT_EQ(c.size(), 3u) << "line " << number << ": three cells expected";
+        ASSERT_EQ(c.size(), 4u) << "line " << number << ": four cells expected";
         const std::string& call = c[1];
-        if (call.size() >= 2 && call.front() == '`' && call.back() == '`') {
-            rows.push_back({number, call.substr(1, call.size() - 2), c[2]});
+        const std::string& matlab = c[2];
+        const std::string& expectation = c[3];
+        auto quoted = [](const std::string& cell) {
+            return cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
+        };
+        const std::string refusal = "refused: \"";
+        if (expectation.rfind(refusal, 0) == 0) {
+            EXPECT_TRUE(
+                inMessageTable(expectation.substr(refusal.size(), expectation.size() - refusal.size() - 1)))
+                << "line " << number << ": a refusal the modules do not have: " << expectation;
+        }
+        if (quoted(call)) {
+            rows.push_back({number, call.substr(1, call.size() - 2), expectation});
             std::vector<std::string> words = splitCall(rows.back().call);
             modulesSeen.insert(words.size() > 2 && words[0] == "--nargout" ? words[2] : words.at(0));
-        } else {
+            EXPECT_EQ(matlab, "`" + matlabCall(rows.back().call, expectation.rfind(refusal, 0) == 0) + "`")
+                << "line " << number << ": the MATLAB call is not the mexrun call";
+        } else if (!quoted(matlab)) {
             // A case without a call must say why it is not run.
-            EXPECT_EQ(c[2].rfind("untested-by-table:", 0), 0u)
+            EXPECT_EQ(expectation.rfind("untested-by-table:", 0), 0u)
                 << "line " << number << " has neither a call nor the mark";
         }
     }

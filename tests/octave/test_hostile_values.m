@@ -22,6 +22,11 @@ valid = {
 
 warning('off', 'all');  % inline is obsolete
 [values, names, holdsNumbers] = hostile_values();
+% The modules' own refusals: every text of their message table.
+here = fileparts(mfilename('fullpath'));
+table = regexp(fileread(fullfile(here, '..', '..', 'common', 'messages.hpp')), '"([^"\n]*)";', 'tokens');
+own = cellfun(@(t) t{1}, table, 'UniformOutput', false);
+assert(numel(own) > 50, 'message table not read');
 calls = 0;
 for m = 1:rows(valid)
   module = valid{m, 1};
@@ -41,7 +46,8 @@ for m = 1:rows(valid)
         [out{:}] = f(call{:}); %#ok<NASGU>
       catch err
         refused = true;
-        assert(strncmp(err.message, prefix, numel(prefix)), ...
+        text = err.message;
+        assert(strncmp(text, prefix, numel(prefix)) && any(strcmp(text(numel(prefix) + 1:end), own)), ...
                '%s, input %d, %s: not the module''s refusal: "%s"', module, position, names{v}, err.message);
       end
       assert(refused || holdsNumbers(v), '%s, input %d, %s: not refused', module, position, names{v});
