@@ -1,0 +1,129 @@
+function test_robust_statistics()
+% Robust statistics with MATLAB's conventions: vectors and matrices along
+% either dimension, NaN left out on request, the adjusted boxplot's fences
+% and quartiles, robust z-scores, and every refusal.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+rand('seed', 8);
+X = [floor(10 * rand(9, 3)), rand(9, 1) .^ 3];
+functions = {@mexcluster.robust_scale, @mexcluster.medcouple};
+modules = {@robscale, @robskew};
+for f = 1:2
+  stat = functions{f};
+  module = modules{f};
+  % A vector gives one value whether it is a row or a column.
+  v = X(:, 4);
+  assert(isequal(stat(v), module(v)) && isequal(stat(v'), module(v)));
+  % A matrix: per column, or per row with DIM 2.
+  assert(isequal(stat(X), module(X)) && isequal(size(stat(X)), [1 4]));
+  assert(isequal(stat(X, 1), module(X)));
+  assert(isequal(stat(X, 2), module(X')') && isequal(size(stat(X, 2)), [9 1]));
+  % A 1-by-N matrix along DIM 1: N samples of one value each.
+  assert(same_values(stat(v', 1), arrayfun(module, v')));
+  % NaN: propagated by default, left out with 'omitnan'.
+  Y = X;
+  Y([2 5], 1) = NaN;
+  Y(7, 3) = NaN;
+  r = stat(Y);
+  assert(isnan(r(1)) && isnan(r(3)) && r(2) == module(X(:, 2)) && same_values(stat(Y, 'includenan'), r));
+  r = stat(Y, 1, 'omitnan');
+  assert(r(1) == module(X([1 3 4 6 7 8 9], 1)) && r(3) == module(X([1:6 8 9], 3)) && r(4) == module(X(:, 4)));
+  assert(isequal(stat(Y', 2, 'omitnan'), r') && isequal(stat(Y(:, 1)', 'omitnan'), r(1)));
+  assert(isequal(stat(logical(X > 4)), module(double(X > 4))));
+end
+assert(isnan(mexcluster.robust_scale(7)) && mexcluster.medcouple([1 2]) == 0);
+
+% Adjusted boxplot: quartiles as MATLAB's and Octave's quantile, exact on
+% data whose interpolation is exact, to rounding elsewhere.
+for n = 1:9
+  x = floor(5 * rand(n, 1));
+  b = mexcluster.adjusted_boxplot(x);
+  assert(isequal([b.q1 b.q3], reshape(quantile(x, [0.25 0.75]), 1, 2)), sprintf('n = %d', n));
+end
+x = rand(25, 1);
+b = mexcluster.adjusted_boxplot(x);
+assert(max(abs([b.q1 b.q3] - reshape(quantile(x, [0.25 0.75]), 1, 2))) < 1e-15 && b.median == median(x));
+% Fences on both sides of MC = 0, evaluated as written; flags outside them.
+right = [1 2 2 3 3 3 4 4 5 6 8 11 40];
+left = -right;
+for x = {right, left}
+  b = mexcluster.adjusted_boxplot(x{1});
+  mc = robskew(x{1}');
+  assert(b.medcouple == mc && b.iqr == b.q3 - b.q1);
+  if mc >= 0
+    fences = [b.q1 - 1.5 * exp(-4 * mc) * b.iqr, b.q3 + 1.5 * exp(3 * mc) * b.iqr];
+  else
+    fences = [b.q1 - 1.5 * exp(-3 * mc) * b.iqr, b.q3 + 1.5 * exp(4 * mc) * b.iqr];
+  end
+  assert(isequal([b.lower_fence b.upper_fence], fences));
+  assert(isequal(b.outliers, x{1} < fences(1) | x{1} > fences(2)) && isequal(size(b.outliers), size(x{1})));
+  inside = x{1}(~b.outliers);
+  assert(b.lower_whisker == min(inside) && b.upper_whisker == max(inside));
+end
+b = mexcluster.adjusted_boxplot(right);
+assert(b.medcouple > 0 && isequal(find(b.outliers), [1 13]));
+% The skew moves the fences: Tukey's fences would flag only the 40.
+assert(b.upper_fence > 6.5 + 1.5 * 3.75 && b.lower_fence > 2.75 - 1.5 * 3.75);
+b = mexcluster.adjusted_boxplot(right, 'Coefficient', 0);
+assert(b.lower_fence == b.q1 && b.upper_fence == b.q3 && b.coefficient == 0);
+% Per row, NaN, and a sample without values.
+M = [right; left];
+b = mexcluster.adjusted_boxplot(M, 2);
+br = mexcluster.adjusted_boxplot(right);
+bl = mexcluster.adjusted_boxplot(left);
+assert(isequal(size(b.lower_fence), [2 1]) && isequal(b.outliers, [br.outliers; bl.outliers]));
+assert(isequal(b.upper_fence, [br.upper_fence; bl.upper_fence]));
+y = [right NaN];
+b = mexcluster.adjusted_boxplot(y);
+assert(isnan(b.lower_fence) && isnan(b.upper_fence) && ~any(b.outliers));
+b = mexcluster.adjusted_boxplot(y, 'omitnan');
+assert(isequal(b.outliers, [br.outliers false]) && b.upper_fence == br.upper_fence);
+b = mexcluster.adjusted_boxplot([NaN; NaN], 'omitnan');
+assert(isnan(b.lower_fence) && isnan(b.lower_whisker) && ~any(b.outliers));
+
+% Robust z-scores: the median and the robust scale of each sample.
+z = mexcluster.robust_zscores(X);
+assert(isequal(size(z), size(X)));
+for j = 1:4
+  assert(isequal(z(:, j), (X(:, j) - median(X(:, j))) / robscale(X(:, j))));
+end
+assert(isequal(mexcluster.robust_zscores(X', 2), z'));
+Y = X;
+Y(3, 2) = NaN;
+z = mexcluster.robust_zscores(Y, 'omitnan');
+keep = [1:2 4:9];
+assert(isnan(z(3, 2)) && isequal(z(keep, 2), (X(keep, 2) - median(X(keep, 2))) / robscale(X(keep, 2))));
+z = mexcluster.robust_zscores(Y);
+assert(all(isnan(z(:, 2))) && isequal(z(:, 1), mexcluster.robust_zscores(X(:, 1))));
+assert(isequal(mexcluster.robust_zscores(1:5), mexcluster.robust_zscores((1:5)')'));
+
+% Refusals, the same for the four functions.
+names = {'robust_scale', 'medcouple', 'adjusted_boxplot', 'robust_zscores'};
+calls = {@mexcluster.robust_scale, @mexcluster.medcouple, @mexcluster.adjusted_boxplot, @mexcluster.robust_zscores};
+bad = {
+  {'badData', {{1, 2}}}
+  {'badData', {[1 2] + 1i}}
+  {'badData', {ones(2, 2, 2)}}
+  {'badData', {'abc'}}
+  {'badDim', {X, 3}}
+  {'badDim', {X, 0}}
+  {'badDim', {X, [1 2]}}
+  {'badOption', {X, 1, 'omitnan', 'extra'}}
+  {'badOption', {X, 'omitmissing'}}
+};
+for f = 1:4
+  for c = 1:numel(bad)
+    args = bad{c}{2};
+    expect_error(['mexcluster:' names{f} ':' bad{c}{1}], @() calls{f}(args{:}));
+  end
+end
+expect_error('mexcluster:adjusted_boxplot:badCoefficient', @() mexcluster.adjusted_boxplot(X, 'Coefficient', -1));
+expect_error('mexcluster:adjusted_boxplot:badCoefficient', @() mexcluster.adjusted_boxplot(X, 'Coefficient', 'x'));
+expect_error('mexcluster:adjusted_boxplot:badOption', @() mexcluster.adjusted_boxplot(X, 'Coefficient'));
+end
+
+function same = same_values(a, b)
+% Equal sizes and values, NaN matching NaN.
+same = isequal(size(a), size(b)) && all(a(:) == b(:) | isnan(a(:)) & isnan(b(:)));
+end
