@@ -25,6 +25,8 @@ if [[ $want == test || $want == all ]]; then
   compgen -G '/usr/share/octave/packages/statistics-*/cluster.m' >/dev/null || missing+=(octave-statistics)
   # A graphics toolkit without a display, for the package's dendrogram.
   need gnuplot gnuplot-nox
+  need xvfb-run xvfb xauth
+  need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
 fi
 if [[ $want == platforms || $want == test || $want == all ]]; then
   need clang++ clang

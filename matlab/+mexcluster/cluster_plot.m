@@ -1,0 +1,198 @@
+function [h, geometry] = cluster_plot(varargin)
+%CLUSTER_PLOT Clusters on the two leading classical-scaling coordinates.
+%   H = mexcluster.cluster_plot(X, R) draws the objects in the rows of the
+%   data matrix X on their two leading classical-scaling coordinates (see
+%   mexcluster.classical_scaling) into the current axes, each cluster of
+%   the partition R with its own colour and marker, with the ellipse that
+%   spans it; R is a clustering result (a struct with the field clustering
+%   and, for medoid results, medoids) or an n-by-1 clustering with the
+%   cluster numbers 1, 2, ... . Medoids are marked. The axis labels give
+%   the share of the point variability each coordinate carries, the legend
+%   names every cluster with its size.
+%
+%   H = mexcluster.cluster_plot('Dissimilarities', D, R) starts from
+%   dissimilarities: a pdist-order row or a symmetric square matrix.
+%   H = mexcluster.cluster_plot(AX, ...) draws into the axes AX.
+%   H = mexcluster.cluster_plot(..., Name, Value) takes the options
+%     'Distance'          'euclidean' (default) or 'manhattan', for data.
+%     'AdditiveConstant'  true to raise the dissimilarities by the constant
+%                         that makes them satisfy the triangle inequality
+%                         before the scaling (default false).
+%     'Ellipses'          false to leave the ellipses out (default true).
+%     'Title'             the title.
+%     'Parent', 'File', 'Size' as for mexcluster.tree_plot; without 'Size'
+%                         a saved plot is 7 inches wide and as high as the
+%                         equal units of the two axes need.
+%
+%   The ellipse of a cluster of three or more members not on one line is
+%   the minimum-volume ellipse of the ellipsehull module, scaled so that it
+%   contains every member, also when the module's iteration stopped at its
+%   pass limit (non-zero status). Members on one line (two members
+%   included) get a thin ellipse along the line, a single member (or
+%   members at one point) a small circle.
+%
+%   H is a struct of graphics handles:
+%     axes      the axes drawn into.
+%     points    one line object of markers per cluster (empty clusters
+%               have none), in cluster order.
+%     ellipses  one line object per cluster drawn (empty without them).
+%     medoids   the medoid markers (empty when R has no medoids).
+%     legend    the legend: one entry per cluster, then one for medoids.
+%   GEOMETRY is a struct:
+%     coordinates  n-by-2, the plotted positions.
+%     explained    2-by-1, the shares of the point variability.
+%     clusters     one element per cluster, with the fields members (the
+%                  object numbers), centre, shape (the ellipse is the set
+%                  of y with (y - centre) * inv(shape) * (y - centre)' <=
+%                  1), kind ('spanning', 'line' or 'point') and status
+%                  (ellipsehull's status, NaN when not used).
+%
+%   Example:
+%     X = [randn(20, 2); randn(20, 2) + 4];
+%     r = mexcluster.medoid_clustering(X, 2);
+%     h = mexcluster.cluster_plot(X, r);
+%
+%   See also mexcluster.classical_scaling, mexcluster.medoid_clustering,
+%   ellipsehull, mexcluster.palette.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+args = varargin;
+first = 1;
+if ~isempty(args) && ~ischar(args{1}) && isscalar(args{1}) && ishghandle(args{1})
+  first = 2;
+end
+npositional = 2;
+if numel(args) >= first && ischar(args{first}) && strcmpi(args{first}, 'Dissimilarities')
+  npositional = 3;
+end
+defaults = struct('Distance', 'euclidean', 'AdditiveConstant', false, 'Ellipses', true, 'Title', []);
+[ax, positional, opts] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, defaults);
+input = positional(1:npositional - 1);
+partition = positional{npositional};
+
+cs = mexcluster.classical_scaling(input{:}, 2, ...
+                                  'Distance', opts.Distance, 'AdditiveConstant', opts.AdditiveConstant);
+n = cs.n;
+xy = cs.coordinates;
+explained = cs.explained;
+[clustering, medoids] = read_partition(partition, n);
+k = max(clustering);
+
+span = max(max(xy, [], 1) - min(xy, [], 1));
+if span <= 0
+  span = 1;
+end
+clusters = struct('members', {}, 'centre', {}, 'shape', {}, 'kind', {}, 'status', {});
+outlines = cell(1, k);
+for j = 1:k
+  members = find(clustering == j);
+  clusters(j).members = members';
+  if isempty(members)
+    continue;
+  end
+  e = mexcluster.internal.cluster_ellipse(xy(members, :), span / 50);
+  clusters(j).centre = e.centre;
+  clusters(j).shape = e.shape;
+  clusters(j).kind = e.kind;
+  clusters(j).status = e.status;
+  outlines{j} = e.outline;
+end
+
+[ax, held] = mexcluster.internal.begin_plot(ax);
+[colours, markers] = mexcluster.palette(k);
+points = [];
+ellipses = [];
+names = {};
+for j = 1:k
+  members = clusters(j).members;
+  if isempty(members)
+    continue;
+  end
+  points(end + 1) = plot(ax, xy(members, 1), xy(members, 2), markers{j}, 'Color', colours(j, :), ...
+                         'MarkerSize', 6, 'LineWidth', 1.2); %#ok<AGROW>
+  names{end + 1} = sprintf('cluster %d (%d)', j, numel(members)); %#ok<AGROW>
+  if opts.Ellipses
+    ellipses(end + 1) = plot(ax, outlines{j}(:, 1), outlines{j}(:, 2), '-', ...
+                             'Color', colours(j, :), 'LineWidth', 1.5); %#ok<AGROW>
+  end
+end
+medoid_marks = [];
+entries = points;
+if ~isempty(medoids)
+  medoid_marks = plot(ax, xy(medoids, 1), xy(medoids, 2), 'o', 'Color', [0 0 0], ...
+                      'MarkerSize', 11, 'LineWidth', 1.5);
+  entries(end + 1) = medoid_marks;
+  names{end + 1} = 'medoids';
+end
+
+% Equal units on both axes, tight around the points and the ellipses.
+extent = xy;
+if opts.Ellipses
+  extent = [extent; vertcat(outlines{:})];
+end
+low = min(extent, [], 1);
+high = max(extent, [], 1);
+pad = 0.04 * max(high - low);
+if pad <= 0
+  pad = 1;
+end
+set(ax, 'XLim', [low(1) - pad, high(1) + pad], 'YLim', [low(2) - pad, high(2) + pad], ...
+    'DataAspectRatio', [1 1 1], 'Box', 'on');
+xlabel(ax, sprintf('Coordinate 1 (%.1f%% of the point variability)', 100 * explained(1)));
+ylabel(ax, sprintf('Coordinate 2 (%.1f%%)', 100 * explained(2)));
+if isempty(opts.Title)
+  title(ax, sprintf('%d clusters of %d objects; coordinates 1 and 2 carry %.1f%%', ...
+                    k, n, 100 * (explained(1) + explained(2))));
+else
+  title(ax, opts.Title);
+end
+box = [low(1) - pad, high(1) + pad, low(2) - pad, high(2) + pad];
+legend_handle = legend(ax, entries, names, 'Location', emptiest_corner(extent, box));
+if isempty(opts.Size)
+  % A figure as high as the equal units need, for a frame the plot fills.
+  ratio = (box(4) - box(3)) / (box(2) - box(1));
+  opts.Size = [7, min(7, max(3, 7 * 0.775 * ratio / 0.815 + 0.3))];
+end
+mexcluster.internal.end_plot(ax, held, opts);
+h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid_marks, ...
+           'legend', legend_handle);
+geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
+end
+
+function where = emptiest_corner(extent, box)
+% The corner of the frame with the fewest points and outline vertices in
+% the third of the width and the two fifths of the height next to it, for
+% the legend.
+x = (extent(:, 1) - box(1)) / (box(2) - box(1));
+y = (extent(:, 2) - box(3)) / (box(4) - box(3));
+corners = {'northeast', 'northwest', 'southeast', 'southwest'};
+counts = [sum(x > 2 / 3 & y > 0.6), sum(x < 1 / 3 & y > 0.6), sum(x > 2 / 3 & y < 0.4), sum(x < 1 / 3 & y < 0.4)];
+[~, best] = min(counts);
+where = corners{best};
+end
+
+function [clustering, medoids] = read_partition(partition, n)
+% The clustering and the medoids of a result struct or a clustering vector.
+medoids = [];
+if isstruct(partition) && isscalar(partition) && isfield(partition, 'clustering')
+  clustering = partition.clustering;
+  if isfield(partition, 'medoids')
+    medoids = double(partition.medoids(:));
+  end
+elseif isnumeric(partition) || islogical(partition)
+  clustering = partition;
+else
+  error('mexcluster:cluster_plot:badPartition', ...
+        'The partition must be a clustering result or a vector of cluster numbers.');
+end
+clustering = double(clustering(:));
+if numel(clustering) ~= n || any(clustering < 1) || any(clustering ~= fix(clustering))
+  error('mexcluster:cluster_plot:badPartition', ...
+        'The clustering must give each of the %d objects a cluster number 1, 2, ...; got %d values.', ...
+        n, numel(clustering));
+end
+if any(medoids < 1 | medoids > n | medoids ~= fix(medoids))
+  error('mexcluster:cluster_plot:badPartition', 'The medoids must be object numbers from 1 to %d.', n);
+end
+end

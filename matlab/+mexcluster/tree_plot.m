@@ -1,0 +1,191 @@
+function h = tree_plot(varargin)
+%TREE_PLOT Dendrogram of a hierarchy, drawn in the tree's own order.
+%   H = mexcluster.tree_plot(T) draws the hierarchy T, a result of
+%   mexcluster.hierarchical_clustering, as a dendrogram into the current
+%   axes: the objects stand along the horizontal axis in T.order, and every
+%   merge step is a link at its height joining the two clusters it merges.
+%   Because every cluster occupies a contiguous stretch of T.order, no two
+%   links cross.
+%
+%   H = mexcluster.tree_plot(AX, T, ...) draws into the axes AX.
+%   H = mexcluster.tree_plot(T, Name, Value, ...) takes the options
+%     'Clusters'  K, a number of clusters: the tree is cut into K clusters
+%                 by mexcluster.cut_tree, the links inside each cluster
+%                 take its colour, every leaf gets its cluster's marker and
+%                 a dashed line shows the cut; or an n-by-1 clustering of
+%                 the objects, whose clusters colour the links inside them.
+%     'Labels'    leaf labels in object order: a cell array of n texts or
+%                 n numbers (default: the object numbers).
+%     'MaxLabels' the most leaves that are labelled (default 60); beyond
+%                 it the labels would overlap and are left out.
+%     'Title'     the title (default: the number of objects, the method
+%                 and the agglomerative or divisive coefficient).
+%     'Parent'    the axes to draw into.
+%     'File'      a file to save the figure to (.png, .pdf, .svg, .eps).
+%     'Size'      [width height] of the saved figure in inches (default
+%                 [7 5]).
+%
+%   H is a struct of graphics handles:
+%     axes     the axes drawn into.
+%     links    line objects of the links, one per colour: links(1) holds
+%              the links above the cut (all links when no clusters are
+%              given), links(1 + j) those inside cluster j; every link is
+%              three segments (up from the left cluster, across at the
+%              merge height, down to the right cluster) between NaN gaps.
+%     leaves   one line object of leaf markers per cluster (empty without
+%              clusters).
+%     cut      the dashed line of the cut (empty when there is none).
+%     legend   the legend of the clusters (empty without clusters).
+%
+%   Example:
+%     X = [randn(10, 2); randn(10, 2) + 4];
+%     t = mexcluster.hierarchical_clustering(X, 'average');
+%     h = mexcluster.tree_plot(t, 'Clusters', 2);
+%
+%   See also mexcluster.hierarchical_clustering, mexcluster.cut_tree,
+%   mexcluster.banner_plot, mexcluster.palette.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+defaults = struct('Clusters', [], 'Labels', [], 'MaxLabels', 60, 'Title', []);
+[ax, positional, opts] = mexcluster.internal.plot_inputs('tree_plot', varargin, 1, defaults);
+t = positional{1};
+mexcluster.internal.check_tree('tree_plot', t);
+n = double(t.n);
+order = double(t.order(:));
+merge = double(t.merge);
+height = double(t.height(:));
+labels = mexcluster.internal.object_labels('tree_plot', opts.Labels, n);
+
+% The clustering that colours the tree, and the cut line when it comes
+% from a number of clusters.
+clustering = [];
+cut_height = [];
+if ~isempty(opts.Clusters)
+  if isscalar(opts.Clusters)
+    k = opts.Clusters;
+    clustering = mexcluster.cut_tree(t, k);
+    sorted = sort(height);
+    if k >= 2 && k <= n - 1 && sorted(n - k) < sorted(n - k + 1)
+      cut_height = (sorted(n - k) + sorted(n - k + 1)) / 2;
+    end
+  elseif numel(opts.Clusters) == n && all(opts.Clusters(:) >= 1) && all(opts.Clusters(:) == fix(opts.Clusters(:)))
+    clustering = double(opts.Clusters(:));
+  else
+    error('mexcluster:tree_plot:badClusters', ...
+          'The ''Clusters'' option must be a number of clusters or a clustering of the %d objects.', n);
+  end
+end
+
+% Leaf positions from the order; each step sits midway over its two parts.
+leaf_x = zeros(n, 1);
+leaf_x(order) = (1:n)';
+step_x = zeros(n - 1, 1);
+group = zeros(n - 1, 1);             % cluster of every step, 0 when mixed
+segments = zeros(n - 1, 8);          % x1 y1 x2 y2 x3 y3 x4 y4 of each link
+for s = 1:n - 1
+  [xa, ya, ga] = link_end(merge(s, 1), leaf_x, step_x, height, group, clustering);
+  [xb, yb, gb] = link_end(merge(s, 2), leaf_x, step_x, height, group, clustering);
+  step_x(s) = (xa + xb) / 2;
+  segments(s, :) = [xa, ya, xa, height(s), xb, height(s), xb, yb];
+  if ga > 0 && ga == gb
+    group(s) = ga;
+  end
+end
+
+[ax, held] = mexcluster.internal.begin_plot(ax);
+k = 0;
+if ~isempty(clustering)
+  k = max(clustering);
+end
+[colours, markers] = mexcluster.palette(k);
+links = [];
+for g = 0:k
+  rows = find(group == g);
+  if g > 0 && isempty(rows)
+    continue;
+  end
+  xs = [segments(rows, [1 3 5 7]), nan(numel(rows), 1)]';
+  ys = [segments(rows, [2 4 6 8]), nan(numel(rows), 1)]';
+  colour = [0 0 0];
+  if g > 0
+    colour = colours(g, :);
+  end
+  links(end + 1) = plot(ax, xs(:), ys(:), '-', 'Color', colour, 'LineWidth', 1); %#ok<AGROW>
+end
+
+leaves = [];
+names = {};
+for g = 1:k
+  members = find(clustering == g);
+  if isempty(members)
+    continue;
+  end
+  leaves(end + 1) = plot(ax, leaf_x(members), zeros(numel(members), 1), markers{g}, ...
+                         'Color', colours(g, :), 'MarkerFaceColor', colours(g, :), 'MarkerSize', 4); %#ok<AGROW>
+  names{end + 1} = sprintf('cluster %d (%d)', g, numel(members)); %#ok<AGROW>
+end
+cut = [];
+if ~isempty(cut_height)
+  cut = plot(ax, [0.5, n + 0.5], [cut_height, cut_height], '--', 'Color', [0.4 0.4 0.4]);
+  names{end + 1} = sprintf('cut into %d clusters', k);
+end
+
+top = max(height);
+if top <= 0
+  top = 1;
+end
+set(ax, 'XLim', [0.5, n + 0.5], 'YLim', [-0.03 * top, 1.04 * top], 'Box', 'off', 'TickDir', 'out');
+if n <= opts.MaxLabels
+  set(ax, 'XTick', 1:n, 'XTickLabel', labels(order));
+  xlabel(ax, 'Objects in tree order');
+else
+  set(ax, 'XTick', []);
+  xlabel(ax, sprintf('%d objects in tree order (too many to label)', n));
+end
+if isfield(t, 'method') && strcmpi(t.method, 'divisive')
+  ylabel(ax, 'Split level');
+else
+  ylabel(ax, 'Merge height');
+end
+title(ax, tree_title(t, n, opts.Title));
+legend_handle = [];
+if ~isempty(names)
+  legend_handle = legend(ax, [leaves, cut], names, 'Location', 'eastoutside');
+end
+mexcluster.internal.end_plot(ax, held, opts);
+h = struct('axes', ax, 'links', links, 'leaves', leaves, 'cut', cut, 'legend', legend_handle);
+end
+
+function [x, y, g] = link_end(label, leaf_x, step_x, height, group, clustering)
+% Position, height and cluster of one side of a merge step: an object
+% (negative label) or an earlier step.
+if label < 0
+  x = leaf_x(-label);
+  y = 0;
+  g = 0;
+  if ~isempty(clustering)
+    g = clustering(-label);
+  end
+else
+  x = step_x(label);
+  y = height(label);
+  g = group(label);
+end
+end
+
+function text = tree_title(t, n, given)
+% The given title, or the size, the method and the coefficient.
+if ~isempty(given)
+  text = given;
+  return;
+end
+text = sprintf('Tree of %d objects', n);
+method = mexcluster.internal.hierarchy_method_name(t);
+if ~isempty(method)
+  text = [text ' by ' method];
+end
+if isfield(t, 'coefficient') && isfield(t, 'coefficient_name')
+  text = sprintf('%s; %s %.3f', text, t.coefficient_name, t.coefficient);
+end
+end
