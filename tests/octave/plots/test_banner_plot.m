@@ -1,0 +1,61 @@
+function test_banner_plot()
+% The banner: one bar per join in tree order, from the join's height to
+% the largest one, rising heights from the left for an agglomerative tree
+% and from the right for a divisive one, the coefficient in the title;
+% refusal of a tree without a usable banner.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+warning('off', 'Octave:gnuplot-graphics');
+fig = figure('visible', 'off');
+cleanup = onCleanup(@() close(fig));
+
+t = struct('n', 5, 'order', [1; 2; 4; 3; 5], 'merge', [-2 -4; -1 1; -3 -5; 2 3], ...
+           'height', [1; 2; 2.5; 4], 'banner', [0; 2; 1; 4; 2.5], 'method', 'average', ...
+           'coefficient', 0.5, 'coefficient_name', 'agglomerative coefficient');
+h = mexcluster.banner_plot(t);
+faces = get(h.bars, 'Faces');
+vertices = get(h.bars, 'Vertices');
+assert(size(faces, 1) == 4);
+for p = 2:5
+  corners = vertices(faces(p - 1, :), :);
+  assert(isequal(sortrows(corners), sortrows([t.banner(p), p - 1; ...
+                                              4, p - 1; 4, p; t.banner(p), p])), ...
+         sprintf('bar %d: %s', p - 1, mat2str(corners)));
+end
+assert(strcmp(get(h.axes, 'XDir'), 'normal') && strcmp(get(h.axes, 'YDir'), 'reverse'));
+assert(isequal(get(h.axes, 'XLim'), [0 4]));
+assert(isequal(texts(get(h.axes, 'YTickLabel')), {'1'; '2'; '4'; '3'; '5'}));
+assert(strcmp(get(get(h.axes, 'Title'), 'String'), 'Banner of average linkage; agglomerative coefficient 0.500'));
+
+% A divisive tree reads from the whole set on the left.
+t.method = 'divisive';
+t.coefficient_name = 'divisive coefficient';
+clf(fig);
+h = mexcluster.banner_plot(t, 'Labels', {'a', 'b', 'c', 'd', 'e'});
+assert(strcmp(get(h.axes, 'XDir'), 'reverse'));
+assert(strcmp(get(get(h.axes, 'XLabel'), 'String'), 'Split level'));
+assert(isequal(texts(get(h.axes, 'YTickLabel')), {'a'; 'b'; 'd'; 'c'; 'e'}));
+
+% A real divisive tree: n - 1 bars, each from the tree's own banner.
+rand('seed', 3);
+tree = mexcluster.hierarchical_clustering(round(5 * rand(30, 3)), 'divisive');
+clf(fig);
+h = mexcluster.banner_plot(tree);
+faces = get(h.bars, 'Faces');
+vertices = get(h.bars, 'Vertices');
+assert(size(faces, 1) == 29);
+assert(isequal(min(reshape(vertices(faces', 1), 4, []))', tree.banner(2:end)));
+assert(~isempty(strfind(get(get(h.axes, 'Title'), 'String'), sprintf('divisive coefficient %.3f', tree.coefficient))));
+
+no_banner = rmfield(t, 'banner');
+negative = setfield(t, 'banner', [0; -1; 1; 4; 2.5]);
+for bad = {no_banner, negative}
+  try
+    mexcluster.banner_plot(bad{1});
+    error('a tree without a usable banner was drawn');
+  catch err
+    assert(strcmp(err.identifier, 'mexcluster:banner_plot:badTree'), err.message);
+  end
+end
+end

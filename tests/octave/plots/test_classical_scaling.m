@@ -1,0 +1,72 @@
+function test_classical_scaling()
+% Classical-scaling coordinates: the principal components of Euclidean
+% data, shares of the point variability, the sign rule, the additive
+% constant, dissimilarities that are not Euclidean, and refusals.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+% A rectangle: shares 0.8 and 0.2, the centred corners as coordinates
+% (the signs are left to rounding here, as the magnitudes tie).
+cs = mexcluster.classical_scaling('Dissimilarities', [0 2 1 sqrt(5); 2 0 sqrt(5) 1; 1 sqrt(5) 0 2; sqrt(5) 1 2 0]);
+assert(max(abs(cs.explained - [0.8; 0.2])) < 1e-12);
+assert(max(max(abs(abs(cs.coordinates) - [1 0.5; 1 0.5; 1 0.5; 1 0.5]))) < 1e-12);
+assert(max(abs(cs.coordinates(:, 1) + cs.coordinates(:, 1)([2 1 4 3]))) < 1e-12);
+assert(cs.n == 4 && numel(cs.eigenvalues) == 4 && all(diff(cs.eigenvalues) <= 0));
+
+% Data: the coordinates are the principal component scores (up to sign),
+% all of them reproduce the distances, the shares are those of the
+% variance; data and their dissimilarities in both forms agree.
+rand('seed', 7);
+X = rand(30, 4) * diag([4 2 1 0.5]);
+cs = mexcluster.classical_scaling(X, 4);
+centred = X - mean(X, 1);
+[~, S, V] = svd(centred, 'econ');
+scores = centred * V;
+assert(max(max(abs(abs(cs.coordinates) - abs(scores)))) < 1e-9);
+assert(max(abs(cs.explained - diag(S) .^ 2 / sum(diag(S) .^ 2))) < 1e-12);
+d = mexcluster.pairwise_dissimilarities(X);
+Y = cs.coordinates;
+assert(max(abs(mexcluster.pairwise_dissimilarities(Y) - d)) < 1e-9);
+for j = 1:4
+  [~, big] = max(abs(Y(:, j)));
+  assert(Y(big, j) > 0);
+end
+from_row = mexcluster.classical_scaling('Dissimilarities', d, 4);
+from_square = mexcluster.classical_scaling('Dissimilarities', mexcluster.convert_dissimilarities(d, 'pdist', 'square'), 4);
+assert(isequal(from_row, cs) && isequal(from_square, cs));
+manhattan = mexcluster.classical_scaling(X, 'Distance', 'manhattan');
+assert(isequal(manhattan.coordinates, ...
+               getfield(mexcluster.classical_scaling('Dissimilarities', mexcluster.pairwise_dissimilarities(X, 'manhattan')), 'coordinates')));
+
+% Not Euclidean (1 + 1 < 3): a negative eigenvalue, shares of the positive
+% ones; the additive constant 1 makes the three points collinear at
+% -2, 0, 2.
+D = [0 1 3; 1 0 1; 3 1 0];
+cs = mexcluster.classical_scaling('Dissimilarities', D, 3);
+assert(cs.eigenvalues(3) < -0.1);
+assert(abs(sum(cs.explained) - 1) < 1e-12 && cs.explained(3) == 0 && all(cs.coordinates(:, 3) == 0));
+cs = mexcluster.classical_scaling('Dissimilarities', D, 2, 'AdditiveConstant', true);
+assert(max(abs(cs.coordinates(:, 1) - [2; 0; -2])) < 1e-12 && max(abs(cs.coordinates(:, 2))) < 1e-6);
+assert(abs(cs.explained(1) - 1) < 1e-12);
+
+% More coordinates than objects: the extra ones are 0; one object.
+cs = mexcluster.classical_scaling('Dissimilarities', 0, 2);
+assert(isequal(cs.coordinates, [0 0]) && isequal(cs.explained, [0; 0]));
+
+refusals = {{'Dissimilarities', [0 1; 2 0]}, 'mexcluster:classical_scaling:badInput'; ...
+            {'Dissimilarities', [0 -1; -1 0]}, 'mexcluster:classical_scaling:badInput'; ...
+            {'Dissimilarities', ones(2, 3)}, 'mexcluster:classical_scaling:badInput'; ...
+            {[1 NaN; 2 3]}, 'mexcluster:classical_scaling:badInput'; ...
+            {{1, 2}}, 'mexcluster:classical_scaling:badInput'; ...
+            {X, 0}, 'mexcluster:classical_scaling:badCount'; ...
+            {X, 2, 'Colour', 1}, 'mexcluster:classical_scaling:badOption'; ...
+            {'Dissimilarities'}, 'mexcluster:classical_scaling:notEnoughInputs'};
+for r = 1:size(refusals, 1)
+  try
+    mexcluster.classical_scaling(refusals{r, 1}{:});
+    error('case %d was not refused', r);
+  catch err
+    assert(strcmp(err.identifier, refusals{r, 2}), sprintf('case %d: %s', r, err.message));
+  end
+end
+end

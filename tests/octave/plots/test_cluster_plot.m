@@ -1,0 +1,98 @@
+function test_cluster_plot()
+% The cluster plot: every member inside its cluster's drawn ellipse (for
+% clusters of one and two members, collinear, coincident and nearly
+% collinear members too), spanning ellipses that are not oversized, one
+% legend entry per cluster and one for the medoids, the shares of the
+% point variability on the axes, the same picture from data and from
+% dissimilarities; refusals.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+warning('off', 'Octave:gnuplot-graphics');
+fig = figure('visible', 'off');
+cleanup = onCleanup(@() close(fig));
+
+rand('seed', 11);
+groups = {rand(12, 2) * [3 1; 0 2], ...                   % 1: spread out
+          [6 6], ...                                       % 2: one member
+          [0 6; 1 7], ...                                  % 3: two members
+          [4 0; 5 1; 6 2; 7 3] + [0 -3], ...               % 4: on one line
+          [8 8; 8 8; 8 8], ...                             % 5: one point three times
+          [(0:4)', 0.5 * (0:4)' + 1e-9 * rand(5, 1)] + [10 -2]}; % 6: nearly on a line
+Y = vertcat(groups{:});
+clustering = repelem((1:numel(groups))', cellfun(@(g) size(g, 1), groups));
+n = size(Y, 1);
+medoids = [3; 13; 14; 17; 19; 23];
+D = sqrt(max(0, sum(Y .^ 2, 2) + sum(Y .^ 2, 2)' - 2 * (Y * Y')));
+D = (D + D') / 2;
+D(1:n + 1:end) = 0;
+[h, g] = mexcluster.cluster_plot('Dissimilarities', D, struct('clustering', clustering, 'medoids', medoids));
+
+assert(numel(h.points) == 6 && numel(h.ellipses) == 6 && numel(g.clusters) == 6);
+assert(isequal({g.clusters.kind}, {'spanning', 'point', 'line', 'line', 'point', 'line'}) ...
+       || isequal({g.clusters.kind}, {'spanning', 'point', 'line', 'line', 'point', 'spanning'}));
+for j = 1:6
+  [x, y] = deal(get(h.points(j), 'XData'), get(h.points(j), 'YData'));
+  assert(isequal([x(:), y(:)], g.coordinates(clustering == j, :)));
+  outline = [get(h.ellipses(j), 'XData')(:), get(h.ellipses(j), 'YData')(:)];
+  assert(all(inpolygon(x, y, outline(:, 1), outline(:, 2))), sprintf('cluster %d: a member outside', j));
+  e = g.clusters(j);
+  q = sum(((g.coordinates(e.members, :) - e.centre) / e.shape) .* (g.coordinates(e.members, :) - e.centre), 2);
+  assert(max(q) <= 1 + 1e-9);
+  if strcmp(e.kind, 'spanning')
+    assert(max(q) > 1 - 1e-9);        % tight: the farthest member is on the ellipse
+    % and the drawing is tight too: shrunk by a hundredth it leaves a member out
+    shrunk = e.centre + 0.99 * (outline - e.centre);
+    assert(~all(inpolygon(x, y, shrunk(:, 1), shrunk(:, 2))));
+  end
+end
+assert(isequal(g.clusters(1).status, 0));
+assert(isequal(texts(get(h.legend, 'String')), ...
+               {'cluster 1 (12)'; 'cluster 2 (1)'; 'cluster 3 (2)'; 'cluster 4 (4)'; ...
+                'cluster 5 (3)'; 'cluster 6 (5)'; 'medoids'}));
+[colours, markers] = mexcluster.palette(6);
+for j = 1:6
+  assert(isequal(get(h.points(j), 'Color'), colours(j, :)) && strcmp(get(h.points(j), 'Marker'), markers{j}));
+end
+assert(isequal([get(h.medoids, 'XData')(:), get(h.medoids, 'YData')(:)], g.coordinates(medoids, :)));
+cs = mexcluster.classical_scaling('Dissimilarities', D);
+assert(isequal(g.coordinates, cs.coordinates));
+assert(strcmp(get(get(h.axes, 'XLabel'), 'String'), ...
+              sprintf('Coordinate 1 (%.1f%% of the point variability)', 100 * cs.explained(1))));
+assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), sprintf('Coordinate 2 (%.1f%%)', 100 * cs.explained(2))));
+limits = [get(h.axes, 'XLim'), get(h.axes, 'YLim')];
+assert(all(limits([1 3]) < min(g.coordinates)) && all(limits([2 4]) > max(g.coordinates)));
+
+% Data and their dissimilarities give the same plot; a plain clustering
+% vector has no medoids to mark.
+X = [rand(15, 3); rand(10, 3) + 2];
+c = [ones(15, 1); 2 * ones(10, 1)];
+clf(fig);
+[h1, g1] = mexcluster.cluster_plot(X, c);
+clf(fig);
+[h2, g2] = mexcluster.cluster_plot('Dissimilarities', mexcluster.pairwise_dissimilarities(X), c);
+assert(isequal(g1, g2) && isempty(h1.medoids) && isempty(h2.medoids));
+assert(isequal(texts(get(h1.legend, 'String')), {'cluster 1 (15)'; 'cluster 2 (10)'}));
+
+% A medoid clustering result, drawn into one of several axes.
+r = mexcluster.medoid_clustering(X, 2);
+clf(fig);
+ax = subplot(2, 1, 1);
+h = mexcluster.cluster_plot(ax, X, r, 'Ellipses', false);
+assert(h.axes == ax && isempty(h.ellipses) && numel(get(h.medoids, 'XData')) == 2);
+
+refusals = {{X, [1; 2]}, 'mexcluster:cluster_plot:badPartition'; ...
+            {X, zeros(25, 1)}, 'mexcluster:cluster_plot:badPartition'; ...
+            {X, struct('clustering', c, 'medoids', 26)}, 'mexcluster:cluster_plot:badPartition'; ...
+            {X, 'abc'}, 'mexcluster:cluster_plot:badPartition'; ...
+            {X}, 'mexcluster:cluster_plot:notEnoughInputs'; ...
+            {X, c, 'File', 3}, 'mexcluster:cluster_plot:badFile'};
+for k = 1:size(refusals, 1)
+  try
+    mexcluster.cluster_plot(refusals{k, 1}{:});
+    error('case %d was not refused', k);
+  catch err
+    assert(strcmp(err.identifier, refusals{k, 2}), sprintf('case %d: %s', k, err.message));
+  end
+end
+end
