@@ -1,31 +1,24 @@
 function test_cluster_plot_demo()
-% The cluster-plot demo runs end to end on the iris data: three clusters,
-% plane coordinates, and every object inside its cluster's spanning
-% ellipse; the plot is written when a graphics toolkit works, and its
-% absence is reported, not fatal.
+% The demo script runs headless on the iris data: it picks the number of
+% clusters with the largest average silhouette width among its candidates
+% and writes the four plots as PNG files into the folder it is given.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-png = [tempname() '.png'];
-r = cluster_plot_demo('', png, 3);
-assert(isequal(size(r.xy), [150 2]));
-assert(all(isfinite(r.xy(:))));
-assert(isequal(sort(unique(r.clustering(:)))', [1 2 3]));
-assert(numel(r.medoids) == 3);
-assert(numel(r.clusters) == 3);
-for c = 1:3
-  e = r.clusters(c);
-  assert(isequal(e.members, find(r.clustering == c)));
-  X = r.xy(e.members, :) - e.centre;
-  M = e.axes * diag(e.halfLengths .^ 2) * e.axes';
-  q = sum((X / M) .* X, 2);
-  assert(max(q) <= 1 + 1e-9, sprintf('cluster %d: a point outside its ellipse (%g)', c, max(q)));
-  assert(all(ismember(e.support, e.members)));
+warning('off', 'Octave:gnuplot-graphics');
+demo_folder = tempname();
+mkdir(demo_folder);
+cluster_plot_demo;
+assert(isequal(size(X), [150 4]));
+assert(isequal([r.candidates.k], 2:6));
+[~, best] = max([r.candidates.average_silhouette]);
+assert(k == r.candidates(best).k && k == r.best_k);
+assert(t.n == 150 && strcmp(t.method, 'average'));
+for name = {'iris_tree', 'iris_banner', 'iris_silhouette', 'iris_cluster_plot'}
+  file = fullfile(demo_folder, [name{1} '.png']);
+  info = dir(file);
+  assert(numel(info) == 1 && info.bytes > 10000, sprintf('%s is missing or empty', file));
+  delete(file);
 end
-if isempty(r.png)
-  disp('no graphics toolkit: the demo printed the coordinates instead');
-else
-  assert(strcmp(r.png, png) && exist(png, 'file') == 2);
-  delete(png);
-end
+rmdir(demo_folder);
 end

@@ -8,8 +8,9 @@ function e = cluster_ellipse(points, smallest)
 %     kind    'spanning' (the minimum-volume ellipse of the ellipsehull
 %             module), 'line' (points on one line: a thin ellipse along
 %             it) or 'point' (one distinct point: a circle around it).
-%     status  ellipsehull's status (0 when its iteration met its test), or
-%             NaN when the module was not used.
+%     status  ellipsehull's status (0 when its iteration met its test, 1
+%             when the pass limit ended it, 2 for a singular moment
+%             matrix), or NaN when the module was not used.
 %     outline N-by-2 vertices of a closed polygon around the ellipse (its
 %             edges touch the ellipse from outside, so the polygon holds
 %             every point the ellipse holds).
@@ -17,10 +18,11 @@ function e = cluster_ellipse(points, smallest)
 %   the weighted mean and covariance of the points under ellipsehull's
 %   weights, scaled so that the member farthest out lies on the ellipse:
 %   computed from the returned weights alone, so that the ellipse contains
-%   every member whether or not the iteration met its test. On a line, or
-%   when the weights or the covariance are not usable, the ellipse runs
-%   along the points' principal direction, just long enough, and its minor
-%   half-axis is a fifth of the major one (at least SMALLEST); one distinct
+%   every member whether or not the iteration met its test. On a line
+%   (status 2), or when the weights or the covariance are not usable, the
+%   ellipse runs along the points' principal direction, just long enough,
+%   and its minor half-axis is a fifth of the major one (at least
+%   SMALLEST); one distinct
 %   point gets a circle of radius SMALLEST. Whatever the kind, the shape is
 %   finally widened by the largest scaled distance of a member, if that
 %   exceeds 1, so that rounding leaves no member outside.
@@ -32,7 +34,7 @@ e = struct('centre', mean(points, 1), 'shape', smallest ^ 2 * eye(2), 'kind', 'p
 if m >= 3
   [~, w, status] = ellipsehull([zeros(m, 1), points]);
   e.status = status;
-  if all(isfinite(w)) && abs(sum(w) - 1) < 1e-6 && all(w >= 0)
+  if status ~= 2 && all(isfinite(w)) && abs(sum(w) - 1) < 1e-6 && all(w >= 0)
     mu = w * points;
     offsets = points - mu;
     S = offsets' * (offsets .* w');

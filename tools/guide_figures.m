@@ -1,0 +1,128 @@
+function facts = guide_figures(outdir, guide)
+%GUIDE_FIGURES Draws the figures of the guide and checks the numbers it quotes.
+%   FACTS = guide_figures(OUTDIR) runs the worked analysis of docs/guide.md
+%   (the iris measurements, then a mixed table with missing values made
+%   from them) and saves each of its figures as a PNG file in OUTDIR. FACTS
+%   is a struct array with the fields name and text: every number the guide
+%   quotes from the analysis, formatted as the guide writes it.
+%
+%   guide_figures(OUTDIR, GUIDE) also reads the guide GUIDE and fails,
+%   naming them, when it does not quote every one of FACTS as computed, so
+%   that neither its pictures nor its numbers go stale.
+%
+%   tools/figures.sh calls it with the modules and the matlab folder on the
+%   path.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+facts = struct('name', {}, 'text', {});
+fig = figure('visible', 'off');
+closing = onCleanup(@() close(fig));
+
+% ---- iris: 150 flowers, four measurements, the species last
+fid = fopen(fullfile(fileparts(mfilename('fullpath')), '..', 'data', 'iris.csv'), 'r');
+fgetl(fid);
+columns = textscan(fid, '%f%f%f%f%s', 'Delimiter', ',');
+fclose(fid);
+X = [columns{1:4}];
+species = columns{5};
+names = {'setosa', 'versicolor', 'virginica'};
+species_code = zeros(size(X, 1), 1);
+for s = 1:3
+  species_code(strcmp(species, names{s})) = s;
+end
+
+% Medoids for k = 2..6, the average silhouette width of each.
+r = mexcluster.medoid_clustering(X, 2:6);
+for c = 1:numel(r.candidates)
+  facts(end + 1) = fact(sprintf('silhouette k=%d', r.candidates(c).k), ...
+                        sprintf('| %d | %.3f |', r.candidates(c).k, r.candidates(c).average_silhouette)); %#ok<AGROW>
+end
+facts(end + 1) = fact('best k', sprintf('k = %d', r.best_k));
+r3 = r.candidates([r.candidates.k] == 3);
+for j = 1:3
+  counts = accumarray(species_code(r3.clustering == j), 1, [3 1])';
+  facts(end + 1) = fact(sprintf('cluster %d by species', j), ...
+                        sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
+end
+facts(end + 1) = fact('average silhouette k=3', sprintf('%.3f', r3.average_silhouette));
+facts(end + 1) = fact('medoids k=3', sprintf('flowers %d, %d and %d', sort(r3.medoids)));
+
+clf(fig);
+mexcluster.silhouette_plot(r3, 'File', fullfile(outdir, 'iris_silhouette.png'));
+clf(fig);
+[~, geometry] = mexcluster.cluster_plot(X, r3, 'File', fullfile(outdir, 'iris_cluster_plot.png'));
+facts(end + 1) = fact('iris shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+
+% The average-linkage tree, cut into three clusters, and its banner.
+t = mexcluster.hierarchical_clustering(X, 'average');
+facts(end + 1) = fact('iris agglomerative coefficient', sprintf('%.3f', t.coefficient));
+cut = mexcluster.cut_tree(t, 3);
+facts(end + 1) = fact('tree cut sizes', sprintf('%d, %d and %d flowers', sort(accumarray(cut, 1), 'descend')));
+s = mexcluster.silhouette_widths(X, cut);
+facts(end + 1) = fact('tree cut silhouette', sprintf('%.3f', s.average_silhouette));
+clf(fig);
+mexcluster.tree_plot(t, 'Clusters', 3, 'File', fullfile(outdir, 'iris_tree.png'));
+clf(fig);
+mexcluster.banner_plot(t, 'File', fullfile(outdir, 'iris_banner.png'));
+d = mexcluster.hierarchical_clustering(X, 'divisive');
+facts(end + 1) = fact('iris divisive coefficient', sprintf('%.3f', d.coefficient));
+
+% Robust outlier flags of each measurement.
+measurement = {'sepal length', 'sepal width', 'petal length', 'petal width'};
+scale = mexcluster.robust_scale(X, 1);
+skew = mexcluster.medcouple(X, 1);
+box = mexcluster.adjusted_boxplot(X);
+for v = 1:4
+  flagged = find(box.outliers(:, v))';
+  if isempty(flagged)
+    shown = 'none';
+  else
+    shown = strjoin(arrayfun(@(i) sprintf('%d', i), flagged, 'UniformOutput', false), ', ');
+  end
+  facts(end + 1) = fact(['robust ' measurement{v}], ...
+                        sprintf('| %s | %.3f | %.3f | %.2f to %.2f | %s |', measurement{v}, scale(v), skew(v), ...
+                                box.lower(v), box.upper(v), shown)); %#ok<AGROW>
+end
+
+% ---- a mixed table with missing values: ten flowers of each species
+pick = [1:10, 51:60, 101:110]';
+M = [X(pick, 1:2), 1 + (X(pick, 3) > 2) + (X(pick, 3) > 5), double(X(pick, 2) > 3)];
+M([4 27], 1) = NaN;                  % sepal length not measured
+M(13, 2) = NaN;                      % sepal width not measured
+M(22, 3) = NaN;                      % petal size class not recorded
+M(8, 4) = NaN;                       % wide sepal not recorded
+types = {'numeric', 'numeric', 'nominal', 'symmetric'};
+dm = mexcluster.mixed_dissimilarities(M, types);
+labels = arrayfun(@(i) sprintf('%d', i), pick', 'UniformOutput', false);
+rm = mexcluster.medoid_clustering('Dissimilarities', dm, 3);
+tm = mexcluster.hierarchical_clustering('Dissimilarities', dm, 'average');
+facts(end + 1) = fact('mixed silhouette', sprintf('%.3f', rm.average_silhouette));
+facts(end + 1) = fact('mixed medoids', sprintf('flowers %s', strjoin(labels(sort(rm.medoids)), ', ')));
+for j = 1:3
+  counts = accumarray(species_code(pick(rm.clustering == j)), 1, [3 1])';
+  facts(end + 1) = fact(sprintf('mixed cluster %d by species', j), ...
+                        sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
+end
+clf(fig);
+mexcluster.tree_plot(tm, 'Clusters', 3, 'Labels', labels, 'File', fullfile(outdir, 'mixed_tree.png'));
+clf(fig);
+[~, geometry] = mexcluster.cluster_plot('Dissimilarities', dm, rm, 'File', fullfile(outdir, 'mixed_cluster_plot.png'));
+facts(end + 1) = fact('mixed shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+
+for f = 1:numel(facts)
+  fprintf('%-32s %s\n', facts(f).name, facts(f).text);
+end
+if nargin > 1 && ~isempty(guide)
+  text = fileread(guide);
+  stale = facts(cellfun(@(quoted) isempty(strfind(text, quoted)), {facts.text}));
+  if ~isempty(stale)
+    error('guide_figures:stale', 'The guide does not quote these results as computed:\n%s', ...
+          strjoin(arrayfun(@(f) sprintf('  %s: %s', f.name, f.text), stale, 'UniformOutput', false), sprintf('\n')));
+  end
+end
+end
+
+function f = fact(name, text)
+f = struct('name', name, 'text', text);
+end
