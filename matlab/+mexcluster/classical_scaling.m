@@ -10,7 +10,8 @@ function cs = classical_scaling(varargin)
 %
 %   CS = mexcluster.classical_scaling('Dissimilarities', D) starts from
 %   dissimilarities: a 1-by-n(n-1)/2 row in pdist order or a symmetric
-%   n-by-n matrix with zero diagonal.
+%   n-by-n matrix with zero diagonal. The input is read, and refused when
+%   unusable, by mexcluster.input_dissimilarities.
 %
 %   CS = mexcluster.classical_scaling(INPUT, M) gives M coordinates
 %   (default 2).
@@ -48,37 +49,23 @@ function cs = classical_scaling(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-args = varargin;
-if isempty(args)
-  error('mexcluster:classical_scaling:notEnoughInputs', ...
-        'classical_scaling needs data or ''Dissimilarities'' and the dissimilarities.');
-end
-from_dissimilarities = ischar(args{1}) && strcmpi(args{1}, 'Dissimilarities');
-if from_dissimilarities
-  if numel(args) < 2
-    error('mexcluster:classical_scaling:notEnoughInputs', '''Dissimilarities'' must be followed by the dissimilarities.');
-  end
-  input = args{2};
-  args = args(3:end);
-else
-  input = args{1};
-  args = args(2:end);
-end
+[d, n, rest] = mexcluster.input_dissimilarities('classical_scaling', varargin);
 m = 2;
-if ~isempty(args) && isnumeric(args{1})
-  m = args{1};
-  args = args(2:end);
+if ~isempty(rest) && isnumeric(rest{1})
+  m = rest{1};
+  rest = rest(2:end);
 end
-distance = 'euclidean';
+if ~(isscalar(m) && isreal(m) && m >= 1 && m == fix(m))
+  error('mexcluster:classical_scaling:badCount', ...
+        'The number of coordinates must be a whole number of 1 or more; got %s.', mat2str(m));
+end
 constant = false;
-if mod(numel(args), 2) ~= 0
-  error('mexcluster:classical_scaling:badOption', 'Options come as name-value pairs.');
+if mod(numel(rest), 2) ~= 0
+  error('mexcluster:classical_scaling:badOption', 'Options of classical_scaling come as name-value pairs.');
 end
-for a = 1:2:numel(args)
-  if ischar(args{a}) && strcmpi(args{a}, 'Distance')
-    distance = args{a + 1};
-  elseif ischar(args{a}) && strcmpi(args{a}, 'AdditiveConstant')
-    constant = args{a + 1};
+for a = 1:2:numel(rest)
+  if ischar(rest{a}) && strcmpi(rest{a}, 'AdditiveConstant')
+    constant = rest{a + 1};
   else
     error('mexcluster:classical_scaling:badOption', ...
           'Unknown option for classical_scaling; the options are Distance and AdditiveConstant.');
@@ -88,13 +75,10 @@ if ~(islogical(constant) || isnumeric(constant)) || ~isscalar(constant)
   error('mexcluster:classical_scaling:badOption', '''AdditiveConstant'' must be true or false.');
 end
 
-D = square_dissimilarities(input, from_dissimilarities, distance);
-n = size(D, 1);
-if ~(isnumeric(m) && isscalar(m) && m >= 1 && m == fix(m))
-  error('mexcluster:classical_scaling:badCount', ...
-        'The number of coordinates must be a whole number of 1 or more; got %s.', mat2str(m));
+D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');
+if isempty(D)
+  D = zeros(n);
 end
-
 R = mdsprep(D, n, double(logical(constant)));
 [V, L] = eig((R + R') / 2);
 [lambda, rank] = sort(diag(L), 'descend');
@@ -115,35 +99,4 @@ for j = 1:m
   end
 end
 cs = struct('coordinates', coordinates, 'eigenvalues', lambda, 'explained', explained, 'n', n);
-end
-
-function D = square_dissimilarities(input, from_dissimilarities, distance)
-% The n-by-n dissimilarity matrix from data or from given dissimilarities.
-if ~isnumeric(input) || ~isreal(input) || issparse(input) || ndims(input) > 2
-  error('mexcluster:classical_scaling:badInput', ...
-        'The input must be a real full numeric matrix; got a %s.', class(input));
-end
-input = double(input);
-if ~from_dissimilarities
-  if any(~isfinite(input(:)))
-    error('mexcluster:classical_scaling:badInput', 'The data must be finite (no NaN or Inf).');
-  end
-  d = mexcluster.pairwise_dissimilarities(input, distance);
-  D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');
-elseif size(input, 1) == 1 && size(input, 2) ~= 1
-  D = mexcluster.convert_dissimilarities(input, 'pdist', 'square');
-elseif size(input, 1) == size(input, 2)
-  D = input;
-  if ~isequal(D, D') || any(diag(D) ~= 0)
-    error('mexcluster:classical_scaling:badInput', ...
-          'A square dissimilarity matrix must be symmetric with a zero diagonal.');
-  end
-else
-  error('mexcluster:classical_scaling:badInput', ...
-        'Dissimilarities come as a pdist-order row or a square matrix; got a %d-by-%d matrix.', ...
-        size(input, 1), size(input, 2));
-end
-if any(~isfinite(D(:))) || any(D(:) < 0)
-  error('mexcluster:classical_scaling:badInput', 'The dissimilarities must be finite and not negative.');
-end
 end

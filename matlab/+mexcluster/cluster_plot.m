@@ -66,13 +66,15 @@ npositional = 2;
 if numel(args) >= first && ischar(args{first}) && strcmpi(args{first}, 'Dissimilarities')
   npositional = 3;
 end
-defaults = struct('Distance', 'euclidean', 'AdditiveConstant', false, 'Ellipses', true, 'Title', []);
+defaults = struct('Distance', [], 'AdditiveConstant', false, 'Ellipses', true, 'Title', []);
 [ax, positional, opts] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, defaults);
 input = positional(1:npositional - 1);
 partition = positional{npositional};
 
-cs = mexcluster.classical_scaling(input{:}, 2, ...
-                                  'Distance', opts.Distance, 'AdditiveConstant', opts.AdditiveConstant);
+if ~isempty(opts.Distance)
+  input = [input, {'Distance', opts.Distance}];
+end
+cs = mexcluster.classical_scaling(input{:}, 2, 'AdditiveConstant', opts.AdditiveConstant);
 n = cs.n;
 xy = cs.coordinates;
 explained = cs.explained;

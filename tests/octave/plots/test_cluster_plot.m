@@ -69,10 +69,10 @@ X = [rand(15, 3); rand(10, 3) + 2];
 c = [ones(15, 1); 2 * ones(10, 1)];
 clf(fig);
 [h1, g1] = mexcluster.cluster_plot(X, c);
+assert(isequal(texts(get(h1.legend, 'String')), {'cluster 1 (15)'; 'cluster 2 (10)'}));
 clf(fig);
 [h2, g2] = mexcluster.cluster_plot('Dissimilarities', mexcluster.pairwise_dissimilarities(X), c);
 assert(isequal(g1, g2) && isempty(h1.medoids) && isempty(h2.medoids));
-assert(isequal(texts(get(h1.legend, 'String')), {'cluster 1 (15)'; 'cluster 2 (10)'}));
 
 % A medoid clustering result, drawn into one of several axes.
 r = mexcluster.medoid_clustering(X, 2);
