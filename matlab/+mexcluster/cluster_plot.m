@@ -150,11 +150,19 @@ else
   title(ax, opts.Title);
 end
 box = [low(1) - pad, high(1) + pad, low(2) - pad, high(2) + pad];
-legend_handle = legend(ax, entries, names, 'Location', emptiest_corner(extent, box));
+ratio = (box(4) - box(3)) / (box(2) - box(1));
+% The legend goes into an empty corner of the frame, or beside it when no
+% corner is empty.
+[where, crowded] = emptiest_corner(extent, box);
+width = 7 * 0.775;                   % the frame's width in a saved figure
+if crowded
+  where = 'eastoutside';
+  width = 7 * 0.6;
+end
+legend_handle = legend(ax, entries, names, 'Location', where);
 if isempty(opts.Size)
   % A figure as high as the equal units need, for a frame the plot fills.
-  ratio = (box(4) - box(3)) / (box(2) - box(1));
-  opts.Size = [7, min(7, max(3, 7 * 0.775 * ratio / 0.815 + 0.3))];
+  opts.Size = [7, min(7, max(3, width * ratio / 0.815 + 0.3))];
 end
 mexcluster.internal.end_plot(ax, held, opts);
 h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid_marks, ...
@@ -162,16 +170,17 @@ h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid
 geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
 end
 
-function where = emptiest_corner(extent, box)
+function [where, crowded] = emptiest_corner(extent, box)
 % The corner of the frame with the fewest points and outline vertices in
-% the third of the width and the two fifths of the height next to it, for
-% the legend.
+% the 45 hundredths of the width and of the height next to it, for the
+% legend; CROWDED when even that corner holds some.
 x = (extent(:, 1) - box(1)) / (box(2) - box(1));
 y = (extent(:, 2) - box(3)) / (box(4) - box(3));
 corners = {'northeast', 'northwest', 'southeast', 'southwest'};
-counts = [sum(x > 2 / 3 & y > 0.6), sum(x < 1 / 3 & y > 0.6), sum(x > 2 / 3 & y < 0.4), sum(x < 1 / 3 & y < 0.4)];
-[~, best] = min(counts);
+counts = [sum(x > 0.55 & y > 0.55), sum(x < 0.45 & y > 0.55), sum(x > 0.55 & y < 0.45), sum(x < 0.45 & y < 0.45)];
+[fewest, best] = min(counts);
 where = corners{best};
+crowded = fewest > 0;
 end
 
 function [clustering, medoids] = read_partition(partition, n)
