@@ -23,7 +23,12 @@ if [[ $want == test || $want == all ]]; then
   # The analysis layer's tests compare with the statistics package
   # (cluster, dendrogram, cophenet, pdist); the layer itself never needs it.
   compgen -G '/usr/share/octave/packages/statistics-*/cluster.m' >/dev/null || missing+=(octave-statistics)
-  # A graphics toolkit without a display, for the package's dendrogram.
+  # The plots render headless: gnuplot for the gnuplot toolkit (the
+  # package's dendrogram uses it too), a virtual display and a font for the
+  # Qt toolkit.
+  need gnuplot gnuplot-nox
+  need xvfb-run xvfb xauth
+  need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
   need gnuplot gnuplot-nox
   need xvfb-run xvfb xauth
   need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
