@@ -17,7 +17,8 @@ function h = tree_plot(varargin)
 %     'Labels'    leaf labels in object order: a cell array of n texts or
 %                 n numbers (default: the object numbers).
 %     'MaxLabels' the most leaves that are labelled (default 60); beyond
-%                 it the labels would overlap and are left out.
+%                 it the labels would overlap and are left out. Below it
+%                 the tick labels get smaller where they would touch.
 %     'Title'     the title (default: the number of objects, the method
 %                 and the agglomerative or divisive coefficient).
 %     'Parent'    the axes to draw into.
@@ -153,8 +154,37 @@ legend_handle = [];
 if ~isempty(names)
   legend_handle = legend(ax, [leaves, cut], names, 'Location', 'eastoutside');
 end
+if n <= opts.MaxLabels
+  fit_leaf_labels(ax, labels, n, opts.Size, ~isempty(names));
+end
 mexcluster.internal.end_plot(ax, held, opts);
 h = struct('axes', ax, 'links', links, 'leaves', leaves, 'cut', cut, 'legend', legend_handle);
+end
+
+function fit_leaf_labels(ax, labels, n, size_inches, legend_beside)
+% Smaller tick labels when the leaf labels would run into one another at
+% the figure's width (7 inches unless given); the title and the axis
+% labels keep their size.
+if isempty(size_inches)
+  size_inches = [7 5];
+end
+position = get(ax, 'Position');
+share = position(3);
+if legend_beside
+  share = share * 0.75;
+end
+room = size_inches(1) * 72 * share / n;          % points per leaf
+longest = max(cellfun(@numel, labels));
+size_now = get(ax, 'FontSize');
+fitting = floor((room - 2) / (0.62 * longest));
+if fitting < size_now
+  texts = [get(ax, 'Title'), get(ax, 'XLabel'), get(ax, 'YLabel')];
+  kept = get(texts, 'FontSize');
+  set(ax, 'FontSize', max(5, fitting));
+  for k = 1:3
+    set(texts(k), 'FontSize', kept{k});
+  end
+end
 end
 
 function [x, y, g] = link_end(label, leaf_x, step_x, height, group, clustering)

@@ -17,12 +17,12 @@ mkdir(folder);
 cleanup = onCleanup(@() remove_folder(folder));
 fig = figure('visible', 'off');
 closing = onCleanup(@() close(fig));
-[orange, ~] = mexcluster.palette(1);
+colours = mexcluster.palette(4);   % orange for cluster 1; the banner is blue
 
-plots = {'tree', @(ax, file) mexcluster.tree_plot(ax, t, 'Clusters', 3, 'File', file); ...
-         'banner', @(ax, file) mexcluster.banner_plot(ax, t, 'File', file); ...
-         'silhouette', @(ax, file) mexcluster.silhouette_plot(ax, r, 'File', file); ...
-         'cluster', @(ax, file) mexcluster.cluster_plot(ax, X, r, 'File', file, 'Size', [6 4])};
+plots = {'tree', @(ax, file) mexcluster.tree_plot(ax, t, 'Clusters', 3, 'File', file), 1; ...
+         'banner', @(ax, file) mexcluster.banner_plot(ax, t, 'File', file), 4; ...
+         'silhouette', @(ax, file) mexcluster.silhouette_plot(ax, r, 'File', file), 1; ...
+         'cluster', @(ax, file) mexcluster.cluster_plot(ax, X, r, 'File', file, 'Size', [6 4]), 1};
 for p = 1:size(plots, 1)
   clf(fig);
   file = fullfile(folder, [plots{p, 1} '.png']);
@@ -31,7 +31,7 @@ for p = 1:size(plots, 1)
   if strcmp(plots{p, 1}, 'cluster')
     expected = [600, 900];
   end
-  check_png(file, expected, orange);
+  check_png(file, expected, colours(plots{p, 3}, :));
 end
 
 % All four in one figure, saved by the last.
@@ -41,7 +41,7 @@ mexcluster.banner_plot(subplot(2, 2, 2), t);
 mexcluster.silhouette_plot(subplot(2, 2, 3), r);
 file = fullfile(folder, 'all.png');
 mexcluster.cluster_plot(subplot(2, 2, 4), X, r, 'File', file, 'Size', [10 8]);
-check_png(file, [1200, 1500], orange);
+check_png(file, [1200, 1500], colours(1, :));
 end
 
 function check_png(file, expected, colour)

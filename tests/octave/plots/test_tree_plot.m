@@ -52,7 +52,7 @@ methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
 for m = 1:numel(methods)
   tree = mexcluster.hierarchical_clustering(X, methods{m});
   clf(fig);
-  h = mexcluster.tree_plot(tree, 'Clusters', 4);
+  h = mexcluster.tree_plot(tree, 'Clusters', 4, 'MaxLabels', 30);
   assert(count_crossings(link_segments(h.links)) == 0, sprintf('%s: crossing links', methods{m}));
   assert(size(link_segments(h.links), 1) == 3 * 39);
   cut = mexcluster.cut_tree(tree, 4);
@@ -60,9 +60,10 @@ for m = 1:numel(methods)
     assert(all(cut(tree.order(get(h.leaves(g), 'XData'))) == g));
   end
   assert(sum(cellfun(@numel, get(h.leaves, 'XData'))) == 40);
-  assert(isempty(get(h.axes, 'XTick')));   % 40 leaves are labelled ...
-  h = mexcluster.tree_plot(tree, 'MaxLabels', 40);
-  assert(numel(get(h.axes, 'XTick')) == 40); % ... on request
+  assert(isempty(get(h.axes, 'XTick')));     % more leaves than labels
+  clf(fig);
+  h = mexcluster.tree_plot(tree);
+  assert(isequal(texts(get(h.axes, 'XTickLabel')), arrayfun(@(j) sprintf('%d', j), tree.order(:), 'UniformOutput', false)));
 end
 
 % Refusals.
