@@ -29,9 +29,6 @@ if [[ $want == test || $want == all ]]; then
   need gnuplot gnuplot-nox
   need xvfb-run xvfb xauth
   need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
-  need gnuplot gnuplot-nox
-  need xvfb-run xvfb xauth
-  need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
 fi
 if [[ $want == platforms || $want == test || $want == all ]]; then
   need clang++ clang
