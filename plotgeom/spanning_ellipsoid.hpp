@@ -35,7 +35,17 @@ constexpr double kEllipsoidSingular = 2.0;
 //
 // Example: points 1 and 3 on a line (x = [0 1; 0 3]) give distances (1, 1)
 // and weights (0.5, 0.5).
+//
+// The distances of every pass are computed in contiguous blocks of points,
+// as many as parallel::threadCount() allows for the size (small inputs stay
+// on one thread); the results do not depend on the split.
 void spanningEllipsoid(double* distances, double* weights, double* status, const double* x, std::int64_t n,
                        std::int64_t p);
+
+// As spanningEllipsoid, with the distances split into exactly `blocks`
+// blocks of points (at most n; 1 or less runs on the calling thread alone),
+// whatever the size: for tests of the thread independence.
+void spanningEllipsoidInBlocks(double* distances, double* weights, double* status, const double* x,
+                               std::int64_t n, std::int64_t p, int blocks);
 
 } // namespace plotgeom

@@ -6,32 +6,39 @@
 // singular moment matrices.
 #include "plotgeom/spanning_ellipsoid.hpp"
 #include "reference/ellipsehull_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
 namespace {
 
-// Equal bits, or both NaN (which NaN comes out of two depends on operand order).
-bool sameBits(double a, double b)
+// Equal bits, or both NaN (which NaN comes out of two depends on operand
+// order): the routine as called (one block on these small inputs), and
+// split into 2, 3 and 8 blocks of points, against the literal twin.
+void expectSame(const std::vector<double>& x, std::int64_t n, std::int64_t p, const char* what,
+                std::initializer_list<int> blockCounts = {0, 2, 3, 8})
 {
-    return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
-}
-
-void expectSame(const std::vector<double>& x, std::int64_t n, std::int64_t p, const char* what)
-{
-    std::vector<double> fastD(n, -7.0), fastW(n, -7.0), slowD(n, 7.0), slowW(n, 7.0);
-    double fastS = -1.0, slowS = 1.0;
-    plotgeom::spanningEllipsoid(fastD.data(), fastW.data(), &fastS, x.data(), n, p);
+    std::vector<double> slowD(n, 7.0), slowW(n, 7.0);
+    double slowS = 1.0;
     literal::spanningEllipsoid(slowD.data(), slowW.data(), &slowS, x.data(), n, p);
-    EXPECT_EQ(fastS, slowS);
-    for (std::int64_t i = 0; i < n; ++i) {
-        EXPECT_TRUE(sameBits(fastD[i], slowD[i])) << what << " n=" << n << " p=" << p << " distance " << i;
-        EXPECT_TRUE(sameBits(fastW[i], slowW[i])) << what << " n=" << n << " p=" << p << " weight " << i;
+    for (int blocks : blockCounts) {
+        std::vector<double> fastD(n, -7.0), fastW(n, -7.0);
+        double fastS = -1.0;
+        if (blocks == 0)
+            plotgeom::spanningEllipsoid(fastD.data(), fastW.data(), &fastS, x.data(), n, p);
+        else
+            plotgeom::spanningEllipsoidInBlocks(fastD.data(), fastW.data(), &fastS, x.data(), n, p, blocks);
+        EXPECT_EQ(fastS, slowS) << what << " blocks " << blocks;
+        EXPECT_TRUE(testsupport::sameBitsOrBothNaN(fastD, slowD))
+            << what << " n=" << n << " p=" << p << " blocks " << blocks << ": distances";
+        EXPECT_TRUE(testsupport::sameBitsOrBothNaN(fastW, slowW))
+            << what << " n=" << n << " p=" << p << " blocks " << blocks << ": weights";
     }
 }
 
@@ -46,7 +53,12 @@ TEST(EllipsehullDifferential, RandomTiedPoints)
         std::vector<double> x(static_cast<std::size_t>(n * p));
         for (auto& v : x)
             v = static_cast<double>(static_cast<int>(rng() % (2 * range + 1)) - range);
-        expectSame(x, n, p, "random");
+        // Starting threads in every pass is slow on small inputs that run
+        // to the pass limit: split a tenth of them.
+        if (round % 10 == 0)
+            expectSame(x, n, p, "random");
+        else
+            expectSame(x, n, p, "random", {0});
     }
 }
 
@@ -57,6 +69,37 @@ TEST(EllipsehullDifferential, EveryPassAndZeroSpread)
     expectSame({0, 0, 1, 3}, 2, 2, "two points");
     expectSame({0, 0, 0, 0, 1, 2, 3, 5, 2, 4, 6, 10}, 4, 3, "points on a line");
     expectSame({0, 0, 1, 2, 3, 4}, 2, 3, "fewer points than p");
+}
+
+// Large enough for the size rule to split the points over threads: the
+// thread count taken from the environment changes no bit. The vertices of
+// a 15-dimensional cube, every coordinate -1 or 1 (every distance ties at
+// d, so the first pass stops the iteration), and one vertex pushed far out,
+// which keeps it going for a few passes.
+TEST(EllipsehullDifferential, ThreadCountFromTheEnvironment)
+{
+    const std::int64_t p = 16, n = std::int64_t{1} << (p - 1); // four blocks of points with 8 threads
+    std::vector<double> x(static_cast<std::size_t>(n * p), 0.0);
+    for (std::int64_t i = 0; i < n; ++i)
+        for (std::int64_t j = 1; j < p; ++j)
+            x[static_cast<std::size_t>(i + j * n)] = ((i >> (j - 1)) & 1) != 0 ? 1.0 : -1.0;
+    for (std::int64_t j = 1; j < p; ++j)
+        x[static_cast<std::size_t>(j * n)] *= 100.0;
+    std::vector<std::vector<double>> distances, weights;
+    for (const char* threads : {"1", "2", "3", "8"}) {
+        setenv("MEXCLUSTER_THREADS", threads, 1);
+        std::vector<double> d(n), w(n);
+        double status = -1.0;
+        plotgeom::spanningEllipsoid(d.data(), w.data(), &status, x.data(), n, p);
+        EXPECT_EQ(status, plotgeom::kEllipsoidConverged);
+        distances.push_back(d);
+        weights.push_back(w);
+    }
+    unsetenv("MEXCLUSTER_THREADS");
+    for (std::size_t t = 1; t < distances.size(); ++t) {
+        EXPECT_TRUE(testsupport::sameBits(distances[t], distances[0])) << "thread setting " << t;
+        EXPECT_TRUE(testsupport::sameBits(weights[t], weights[0])) << "thread setting " << t;
+    }
 }
 
 } // namespace
