@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // computeDissimilarities in the all-numeric mode against its literal twin
 // (tests/reference/mixdiss_literal.hpp) on n normal objects with p = 10
-// variables: time per call (minimum of the repeats) and whether the bits
-// agree. The output buffer is reused, so page faults on a fresh result are
-// not part of these times.
+// variables, and the routine on one thread against the routine on several:
+// time per call (minimum of the repeats) and whether the bits agree. The
+// output buffers are reused, so page faults on a fresh result are not part
+// of these times.
 //
-//   g++ -O2 -ffp-contract=off -std=c++17 -I. -Itests bench/mixdiss_timing.cpp
-//       dissim/compute_dissimilarities.cpp -o mixdiss_timing   (one line)
 //   ./mixdiss_timing [n, default 5000] [repeats, default 5] [missing: 0 or 1]
+//                    [threads, default parallel::threadCount()] [literal: 1 or 0]
 // With missing = 1 every flag is -1 and about 2% of the values equal the code.
 #include "dissim/compute_dissimilarities.hpp"
+#include "common/parallel.hpp"
 #include "reference/mixdiss_literal.hpp"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     const std::int32_t n = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool missing = argc > 3 && std::atoi(argv[3]) != 0;
+    const int threads = argc > 4 ? std::max(1, std::atoi(argv[4])) : parallel::threadCount();
+    const bool withLiteral = argc > 5 ? std::atoi(argv[5]) != 0 : true;
     const std::int32_t p = 10;
     std::mt19937_64 rng(1);
     std::normal_distribution<double> normal(0.0, 1.0);
@@ -35,7 +38,8 @@ int main(int argc, char** argv)
     if (missing)
         for (std::size_t k = 0; k < x.size() / 50; ++k)
             x[rng() % x.size()] = -99.0;
-    std::vector<double> fast(static_cast<std::size_t>(dissim::dissimilarityCount(n))), slow(fast.size());
+    const std::size_t pairs = static_cast<std::size_t>(dissim::dissimilarityCount(n));
+    std::vector<double> one(pairs), many(pairs), slow(withLiteral ? pairs : 0);
 
     auto best = [&](auto&& f) {
         double b = 1e300;
@@ -47,17 +51,26 @@ int main(int argc, char** argv)
         return b;
     };
     for (std::int32_t metric : {1, 2}) {
-        const double tf = best([&] {
-            dissim::computeDissimilarities(fast.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
-                                           metric);
+        const double t1 = best([&] {
+            dissim::computeDissimilaritiesInBlocks(one.data(), n, p, x.data(), code.data(), flag.data(),
+                                                   type.data(), metric, 1);
         });
-        const double tl = best([&] {
-            literal::computeDissimilarities(slow.data(), n, p, x.data(), code.data(), flag.data(),
-                                            type.data(), metric);
+        const double tn = best([&] {
+            dissim::computeDissimilaritiesInBlocks(many.data(), n, p, x.data(), code.data(), flag.data(),
+                                                   type.data(), metric, threads);
         });
-        const bool same = std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(double)) == 0;
-        std::printf("n %d p %d %s metric %d: literal %.4f s, fast %.4f s, speed-up %.2f, bits %s\n", n, p,
-                    missing ? "with codes" : "complete", metric, tl, tf, tl / tf, same ? "equal" : "DIFFER");
+        bool same = std::memcmp(one.data(), many.data(), pairs * sizeof(double)) == 0;
+        std::printf("n %d p %d %s metric %d: 1 thread %.4f s, %d threads %.4f s, speed-up %.2f", n, p,
+                    missing ? "with codes" : "complete", metric, t1, threads, tn, t1 / tn);
+        if (withLiteral) {
+            const double tl = best([&] {
+                literal::computeDissimilarities(slow.data(), n, p, x.data(), code.data(), flag.data(),
+                                                type.data(), metric);
+            });
+            same = same && std::memcmp(one.data(), slow.data(), pairs * sizeof(double)) == 0;
+            std::printf(", literal %.4f s (%.2f x one thread)", tl, tl / t1);
+        }
+        std::printf(", bits %s\n", same ? "equal" : "DIFFER");
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "common/compiler.hpp"
 #include "common/packed_dissimilarities.hpp"
+#include "common/parallel.hpp"
 #include "dissim/pair_dissimilarity.hpp"
 
 #include <algorithm>
@@ -191,7 +192,48 @@ std::vector<NumericVariable> numericVariables(const Variables& vars, const doubl
     return usable;
 }
 
-void numericDissimilarities(double* out, std::int64_t rows, const Variables& vars, const double* data)
+// The rows of the pairs, split into `blocks` contiguous runs of rows with
+// about the same number of pairs each: run b is rows
+// rowBoundary(b) .. rowBoundary(b + 1) - 1, from 2 to n.
+struct RowSplit {
+    std::int64_t n;
+    int blocks;
+
+    // The first row whose pairs begin at or after pair b * total / blocks.
+    std::int64_t rowBoundary(int b) const
+    {
+        if (b >= blocks)
+            return n + 1;
+        const std::int64_t total = dissimilarityCount(n);
+        // b * total could overflow 64 bits only beyond 2^33 blocks.
+        const std::int64_t target = total / blocks * b + total % blocks * b / blocks;
+        std::int64_t lo = 2, hi = n + 1; // packedRowStart(n + 1) = total >= target
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (packedRowStart(mid) >= target)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+};
+
+// Runs rows(first, last) for each run of rows of the split, run b on
+// thread b. Every pair is written by exactly one thread and its value
+// depends on its two objects alone, so the split changes no bit.
+template <class Rows>
+void forRowRuns(std::int64_t n, int blocks, Rows&& rows)
+{
+    const RowSplit split{n, blocks};
+    parallel::forBlocks(0, blocks, blocks, [&](int, std::int64_t begin, std::int64_t end) {
+        for (std::int64_t b = begin; b < end; ++b)
+            rows(split.rowBoundary(static_cast<int>(b)), split.rowBoundary(static_cast<int>(b) + 1) - 1);
+    });
+}
+
+void numericDissimilarities(double* out, std::int64_t rows, const Variables& vars, const double* data,
+                            int blocks)
 {
     std::int32_t always = 0;
     const std::vector<NumericVariable> usable = numericVariables(vars, data, rows, always);
@@ -206,43 +248,69 @@ void numericDissimilarities(double* out, std::int64_t rows, const Variables& var
     }
     if (static_cast<std::int32_t>(usable.size()) == always) {
         const double q = static_cast<double>(p / always); // truncated: 3 / 2 is 1
-        if (euclidean)
-            completeRows<true>(out, 2, rows, usable, q);
-        else
-            completeRows<false>(out, 2, rows, usable, q);
+        forRowRuns(rows, blocks, [&](std::int64_t first, std::int64_t last) {
+            if (euclidean)
+                completeRows<true>(out, first, last, usable, q);
+            else
+                completeRows<false>(out, first, last, usable, q);
+        });
         return;
     }
     std::vector<double> enlargement(static_cast<std::size_t>(p) + 1, 0.0);
     for (std::int32_t c = 1; c <= p; ++c)
         enlargement[c] = static_cast<double>(p / c);
-    if (euclidean)
-        rowsWithCodes<true>(out, 2, rows, usable, always, enlargement);
-    else
-        rowsWithCodes<false>(out, 2, rows, usable, always, enlargement);
+    forRowRuns(rows, blocks, [&](std::int64_t first, std::int64_t last) {
+        if (euclidean)
+            rowsWithCodes<true>(out, first, last, usable, always, enlargement);
+        else
+            rowsWithCodes<false>(out, first, last, usable, always, enlargement);
+    });
 }
 
 // Mixed mode: every pair through the per-pair rule, in output order.
-void mixedDissimilarities(double* out, std::int64_t rows, const Variables& vars, const double* data)
+void mixedDissimilarities(double* out, std::int64_t rows, const Variables& vars, const double* data,
+                          int blocks)
 {
-    for (std::int64_t i = 2; i <= rows; ++i) {
-        double* row = out + packedRowStart(i);
-        const ObjectValues objectI{data + (i - 1), rows};
-        for (std::int64_t j = 1; j <= i - 1; ++j)
-            row[j - 1] = mixedPairDissimilarity(vars, objectI, ObjectValues{data + (j - 1), rows});
-    }
+    forRowRuns(rows, blocks, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t i = std::max<std::int64_t>(first, 2); i <= last; ++i) {
+            double* row = out + packedRowStart(i);
+            const ObjectValues objectI{data + (i - 1), rows};
+            for (std::int64_t j = 1; j <= i - 1; ++j)
+                row[j - 1] = mixedPairDissimilarity(vars, objectI, ObjectValues{data + (j - 1), rows});
+        }
+    });
+}
+
+// Pairs a thread takes at least: about 2^18 variable terms, well above the
+// cost of starting the thread.
+std::int64_t minimumPairsPerBlock(std::int32_t p)
+{
+    constexpr std::int64_t kTermsPerBlock = 1 << 18;
+    return std::max<std::int64_t>(1024, kTermsPerBlock / std::max<std::int32_t>(p, 1));
 }
 
 } // namespace
+
+void computeDissimilaritiesInBlocks(double* out, std::int32_t n, std::int32_t p, const double* data,
+                                    const double* missingCode, const double* missingFlag,
+                                    const double* variableType, std::int32_t metric, int blocks)
+{
+    const std::int64_t rows = n;
+    blocks = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(blocks, rows)));
+    const Variables vars{p, missingCode, missingFlag, variableType, metric};
+    if (allNumericMode(p, variableType))
+        numericDissimilarities(out, rows, vars, data, blocks);
+    else
+        mixedDissimilarities(out, rows, vars, data, blocks);
+}
 
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                             const double* missingCode, const double* missingFlag, const double* variableType,
                             std::int32_t metric)
 {
-    const Variables vars{p, missingCode, missingFlag, variableType, metric};
-    if (allNumericMode(p, variableType))
-        numericDissimilarities(out, n, vars, data);
-    else
-        mixedDissimilarities(out, n, vars, data);
+    const int blocks =
+        parallel::blockCount(dissimilarityCount(n), minimumPairsPerBlock(p), parallel::threadCount());
+    computeDissimilaritiesInBlocks(out, n, p, data, missingCode, missingFlag, variableType, metric, blocks);
 }
 
 } // namespace dissim

@@ -11,7 +11,8 @@
 // other type above 1: plain absolute difference). A pair with no usable
 // variable gets -1.0.
 //
-// Cost: O(n^2 p) time; scratch O(p) beyond the output. The all-numeric mode
+// Cost: O(n^2 p) time, divided among the threads; scratch O(p) beyond the
+// output. The all-numeric mode
 // works each object's pairs in blocks, variable by variable, so that the
 // loop over the pairs vectorises; every sum still takes its terms in
 // variable order, so the bits are those of the pair-by-pair rule in
@@ -35,8 +36,20 @@ inline std::int64_t dissimilarityCount(std::int64_t m)
 // missingFlag and variableType hold p values each. Preconditions: n >= 0,
 // p >= 0, every array at least that large. Example: objects (0, 0) and
 // (3, 4), types (4, 4), flags (1, 1): metric 1 gives {5}, metric 2 gives {7}.
+//
+// The pairs are computed in contiguous runs of rows, on as many threads as
+// parallel::threadCount() allows for the size (small inputs stay on one);
+// every pair is written by one thread, so the results do not depend on the
+// split. Throws std::bad_alloc when its scratch cannot be had.
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                             const double* missingCode, const double* missingFlag, const double* variableType,
                             std::int32_t metric);
+
+// As computeDissimilarities, with the rows split into exactly `blocks` runs
+// (at most n; 1 or less runs on the calling thread alone), whatever the
+// size: for tests of the thread independence and for benchmarks.
+void computeDissimilaritiesInBlocks(double* out, std::int32_t n, std::int32_t p, const double* data,
+                                    const double* missingCode, const double* missingFlag,
+                                    const double* variableType, std::int32_t metric, int blocks);
 
 } // namespace dissim

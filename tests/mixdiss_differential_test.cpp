@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -27,7 +28,7 @@ struct Table {
 
 // Same bits, except that any NaN equals any NaN: the fast routine, and the
 // per-pair rule other modules call (both ways round), against the literal
-// twin.
+// twin; the routine on several threads against itself on one.
 void expectSame(const Table& t, std::int32_t metric, const std::string& what)
 {
     const std::size_t pairs = static_cast<std::size_t>(dissim::dissimilarityCount(t.n));
@@ -41,6 +42,14 @@ void expectSame(const Table& t, std::int32_t metric, const std::string& what)
         ASSERT_TRUE(testsupport::sameBitsOrBothNaN(fast[e], slow[e]))
             << what << " metric " << metric << ": position " << e << " is " << fast[e] << ", literal "
             << slow[e];
+    // The rows split over 2, 3 and 8 threads give the same bits.
+    for (int blocks : {2, 3, 8}) {
+        std::vector<double> split(pairs, 555.0);
+        dissim::computeDissimilaritiesInBlocks(split.data(), t.n, t.p, t.data.data(), t.code.data(),
+                                               t.flag.data(), t.type.data(), metric, blocks);
+        ASSERT_TRUE(testsupport::sameBits(split, fast))
+            << what << " metric " << metric << " blocks " << blocks;
+    }
 
     const dissim::Variables vars{t.p, t.code.data(), t.flag.data(), t.type.data(), metric};
     const bool allNumeric = dissim::allNumericMode(t.p, t.type.data());
@@ -157,6 +166,28 @@ TEST(MixdissDifferential, PinnedEdgeCases)
     for (const auto& c : cases)
         for (std::int32_t metric : {1, 2})
             expectSame(c.t, metric, c.name);
+}
+
+// Large enough for the size rule to split the rows over threads: the thread
+// count taken from the environment changes no bit, in either mode.
+TEST(MixdissDifferential, ThreadCountFromTheEnvironment)
+{
+    std::mt19937 rng(8080);
+    for (bool numeric : {true, false}) {
+        const Table t = randomTable(rng, 1500, 8, numeric);
+        std::vector<std::vector<double>> results;
+        for (const char* threads : {"1", "2", "3", "8"}) {
+            setenv("MEXCLUSTER_THREADS", threads, 1);
+            std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(t.n)), 555.0);
+            dissim::computeDissimilarities(out.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(),
+                                           t.type.data(), 2);
+            results.push_back(out);
+        }
+        unsetenv("MEXCLUSTER_THREADS");
+        for (std::size_t r = 1; r < results.size(); ++r)
+            EXPECT_TRUE(testsupport::sameBits(results[r], results[0]))
+                << (numeric ? "numeric" : "mixed") << r;
+    }
 }
 
 } // namespace
