@@ -14,7 +14,8 @@
 #   clang     clang++ with libc++ (the macOS tool chain's library): tests, case set
 #   arm64     aarch64 g++ cross build run under qemu-user: tests, case set
 #   windows   MinGW-w64 g++ cross build: modules (.mexw64 exporting only
-#             mexFunction), embedded host, mexrun.exe; under wine the case set
+#             mexFunction), embedded host, mexrun.exe; under wine the unit and
+#             gateway tests and the case set
 #
 # NATIVE_BUILD (default build/) is the native g++ build the others are
 # compared with; it is configured and built when missing. Build folders go
@@ -60,7 +61,7 @@ caseset() {
   local m exe
   for m in "${modules[@]}"; do
     exe="$dir/fuzz/caseset_$m"
-    [[ -e $exe ]] || exe="$exe.exe"
+    [[ -e $exe ]] || exe="$dir/bin/caseset_$m.exe"
     "$@" "$exe" --generated "$generated" "$root/fuzz/corpus/$m" >"$out/$m.txt" ||
       fail "$out: the case set of $m did not run to its end"
   done
@@ -127,7 +128,16 @@ for w in "${what[@]}"; do
     ;;
   windows)
     log "MinGW-w64 cross build"
-    configure_and_build "$builds/windows" -DMEXLIB_TESTS=OFF -DMEXLIB_CASESET=ON \
+    # With wine the unit and gateway tests are built too (their discovery
+    # runs the test programs, under wine); without it the modules, the host,
+    # mexrun and the case-set programs are built.
+    export WINEDEBUG=-all WINEPREFIX=$builds/wineprefix
+    if command -v wine >/dev/null 2>&1; then
+      windows_tests=(-DMEXLIB_TESTS=ON -DMEXLIB_GTEST_SOURCE=/usr/src/googletest)
+    else
+      windows_tests=(-DMEXLIB_TESTS=OFF -DMEXLIB_CASESET=ON)
+    fi
+    configure_and_build "$builds/windows" "${windows_tests[@]}" \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake"
     for m in "${modules[@]}"; do
       table=$(x86_64-w64-mingw32-objdump -p "$builds/windows/modules/$m.mexw64" |
@@ -137,9 +147,8 @@ for w in "${what[@]}"; do
       [[ $exports == 1 && $named == 1 ]] || fail "windows: $m.mexw64 exports $exports symbols, not mexFunction alone"
     done
     if command -v wine >/dev/null 2>&1; then
-      export WINEDEBUG=-all WINEPREFIX=$builds/wineprefix
-      # the host DLL beside the programs, as Windows finds its DLLs
-      cp "$builds/windows/libmexhost.dll" "$builds/windows/fuzz/" 2>/dev/null || true
+      ctest --test-dir "$builds/windows" -j"$jobs" --output-on-failure >"$builds/windows/test.log" 2>&1 ||
+        { tail -30 "$builds/windows/test.log" >&2; fail "windows: tests failed under wine"; }
       caseset "$builds/windows" "$builds/windows-caseset" wine
       sed -i 's/\r$//' "$builds/windows-caseset"/*.txt
       compare "$builds/windows-caseset" "windows (wine)"

@@ -13,7 +13,7 @@ const mexhost::Module& module(const std::string& name)
     if (it == loaded.end())
         it = loaded
                  .emplace(name, std::make_unique<mexhost::Module>(std::string(MEXLIB_MODULE_DIR) + "/" +
-                                                                  name + ".mexa64"))
+                                                                  name + MEXLIB_MODULE_SUFFIX))
                  .first;
     return *it->second;
 }
