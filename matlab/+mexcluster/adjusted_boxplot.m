@@ -43,8 +43,9 @@ function b = adjusted_boxplot(x, varargin)
 %   Example
 %     x = [1 2 2 3 3 3 4 4 5 6 8 11 40];
 %     b = mexcluster.adjusted_boxplot(x);
-%     find(b.outliers)      % [1 13]: the 40, and the 1 below the lower fence,
-%                           % which the long right tail moves up
+%     % The 40, and the 1 below the lower fence that the long right tail
+%     % moves up:
+%     find(b.outliers)                    % [1 13]
 %     [b.lower_fence b.upper_fence]
 %
 %   See also mexcluster.medcouple, mexcluster.robust_zscores.
