@@ -21,10 +21,12 @@ trap 'rm -rf "$stage"' EXIT
 pkg=$stage/$name
 mkdir -p "$pkg/inst" "$pkg/src/matlab/private"
 
-# The modules, in the order of CMakeLists.txt, and the folders of their sources.
-mapfile -t modules < <(sed -n 's/^add_mex_module(\([A-Za-z0-9_]*\).*/\1/p' "$root/CMakeLists.txt")
-mapfile -t folders < <(sed -n 's/^add_mex_module([A-Za-z0-9_]*[[:space:]]*\(.*\))/\1/p' "$root/CMakeLists.txt" |
+# The modules, in the order of CMakeLists.txt, and the folders of their
+# sources (plain word lists: macOS still ships bash 3, without mapfile).
+modules=$(sed -n 's/^add_mex_module(\([A-Za-z0-9_]*\).*/\1/p' "$root/CMakeLists.txt")
+folders=$(sed -n 's/^add_mex_module([A-Za-z0-9_]*[[:space:]]*\(.*\))/\1/p' "$root/CMakeLists.txt" |
   tr -s ' \t' '\n\n' | xargs -n1 dirname | sort -u)
+module_words=" $(echo $modules) "
 
 cat > "$pkg/DESCRIPTION" << EOF
 Name: mexcluster
@@ -46,7 +48,7 @@ cp "$root/LICENSE" "$pkg/COPYING"
 {
   echo "mexcluster >> Cluster analysis and robust statistics"
   echo "Modules"
-  printf ' %s\n' "${modules[@]}"
+  printf ' %s\n' $modules
   if [[ -d $root/matlab/+mexcluster ]]; then
     echo "Analysis layer"
     for f in "$root"/matlab/+mexcluster/*.m; do
@@ -56,7 +58,7 @@ cp "$root/LICENSE" "$pkg/COPYING"
   echo "Demos"
   for f in "$root"/matlab/*.m; do
     base=$(basename "$f" .m)
-    [[ $base == build_modules || " ${modules[*]} " == *" $base "* ]] || echo " $base"
+    [[ $base == build_modules || $module_words == *" $base "* ]] || echo " $base"
   done
 } > "$pkg/INDEX"
 
@@ -70,7 +72,7 @@ done
 cp "$root/CMakeLists.txt" "$pkg/src/"
 cp "$root/matlab/build_modules.m" "$pkg/src/matlab/"
 cp "$root"/matlab/private/*.m "$pkg/src/matlab/private/"
-for d in common "${folders[@]}"; do
+for d in common $folders; do
   mkdir -p "$pkg/src/$d"
   find "$root/$d" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -exec cp {} "$pkg/src/$d/" \;
 done
@@ -103,5 +105,5 @@ end
 end
 EOF
 
-tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner -czf "$outdir/$name.tar.gz" "$name"
+tar -C "$stage" -czf "$outdir/$name.tar.gz" "$name"
 echo "$outdir/$name.tar.gz"
