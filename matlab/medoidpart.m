@@ -130,6 +130,14 @@
 %   - OBJECTIVE(2) is the sum after BUILD plus the accepted changes,
 %     divided by N; it is not summed afresh, so it may differ from a fresh
 %     sum in the last bits.
+%   - Threads: the copy of D, the BUILD gains, the SWAP changes and the
+%     sums behind the statistics and silhouettes are split by object over
+%     as many threads as the cores the process may use (its affinity
+%     mask), or as the environment variable MEXCLUSTER_THREADS says
+%     (MEXCLUSTER_THREADS=1 turns threading off); N below about 1 500
+%     stays on one thread. Every sum is still formed by one thread in its
+%     defined order and every choice is made by the full scan, so the
+%     results are the same bit for bit for every thread count.
 %
 %   See also MIXDISS, HIERTREE, FUZZYPART, BUILD_MODULES.
 

@@ -16,11 +16,13 @@
 #include "medoid/partition_around_medoids.hpp"
 
 #include "common/packed_dissimilarities.hpp"
+#include "common/parallel.hpp"
 #include "common/silhouette.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace medoid {
@@ -57,6 +59,8 @@ struct Medoids {
     // (n + 1 values) is the row of medoid medoidList[t].
     std::vector<Index> medoidList;
     std::vector<double> medoidRows;
+    // Blocks of candidates the BUILD gains and SWAP changes are split into.
+    int blocks = 1;
 
     Medoids(const double* slots, Index objects, Index clusters)
         : d{slots, objects}, n(objects), k(clusters), isMedoid(objects + 1, 0.0),
@@ -77,15 +81,27 @@ struct Medoids {
 };
 
 // The copy of the vector and its largest value (slot 1 included), from
-// which bigDistance follows.
+// which bigDistance follows. The slots are split into the call's blocks,
+// each copied and searched on a thread of its own, the copy's pages thus
+// first touched side by side; the largest value of each block, taken
+// in block order with the same strict comparison, is the largest of the
+// whole scan (the values are finite, and any zero leaves the starting +0).
 void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimilarityCopy)
 {
     const Index slots = packedSlotCount(w.n);
+    std::vector<double> blockLargest(static_cast<std::size_t>(w.blocks), 0.0);
+    parallel::forBlocks(0, slots, w.blocks, [&](int block, std::int64_t first, std::int64_t last) {
+        double largest = 0.0;
+        for (Index s = first; s < last; ++s)
+            if (largest < dissimilarities[s])
+                largest = dissimilarities[s];
+        std::copy(dissimilarities + first, dissimilarities + last, dissimilarityCopy + first);
+        blockLargest[static_cast<std::size_t>(block)] = largest;
+    });
     double largest = 0.0;
-    for (Index s = 0; s < slots; ++s)
-        if (largest < dissimilarities[s])
-            largest = dissimilarities[s];
-    std::copy(dissimilarities, dissimilarities + slots, dissimilarityCopy);
+    for (double m : blockLargest)
+        if (largest < m)
+            largest = m;
     w.maxDissimilarity = largest;
     w.bigDistance = 1.1 * w.maxDissimilarity + 1.0;
 }
@@ -123,9 +139,46 @@ inline double positivePart(double x)
 // Rows streamed together in BUILD and SWAP.
 constexpr Index kRowsAtOnce = 4;
 
-// Rows a0 .. a0 + R - 1 of the BUILD gains (see buildGains).
+// BUILD gains and SWAP changes are split over threads by candidate: a block
+// of candidates [first, last) collects, for each of its candidates, the
+// terms of every object in ascending order, so each accumulator sees
+// exactly the terms, in exactly the order, of the whole scan, whatever the
+// split. A block reads the rows of its own candidates (their terms from
+// lower objects, and those of the pairs inside the block) and, of every
+// later row, the segment that holds its candidates (their terms from
+// higher objects); with blocks of equal width every block does about the
+// same work. At least this many term evaluations make a block worth a
+// thread, so that small inputs stay on one.
+constexpr Index kTermsPerBlock = Index{1} << 20;
+
+// Candidates a block of the split gets at least, for n objects.
+Index candidatesPerBlock(Index n)
+{
+    return (kTermsPerBlock + n - 1) / n;
+}
+
+// Runs rowsOfBlock<R>(a0, first, last) for the rows of the block's own
+// candidates, R at a time, then rowsAfterBlock<R>(a0, first, last) for the
+// later rows, R at a time, each group's rows in ascending order.
+template <class Visit>
+void streamBlock(Index n, Index first, Index last, Visit&& visit)
+{
+    Index a0 = first;
+    for (; a0 + kRowsAtOnce <= last; a0 += kRowsAtOnce)
+        visit(std::integral_constant<Index, kRowsAtOnce>(), std::true_type(), a0);
+    for (; a0 < last; ++a0)
+        visit(std::integral_constant<Index, 1>(), std::true_type(), a0);
+    for (; a0 + kRowsAtOnce - 1 <= n; a0 += kRowsAtOnce)
+        visit(std::integral_constant<Index, kRowsAtOnce>(), std::false_type(), a0);
+    for (; a0 <= n; ++a0)
+        visit(std::integral_constant<Index, 1>(), std::false_type(), a0);
+}
+
+// Rows a0 .. a0 + R - 1 of the BUILD gains, candidates of the block
+// [first, last) that holds them: their own gains over every lower object,
+// and the terms they give the block's lower candidates.
 template <Index R>
-void buildGainRows(const double* slots, Index a0, const double* nearest, double* gain)
+void buildGainRows(const double* slots, Index a0, Index first, const double* nearest, double* gain)
 {
     const double* lower[R];
     double nearestOfRow[R];
@@ -135,8 +188,14 @@ void buildGainRows(const double* slots, Index a0, const double* nearest, double*
         nearestOfRow[r] = nearest[a0 + r];
         rowGain[r] = 0.0;
     }
-    // objects b below the rows
-    for (Index b = 1; b < a0; ++b) {
+    // objects b below the block
+    for (Index b = 1; b < first; ++b) {
+        const double nearestOfB = nearest[b];
+        for (Index r = 0; r < R; ++r)
+            rowGain[r] += positivePart(nearestOfB - lower[r][b]);
+    }
+    // candidates b of the block below the rows
+    for (Index b = first; b < a0; ++b) {
         const double nearestOfB = nearest[b];
         double gainOfB = gain[b];
         for (Index r = 0; r < R; ++r) {
@@ -159,16 +218,40 @@ void buildGainRows(const double* slots, Index a0, const double* nearest, double*
         gain[a0 + r] = rowGain[r];
 }
 
+// Rows a0 .. a0 + R - 1 after the block [first, last): the terms of those
+// objects for the block's candidates.
+template <Index R>
+void buildGainsFromLaterRows(const double* slots, Index a0, Index first, Index last, const double* nearest,
+                             double* gain)
+{
+    const double* lower[R];
+    double nearestOfRow[R];
+    for (Index r = 0; r < R; ++r) {
+        lower[r] = slots + packedRowStart(a0 + r);
+        nearestOfRow[r] = nearest[a0 + r];
+    }
+    for (Index b = first; b < last; ++b) {
+        double gainOfB = gain[b];
+        for (Index r = 0; r < R; ++r)
+            gainOfB += positivePart(nearestOfRow[r] - lower[r][b]);
+        gain[b] = gainOfB;
+    }
+}
+
 // gain[h] = the sum over i = 1..n, in ascending order, of the positive
 // terms nearest[i] - d(h, i), for every object h (medoids too; their gains
-// are not read).
-void buildGains(const double* slots, Index n, const double* nearest, double* gain)
+// are not read). Blocks of candidates run on threads of their own.
+void buildGains(const double* slots, Index n, int blocks, const double* nearest, double* gain)
 {
-    Index a0 = 1;
-    for (; a0 + kRowsAtOnce - 1 <= n; a0 += kRowsAtOnce)
-        buildGainRows<kRowsAtOnce>(slots, a0, nearest, gain);
-    for (; a0 <= n; ++a0)
-        buildGainRows<1>(slots, a0, nearest, gain);
+    parallel::forBlocks(1, n + 1, blocks, [&](int, std::int64_t first, std::int64_t last) {
+        streamBlock(n, first, last, [&](auto rows, auto ownRows, Index a0) {
+            constexpr Index R = decltype(rows)::value;
+            if constexpr (decltype(ownRows)::value)
+                buildGainRows<R>(slots, a0, first, nearest, gain);
+            else
+                buildGainsFromLaterRows<R>(slots, a0, first, last, nearest, gain);
+        });
+    });
 }
 
 // The non-medoid with the largest gain, the last one on equal gains; a gain
@@ -199,7 +282,7 @@ double build(Medoids& w)
         nearest[j] = w.bigDistance;
     }
     for (Index count = 0; count < w.k; ++count) {
-        buildGains(w.d.slots, n, nearest, w.buildGain.data());
+        buildGains(w.d.slots, n, w.blocks, nearest, w.buildGain.data());
         const Index pick = largestGain(w);
         w.isMedoid[pick] = 1.0;
         addMedoidRow(w, pick);
@@ -304,9 +387,11 @@ void findNearestMedoids(Medoids& w, NearestMedoids& m)
     m.start[n + 1] = static_cast<Index>(m.tied.size());
 }
 
-// Rows a0 .. a0 + R - 1 of the SWAP changes (see swapChanges).
+// Rows a0 .. a0 + R - 1 of the SWAP changes, candidates of the block
+// [first, last) that holds them: their own changes over every lower
+// object, and the terms they give the block's lower candidates.
 template <Index R>
-void swapChangeRows(const Medoids& w, const NearestMedoids& m, Index a0, double* change)
+void swapChangeRows(const Medoids& w, const NearestMedoids& m, Index a0, Index first, double* change)
 {
     const double* slots = w.d.slots;
     const Index k = w.k;
@@ -318,8 +403,12 @@ void swapChangeRows(const Medoids& w, const NearestMedoids& m, Index a0, double*
         lower[r] = slots + packedRowStart(a0 + r);
         ofRow[r] = change + (a0 + r) * k;
     }
-    // objects b below the rows
-    for (Index b = 1; b < a0; ++b) {
+    // objects b below the block
+    for (Index b = 1; b < first; ++b)
+        for (Index r = 0; r < R; ++r)
+            addSwapTerm(ofRow[r], k, nearest[b], second[b], m.tiedBegin(b), m.tiedEnd(b), lower[r][b]);
+    // candidates b of the block below the rows
+    for (Index b = first; b < a0; ++b) {
         double* ofB = change + b * k;
         for (Index r = 0; r < R; ++r) {
             const Index a = a0 + r;
@@ -341,17 +430,42 @@ void swapChangeRows(const Medoids& w, const NearestMedoids& m, Index a0, double*
     }
 }
 
+// Rows a0 .. a0 + R - 1 after the block [first, last): the terms of those
+// objects for the block's candidates.
+template <Index R>
+void swapChangesFromLaterRows(const Medoids& w, const NearestMedoids& m, Index a0, Index first, Index last,
+                              double* change)
+{
+    const Index k = w.k;
+    const double* lower[R];
+    for (Index r = 0; r < R; ++r)
+        lower[r] = w.d.slots + packedRowStart(a0 + r);
+    for (Index b = first; b < last; ++b) {
+        double* ofB = change + b * k;
+        for (Index r = 0; r < R; ++r) {
+            const Index a = a0 + r;
+            addSwapTerm(ofB, k, w.nearestDistance[a], w.secondDistance[a], m.tiedBegin(a), m.tiedEnd(a),
+                        lower[r][b]);
+        }
+    }
+}
+
 // change[h * k + t]: the change of the total if medoid t were replaced by
-// object h, its terms over j in ascending order. Streams the packed vector
-// once: d(a, b) is the term of j = b for h = a and of j = a for h = b.
+// object h, its terms over j in ascending order. Blocks of candidates run
+// on threads of their own.
 void swapChanges(const Medoids& w, const NearestMedoids& m, std::vector<double>& changes)
 {
     std::fill(changes.begin(), changes.end(), 0.0);
-    Index a0 = 1;
-    for (; a0 + kRowsAtOnce - 1 <= w.n; a0 += kRowsAtOnce)
-        swapChangeRows<kRowsAtOnce>(w, m, a0, changes.data());
-    for (; a0 <= w.n; ++a0)
-        swapChangeRows<1>(w, m, a0, changes.data());
+    double* change = changes.data();
+    parallel::forBlocks(1, w.n + 1, w.blocks, [&](int, std::int64_t first, std::int64_t last) {
+        streamBlock(w.n, first, last, [&](auto rows, auto ownRows, Index a0) {
+            constexpr Index R = decltype(rows)::value;
+            if constexpr (decltype(ownRows)::value)
+                swapChangeRows<R>(w, m, a0, first, change);
+            else
+                swapChangesFromLaterRows<R>(w, m, a0, first, last, change);
+        });
+    });
 }
 
 struct Exchange {
@@ -483,7 +597,9 @@ ClusterMembers listMembers(Index n, Index k, const std::int32_t* clustering)
 
 // For every object p: the largest dissimilarity to a member of its own
 // cluster (itself included, from -1) and the smallest to any other object
-// (from bigDistance), each over the objects in ascending order.
+// (from bigDistance), each over the objects in ascending order. Split into
+// the call's blocks of objects as the SWAP changes are: a block takes the
+// rows of its own objects, then its segment of every later row.
 void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vector<double>& within,
                       std::vector<double>& outside)
 {
@@ -492,30 +608,43 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
     double* in = within.data();
     double* out = outside.data();
     const std::int32_t* cluster = clustering - 1; // 1-based
-    for (Index a = 1; a <= n; ++a) {
-        const double* lower = slots + packedRowStart(a);
-        const std::int32_t clusterOfA = cluster[a];
-        double inA = -1.0;
-        double outA = w.bigDistance;
-        for (Index b = 1; b < a; ++b) {
-            const double x = lower[b];
-            if (cluster[b] == clusterOfA) {
-                if (inA < x)
-                    inA = x;
-                if (in[b] < x)
-                    in[b] = x;
-            } else {
-                if (outA > x)
-                    outA = x;
-                if (out[b] > x)
-                    out[b] = x;
-            }
+    auto fromRow = [&](Index a, Index b, double x) {
+        if (cluster[b] == cluster[a]) {
+            if (in[b] < x)
+                in[b] = x;
+        } else {
+            if (out[b] > x)
+                out[b] = x;
         }
-        if (inA < slots[0])
-            inA = slots[0];
-        in[a] = inA;
-        out[a] = outA;
-    }
+    };
+    parallel::forBlocks(1, n + 1, w.blocks, [&](int, std::int64_t first, std::int64_t last) {
+        for (Index a = first; a < last; ++a) {
+            const double* lower = slots + packedRowStart(a);
+            double inA = -1.0;
+            double outA = w.bigDistance;
+            for (Index b = 1; b < a; ++b) {
+                const double x = lower[b];
+                if (cluster[b] == cluster[a]) {
+                    if (inA < x)
+                        inA = x;
+                } else {
+                    if (outA > x)
+                        outA = x;
+                }
+                if (b >= first)
+                    fromRow(a, b, x);
+            }
+            if (inA < slots[0])
+                inA = slots[0];
+            in[a] = inA;
+            out[a] = outA;
+        }
+        for (Index a = last; a <= n; ++a) {
+            const double* lower = slots + packedRowStart(a);
+            for (Index b = first; b < last; ++b)
+                fromRow(a, b, lower[b]);
+        }
+    });
 }
 
 // Per-cluster description, 1-based by cluster number.
@@ -622,7 +751,8 @@ void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int3
 }
 
 // sums[p * k + (l - 1)]: the sum of d(p, i) over the members i of cluster l
-// in ascending order, from 0 (p's own term, slot 1, included).
+// in ascending order, from 0 (p's own term, slot 1, included). Split into
+// the call's blocks of objects as withinAndOutside is.
 void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<double>& sums)
 {
     const Index n = w.n;
@@ -630,17 +760,27 @@ void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<d
     const double* slots = w.d.slots;
     double* sum = sums.data();
     const std::int32_t* cluster = clustering - 1; // 1-based
-    for (Index a = 1; a <= n; ++a) {
-        const double* lower = slots + packedRowStart(a);
-        double* ofA = sum + a * k - 1; // ofA[l] for cluster l
-        const Index clusterOfA = cluster[a] - 1;
-        for (Index b = 1; b < a; ++b) {
-            const double x = lower[b];
-            ofA[cluster[b]] += x;
-            sum[b * k + clusterOfA] += x;
+    parallel::forBlocks(1, n + 1, w.blocks, [&](int, std::int64_t first, std::int64_t last) {
+        for (Index a = first; a < last; ++a) {
+            const double* lower = slots + packedRowStart(a);
+            double* ofA = sum + a * k - 1; // ofA[l] for cluster l
+            const Index clusterOfA = cluster[a] - 1;
+            for (Index b = 1; b < first; ++b)
+                ofA[cluster[b]] += lower[b];
+            for (Index b = first; b < a; ++b) {
+                const double x = lower[b];
+                ofA[cluster[b]] += x;
+                sum[b * k + clusterOfA] += x;
+            }
+            ofA[cluster[a]] += slots[0];
         }
-        ofA[cluster[a]] += slots[0];
-    }
+        for (Index a = last; a <= n; ++a) {
+            const double* lower = slots + packedRowStart(a);
+            const Index clusterOfA = cluster[a] - 1;
+            for (Index b = first; b < last; ++b)
+                sum[b * k + clusterOfA] += lower[b];
+        }
+    });
 }
 
 // Width and neighbour of one member of its cluster's list.
@@ -715,9 +855,11 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* 
 
 } // namespace
 
-void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities)
+void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
+                            int blocks)
 {
     Medoids w(dissimilarities, n, k);
+    w.blocks = blocks > 0 ? blocks : parallel::blockCount(n, candidatesPerBlock(n), parallel::threadCount());
     copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
 
     double total = build(w);

@@ -33,9 +33,16 @@ struct Outputs {
 // Preconditions (the gateway checks them): 1 <= k <= n; dissimilarities
 // holds at least 1 + n(n-1)/2 finite values in pair-slot order.
 //
+// The BUILD gains and SWAP changes of the candidates are split into blocks
+// that run on threads of their own: `blocks` of them, or with 0 as many as
+// parallel::threadCount() allows for an input of this size (small inputs
+// stay on one thread). Every result is the same bit for bit whatever the
+// split. An exception in a worker (std::bad_alloc) reaches the caller
+// after every thread has been joined.
+//
 // Example: n = 4, k = 2, dissimilarities {0, 1, 1, 5, 2, 6, 6} gives
 // medoids {1, 4}, clustering {1, 1, 1, 2}, objective {2/4, 2/4}.
-void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k,
-                            const double* dissimilarities);
+void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
+                            int blocks = 0);
 
 } // namespace medoid

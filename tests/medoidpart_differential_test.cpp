@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -47,13 +48,9 @@ struct Outputs {
 
 using testsupport::sameBits; // equal bits: NaN matches NaN, -0 differs from +0
 
-// Runs both versions on one input; returns the name of the first output
-// that differs, or an empty string.
-std::string firstDifference(int n, int k, const Doubles& d)
+// The name of the first output that differs, or an empty string.
+std::string firstDifference(const Outputs& fast, const Outputs& plain)
 {
-    Outputs fast(d.size(), n, k), plain(d.size(), n, k);
-    medoid::partitionAroundMedoids(fast.pointers(), n, k, d.data());
-    literal::partitionAroundMedoids(plain.pointers(), n, k, d.data());
     if (!sameBits(fast.copy, plain.copy))
         return "copy";
     if (!sameBits(fast.meanToMedoid, plain.meanToMedoid))
@@ -73,6 +70,17 @@ std::string firstDifference(int n, int k, const Doubles& d)
     if (fast.isolation != plain.isolation)
         return "isolation";
     return "";
+}
+
+// Runs the routine, split into `blocks` blocks of candidates (0: as many
+// as the thread count allows), and its plain twin on one input; returns
+// the name of the first output that differs, or an empty string.
+std::string firstDifference(int n, int k, const Doubles& d, int blocks = 1)
+{
+    Outputs fast(d.size(), n, k), plain(d.size(), n, k);
+    medoid::partitionAroundMedoids(fast.pointers(), n, k, d.data(), blocks);
+    literal::partitionAroundMedoids(plain.pointers(), n, k, d.data());
+    return firstDifference(fast, plain);
 }
 
 Doubles packedFrom(int n, std::mt19937& rng, double (*value)(std::mt19937&, int, int))
@@ -249,6 +257,51 @@ TEST(MedoidpartDifferential, PinnedInputs)
     };
     for (const Case& c : cases)
         EXPECT_EQ(firstDifference(c.n, c.k, c.d), "") << "n = " << c.n << ", k = " << c.k;
+}
+
+// The candidates split into blocks of every width, narrower than the rows
+// streamed together and empty ones (more blocks than objects) among them.
+TEST(MedoidpartDifferential, EveryBlockSplitGivesThePlainResult)
+{
+    std::mt19937 rng(17);
+    for (int kind = 0; kind < static_cast<int>(Kind::Count); ++kind) {
+        for (int n : {1, 3, 8, 13, 37, 150}) {
+            const int k = 1 + static_cast<int>(rng() % std::min(n, 9));
+            const Doubles d = makeInput(static_cast<Kind>(kind), n, rng);
+            Outputs plain(d.size(), n, k);
+            literal::partitionAroundMedoids(plain.pointers(), n, k, d.data());
+            for (int blocks : {2, 3, 8, n < 16 ? n + 2 : 1}) {
+                Outputs split(d.size(), n, k);
+                medoid::partitionAroundMedoids(split.pointers(), n, k, d.data(), blocks);
+                ASSERT_EQ(firstDifference(split, plain), "") << name(static_cast<Kind>(kind)) << ", n = " << n
+                                                             << ", k = " << k << ", blocks = " << blocks;
+            }
+        }
+    }
+}
+
+// The split the routine chooses itself from MEXCLUSTER_THREADS, at a size
+// where it uses every thread it is given.
+TEST(MedoidpartDifferential, ThreadCountsGiveTheSameBits)
+{
+    const char* saved = std::getenv("MEXCLUSTER_THREADS");
+    const std::string previous = saved != nullptr ? saved : "";
+    std::mt19937 rng(3);
+    const int n = 3000;
+    const int k = 7;
+    const Doubles d = makeInput(Kind::FewValues, n, rng);
+    Outputs one(d.size(), n, k);
+    medoid::partitionAroundMedoids(one.pointers(), n, k, d.data(), 1);
+    for (const char* threads : {"1", "2", "3", "8"}) {
+        setenv("MEXCLUSTER_THREADS", threads, 1);
+        Outputs split(d.size(), n, k);
+        medoid::partitionAroundMedoids(split.pointers(), n, k, d.data());
+        EXPECT_EQ(firstDifference(split, one), "") << threads << " threads";
+    }
+    if (saved != nullptr)
+        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
+    else
+        unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace
