@@ -137,8 +137,10 @@ void medoidCase(std::int32_t n, std::int32_t k)
                 auto& i = o.ints;
                 const medoid::Outputs out{f[0].data(), f[1].data(), f[2].data(), i[0].data(), f[3].data(),
                                           i[1].data(), f[4].data(), f[5].data(), i[2].data()};
-                (literal ? literal::partitionAroundMedoids : medoid::partitionAroundMedoids)(out, n, k,
-                                                                                             d.data());
+                if (literal)
+                    literal::partitionAroundMedoids(out, n, k, d.data());
+                else
+                    medoid::partitionAroundMedoids(out, n, k, d.data());
             });
         },
         1);

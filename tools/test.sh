@@ -21,6 +21,9 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 echo "== sanitizer build"
 BUILD_DIR="$root/build-asan" "$root/tools/sanitize.sh"
 
+echo "== threaded routines under ThreadSanitizer"
+BUILD_DIR="$root/build-tsan" "$root/tools/tsan.sh"
+
 echo "== other platforms: thread counts, no compiler hints, clang++/libc++, ARM64 (qemu), Windows (wine)"
 NATIVE_BUILD="$build" "$root/tools/platforms.sh"
 
