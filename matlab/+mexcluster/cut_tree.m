@@ -43,13 +43,15 @@ n = t.n;
 if numel(varargin) == 1
   k = varargin{1};
   if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1 || k > n
-    error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects).', fname, n);
+    error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
+          mexcluster.internal.describe(k));
   end
   made = [true(n - double(k), 1); false(double(k) - 1, 1)];
 elseif numel(varargin) == 2 && ischar(varargin{1}) && strcmpi(varargin{1}, 'height')
   h = varargin{2};
   if ~isnumeric(h) || ~isreal(h) || ~isscalar(h) || isnan(h)
-    error(['mexcluster:' fname ':badHeight'], '%s: the height must be a real number.', fname);
+    error(['mexcluster:' fname ':badHeight'], '%s: the height must be a real number; got %s.', fname, ...
+          mexcluster.internal.describe(h));
   end
   made = false(n - 1, 1);
   for s = 1:n - 1

@@ -65,10 +65,12 @@ end
 k = rest{1};
 if numel(rest) > 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument after K; the options are ''Distance'' and ''Dissimilarities''.', fname);
+        '%s: unknown argument %s after K; the options are ''Distance'' and ''Dissimilarities''.', fname, ...
+        mexcluster.internal.describe(rest{2}));
 end
 if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1 || k > n
-  error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects).', fname, n);
+  error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
+        mexcluster.internal.describe(k));
 end
 k = double(k);
 [memberships, coefficients, crisp, iterationRecord, silhouettes] = fuzzypart(n, k, [0; d.']);

@@ -66,12 +66,14 @@ if ~isempty(rest)
 end
 if numel(rest) > 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument after the method; the options are ''Distance'' and ''Dissimilarities''.', fname);
+        '%s: unknown argument %s after the method; the options are ''Distance'' and ''Dissimilarities''.', ...
+        fname, mexcluster.internal.describe(rest{2}));
 end
 methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
 if ~ischar(method) || ~any(strcmpi(method, methods))
   error(['mexcluster:' fname ':badMethod'], ...
-        '%s: the method must be ''average'', ''single'', ''complete'', ''ward'', ''weighted'' or ''divisive''.', fname);
+        '%s: the method must be ''average'', ''single'', ''complete'', ''ward'', ''weighted'' or ''divisive''; got %s.', ...
+        fname, mexcluster.internal.describe(method));
 end
 method = lower(method);
 if n < 2

@@ -74,10 +74,12 @@ end
 ks = rest{1};
 if numel(rest) > 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument after K; the options are ''Distance'' and ''Dissimilarities''.', fname);
+        '%s: unknown argument %s after K; the options are ''Distance'' and ''Dissimilarities''.', fname, ...
+        mexcluster.internal.describe(rest{2}));
 end
 if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fix(ks)) || any(ks < 1 | ks > n)
-  error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers in 1..%d (the number of objects).', fname, n);
+  error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers in 1..%d (the number of objects); got %s.', fname, n, ...
+        mexcluster.internal.describe(ks));
 end
 packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
 ks = double(ks);

@@ -12,6 +12,7 @@ elseif ischar(distance) && strcmpi(distance, 'manhattan')
   metric = 2;
 else
   error(['mexcluster:' caller ':badDistance'], ...
-        '%s: the distance must be ''euclidean'' or ''manhattan''.', caller);
+        '%s: the distance must be ''euclidean'' or ''manhattan''; got %s.', caller, ...
+        mexcluster.internal.describe(distance));
 end
 end

@@ -29,14 +29,19 @@ if K < 2
   s.cluster_average_silhouette = NaN(K, 1);
   return;
 end
-D = zeros(n);
-D(tril(true(n), -1)) = d;
-D = D + D.';
 sizes = accumarray(which, 1, [K 1]);
+% sums(c, j): the dissimilarities of object j to the members of cluster c,
+% added member by member in ascending order. Row i of the dissimilarity
+% matrix is read from the pdist vector (no n-by-n matrix is formed); its
+% own element is 0.
 sums = zeros(K, n);
-for c = 1:K
-  running = cumsum(D(which == c, :), 1);
-  sums(c, :) = running(end, :);
+before = (1:n - 1)';
+for i = 1:n
+  row = zeros(1, n);
+  j = before(1:i - 1);
+  row(j) = d((j - 1) * n - j .* (j - 1) / 2 + (i - j));
+  row(i + 1:n) = d((i - 1) * n - i * (i - 1) / 2 + (1:n - i));
+  sums(which(i), :) = sums(which(i), :) + row;
 end
 means = sums ./ repmat(sizes, 1, n);
 own = sub2ind([K n], which.', 1:n);

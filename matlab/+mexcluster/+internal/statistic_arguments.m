@@ -44,8 +44,8 @@ while k <= numel(args)
   end
   if isempty(which) || k == numel(args)
     error(['mexcluster:' caller ':badOption'], ...
-          '%s: expected F(X, DIM, NANFLAG) with NANFLAG ''omitnan'' or ''includenan''%s.', caller, ...
-          name_list(names));
+          '%s: unexpected argument %s; expected F(X, DIM, NANFLAG) with NANFLAG ''omitnan'' or ''includenan''%s.', ...
+          caller, mexcluster.internal.describe(args{k}), name_list(names));
   end
   options.(names{which}) = args{k + 1};
   k = k + 2;
