@@ -82,7 +82,21 @@ for v = 1:4
   end
   facts(end + 1) = fact(['robust ' measurement{v}], ...
                         sprintf('| %s | %.3f | %.3f | %.2f to %.2f | %s |', measurement{v}, scale(v), skew(v), ...
-                                box.lower(v), box.upper(v), shown)); %#ok<AGROW>
+                                box.lower_fence(v), box.upper_fence(v), shown)); %#ok<AGROW>
+end
+
+% The same flags within each species, where the measurements are not a
+% mixture of three groups.
+for sp = 1:3
+  members = find(species_code == sp);
+  box = mexcluster.adjusted_boxplot(X(members, :));
+  [row, column] = find(box.outliers);
+  [~, order] = sort(members(row));
+  shown = arrayfun(@(i) sprintf('%d (%s)', members(row(i)), measurement{column(i)}), order', 'UniformOutput', false);
+  if isempty(shown)
+    shown = {'none'};
+  end
+  facts(end + 1) = fact(['robust within ' names{sp}], sprintf('| %s | %s |', names{sp}, strjoin(shown, ', '))); %#ok<AGROW>
 end
 
 % ---- a mixed table with missing values: ten flowers of each species
