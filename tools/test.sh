@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # Installs what is missing, builds everything and runs every test: the unit
-# and gateway tests, the export checks and the GNU Octave tests; then the
+# and gateway tests, the export checks and the GNU Octave tests; the
+# guide's figures and the numbers it quotes (tools/figures.sh); then the
 # whole suite again under the address, undefined-behaviour and leak
 # sanitizers; the case set compared across thread counts, compilers, C++
 # libraries and machines (tools/platforms.sh); and a short fuzz run of
@@ -17,6 +18,7 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_TESTS=ON -DMEXLIB_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+MODULE_DIR="$build/octave" "$root/tools/figures.sh" "$build/figures"
 
 echo "== sanitizer build"
 BUILD_DIR="$root/build-asan" "$root/tools/sanitize.sh"
