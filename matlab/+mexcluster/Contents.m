@@ -1,0 +1,32 @@
+% mexcluster: cluster analysis and robust statistics over the mexcluster modules.
+%
+% Dissimilarities (results in pdist order: (1,2), (1,3), ..., (n-1,n))
+%   pairwise_dissimilarities  - Euclidean or Manhattan distances of the rows of X.
+%   mixed_dissimilarities     - Gower dissimilarities of mixed data, NaN missing.
+%   prepare_mixed_variables   - the scaled data and codes behind them.
+%   convert_dissimilarities   - between pdist, square and the module orders.
+%   input_dissimilarities     - the input forms every clustering function takes.
+%
+% Clustering (input: data X, or 'Dissimilarities', D)
+%   medoid_clustering         - partitioning around medoids, one or several k.
+%   hierarchical_clustering   - agglomerative (5 linkages) or divisive trees.
+%   linkage_matrix            - MATLAB's linkage matrix of a tree.
+%   cut_tree                  - a clustering from a tree: k clusters or a height.
+%   fuzzy_clustering          - fuzzy partition, coefficients, silhouettes.
+%   monothetic_clustering     - splits of binary data, variable by variable.
+%   silhouette_widths         - silhouettes of any partition.
+%   sampled_medoid_clustering - medoids from samples, for large n.
+%
+% Robust statistics (along a dimension, with 'omitnan')
+%   robust_scale              - scale from the pairwise differences.
+%   medcouple                 - robust skewness.
+%   adjusted_boxplot          - skewness-adjusted fences and outlier flags.
+%   robust_zscores            - (x - median) / robust scale.
+%
+% Plots
+%   palette                   - colour-blind-safe colours and markers.
+%   tree_plot, banner_plot, silhouette_plot, cluster_plot, classical_scaling
+%
+% Call every function as mexcluster.NAME; help mexcluster.NAME for details.
+
+% SPDX-License-Identifier: BSD-3-Clause
