@@ -57,7 +57,7 @@ if isfield(s, 'average_silhouette')
   average = s.average_silhouette;
 end
 cluster_average = [];
-if isfield(s, 'cluster_average_silhouette') && numel(s.cluster_average_silhouette) == k
+if isfield(s, 'cluster_average_silhouette') && numel(s.cluster_average_silhouette) >= k
   cluster_average = s.cluster_average_silhouette(:);
 end
 

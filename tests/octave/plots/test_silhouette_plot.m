@@ -47,6 +47,22 @@ table = r.raw.silhouetteInfo;
 assert(isequal([h.members{:}], table(:, 4)'));
 assert(~isempty(strfind(get(get(h.axes, 'Title'), 'String'), sprintf('%.3f', r.average_silhouette))));
 
+% A fuzzy clustering: the order of the module's own table too; a tree cut
+% through silhouette_widths: sorted within each cluster.
+f = mexcluster.fuzzy_clustering(X, 3);
+clf(fig);
+h = mexcluster.silhouette_plot(f);
+assert(isequal([h.members{:}], f.raw.silhouettes(:, 4)'));
+t = mexcluster.hierarchical_clustering(X, 'complete');
+w = mexcluster.silhouette_widths(X, mexcluster.cut_tree(t, 4));
+clf(fig);
+h = mexcluster.silhouette_plot(w);
+for j = 1:numel(h.members)
+  assert(all(diff(w.silhouette(h.members{j})) <= 0));
+  assert(all(w.clustering(h.members{j}) == j));
+end
+assert(sum(cellfun(@numel, h.members)) == numel(w.clustering));
+
 % Into given axes, hold state kept.
 clf(fig);
 ax = subplot(1, 2, 2);
