@@ -4,6 +4,7 @@
 // difference scale estimator uses over differences.
 #include "robust/medcouple.hpp"
 
+#include "common/parallel.hpp"
 #include "robust/band_cycle_watch.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -193,10 +194,10 @@ struct KernelCounts {
 // is always walked.
 
 // Rows last down to first: the walk to the right from column j, the column
-// where row last + 1 stopped (1 for the bottom row). Returns where row
-// first stops.
+// where row last + 1 stopped (1 for the bottom row). Adds the counts to
+// *total and returns where row first stops.
 std::int64_t countAbove(const Halves& halves, double trial, bool manyTies, std::int64_t first,
-                        std::int64_t last, std::int64_t j, KernelCounts& counts)
+                        std::int64_t last, std::int64_t j, std::int64_t* above, std::int64_t* total)
 {
     const double* plus = halves.plus.data();
     const double* minus = halves.minus.data();
@@ -205,16 +206,17 @@ std::int64_t countAbove(const Halves& halves, double trial, bool manyTies, std::
         if (l == last || j > h1 || minus[l] != minus[l + 1] || 2.0 * kEps > std::fabs(plus[j] - minus[l]))
             j = manyTies ? walkRight<false>(plus, minus[l], l, h1, trial, j)
                          : walkRight<true>(plus, minus[l], l, h1, trial, j);
-        counts.above[l] = j - 1;
-        counts.aboveTotal += j - 1;
+        above[l] = j - 1;
+        *total += j - 1;
     }
     return j;
 }
 
 // Rows first up to last: the walk to the left from column j, the column
-// where row first - 1 stopped (h1 for row 1). Returns where row last stops.
+// where row first - 1 stopped (h1 for row 1). Adds the counts to *total and
+// returns where row last stops.
 std::int64_t countNotBelow(const Halves& halves, double trial, bool manyTies, std::int64_t first,
-                           std::int64_t last, std::int64_t j, KernelCounts& counts)
+                           std::int64_t last, std::int64_t j, std::int64_t* notBelow, std::int64_t* total)
 {
     const double* plus = halves.plus.data();
     const double* minus = halves.minus.data();
@@ -223,10 +225,111 @@ std::int64_t countNotBelow(const Halves& halves, double trial, bool manyTies, st
         if (l == first || j < 1 || minus[l] != minus[l - 1] || 2.0 * kEps > std::fabs(plus[j] - minus[l]))
             j = manyTies ? walkLeft<false>(plus, minus[l], l, h1, trial, j)
                          : walkLeft<true>(plus, minus[l], l, h1, trial, j);
-        counts.notBelow[l] = j + 1;
-        counts.notBelowTotal += j;
+        notBelow[l] = j + 1;
+        *total += j;
     }
     return j;
+}
+
+// Where the walk to the right of row l stops when its kernel values are in
+// order: the first column whose value is not above trial (h1 + 1 if none).
+std::int64_t bisectAboveStop(const Halves& halves, double trial, std::int64_t l)
+{
+    std::int64_t lo = 1, hi = halves.h1 + 1;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (halves.kernel(mid, l) > trial)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Where the walk to the left of row l stops when its kernel values are in
+// order: the last column whose value is not below trial (0 if none).
+std::int64_t bisectNotBelowStop(const Halves& halves, double trial, std::int64_t l)
+{
+    std::int64_t lo = 0, hi = halves.h1;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo + 1) / 2;
+        if (halves.kernel(mid, l) < trial)
+            hi = mid - 1;
+        else
+            lo = mid;
+    }
+    return lo;
+}
+
+// One pass's walks over blocks of rows. Walking down (rows h2..1, the
+// block of the highest rows first) or up (rows 1..h2, the lowest first),
+// a block starts from the stop that bisection predicts for the row before
+// it; once all are done, the blocks are checked in walking order, and a
+// block whose start differs from the real stop of the block before it is
+// walked again from that stop. The counts are then the one-thread walk's.
+struct BlockWalks {
+    std::vector<std::int64_t> start, stop, total;
+    explicit BlockWalks(int blocks)
+        : start(static_cast<std::size_t>(blocks)), stop(static_cast<std::size_t>(blocks)),
+          total(static_cast<std::size_t>(blocks))
+    {
+    }
+};
+
+void countAllAbove(const Halves& halves, double trial, bool manyTies, const Threading& threading,
+                   KernelCounts& counts)
+{
+    const std::int64_t h2 = halves.h2;
+    const int blocks = parallel::blockCount(h2, threading.minimumRowsPerBlock, threading.threads);
+    BlockWalks walks(blocks);
+    std::int64_t* above = counts.above.data();
+    parallel::forBlocks(1, h2 + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
+        const std::size_t at = static_cast<std::size_t>(b);
+        walks.start[at] = end > h2 ? 1 : bisectAboveStop(halves, trial, end);
+        walks.stop[at] =
+            countAbove(halves, trial, manyTies, begin, end - 1, walks.start[at], above, &walks.total[at]);
+    });
+    for (int b = blocks - 2; b >= 0; --b) {
+        const std::size_t at = static_cast<std::size_t>(b);
+        if (walks.start[at] == walks.stop[at + 1])
+            continue;
+        walks.start[at] = walks.stop[at + 1];
+        walks.total[at] = 0;
+        walks.stop[at] = countAbove(halves, trial, manyTies, parallel::blockBegin(1, h2 + 1, blocks, b),
+                                    parallel::blockBegin(1, h2 + 1, blocks, b + 1) - 1, walks.start[at],
+                                    above, &walks.total[at]);
+    }
+    counts.aboveTotal = 0;
+    for (std::int64_t t : walks.total)
+        counts.aboveTotal += t;
+}
+
+void countAllNotBelow(const Halves& halves, double trial, bool manyTies, const Threading& threading,
+                      KernelCounts& counts)
+{
+    const std::int64_t h2 = halves.h2;
+    const int blocks = parallel::blockCount(h2, threading.minimumRowsPerBlock, threading.threads);
+    BlockWalks walks(blocks);
+    std::int64_t* notBelow = counts.notBelow.data();
+    parallel::forBlocks(1, h2 + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
+        const std::size_t at = static_cast<std::size_t>(b);
+        walks.start[at] = begin == 1 ? halves.h1 : bisectNotBelowStop(halves, trial, begin - 1);
+        walks.stop[at] = countNotBelow(halves, trial, manyTies, begin, end - 1, walks.start[at], notBelow,
+                                       &walks.total[at]);
+    });
+    for (int b = 1; b < blocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(b);
+        if (walks.start[at] == walks.stop[at - 1])
+            continue;
+        walks.start[at] = walks.stop[at - 1];
+        walks.total[at] = 0;
+        walks.stop[at] = countNotBelow(halves, trial, manyTies, parallel::blockBegin(1, h2 + 1, blocks, b),
+                                       parallel::blockBegin(1, h2 + 1, blocks, b + 1) - 1, walks.start[at],
+                                       notBelow, &walks.total[at]);
+    }
+    counts.notBelowTotal = 0;
+    for (std::int64_t t : walks.total)
+        counts.notBelowTotal += t;
 }
 
 // Row middles of the kernel band, one candidate a row l (slot l), weighted
@@ -238,10 +341,10 @@ struct KernelRowMiddles {
     const std::int64_t* right;
     std::int64_t slots() const { return halves->h2; }
     template <class F>
-    void visit(std::int64_t first, std::int64_t stride, F f) const
+    void visit(std::int64_t first, std::int64_t last, std::int64_t stride, F f) const
     {
-        const std::int64_t h1 = halves->h1, h2 = halves->h2;
-        for (std::int64_t l = first; l <= h2; l += stride) {
+        const std::int64_t h1 = halves->h1;
+        for (std::int64_t l = first; l <= last; l += stride) {
             const std::int64_t width = std::max<std::int64_t>(right[l] - left[l] + 1, 0);
             const std::int64_t m = std::min(std::max<std::int64_t>(left[l] + width / 2, 1), h1);
             f(halves->kernel(m, l), width);
@@ -315,6 +418,19 @@ double selectInBand(const Halves& halves, const KernelBand& band, std::int64_t t
 
 void medcouple(double* result, const double* x, std::int64_t n)
 {
+    medcouple(result, x, n, Threading{});
+}
+
+void medcoupleColumns(double* out, const double* x, std::int64_t rows, std::int64_t cols,
+                      const Threading& threading)
+{
+    forEachColumn(rows, cols, threading, [&](std::int64_t j, const Threading& inner) {
+        medcouple(out + j, x + j * rows, rows, inner);
+    });
+}
+
+void medcouple(double* result, const double* x, std::int64_t n, const Threading& threading)
+{
     if (n < 3) {
         *result = 0.0;
         return;
@@ -339,15 +455,14 @@ void medcouple(double* result, const double* x, std::int64_t n)
     KernelCounts counts{std::vector<std::int64_t>(h2 + 1), std::vector<std::int64_t>(h2 + 1)};
     double trial = 0.0;
     BandCycleWatch watch;
-    WeightedMedianFinder finder;
+    WeightedMedianFinder finder(threading.threads, threading.minimumRowsPerBlock);
     while (band.width() > n) {
         // No row left in the band: counts and band disagree (disordered
         // kernel); finish from the band.
         if (!finder.find(KernelRowMiddles{&halves, band.left.data(), band.right.data()}, trial))
             break;
-        counts.aboveTotal = counts.notBelowTotal = 0;
-        countAbove(halves, trial, sample.manyTies, 1, h2, 1, counts);
-        countNotBelow(halves, trial, sample.manyTies, 1, h2, h1, counts);
+        countAllAbove(halves, trial, sample.manyTies, threading, counts);
+        countAllNotBelow(halves, trial, sample.manyTies, threading, counts);
         const std::int64_t width = band.width();
         if (narrowBand(band, counts, target)) {
             *result = trial;

@@ -2,6 +2,8 @@
 // The medcouple, a robust measure of skewness, of one sample.
 #pragma once
 
+#include "robust/estimator_threads.hpp"
+
 #include <cstdint>
 
 namespace robust {
@@ -24,5 +26,17 @@ double medcoupleKernel(double a, double b, std::int64_t i, std::int64_t j, std::
 // centring and scaling overflow, gives NaN. n <= kMaxSampleLength.
 // Example: (1, 2, 10) gives 0.
 void medcouple(double* result, const double* x, std::int64_t n);
+
+// The same medcouple with the passes of a long sample over threads. Each
+// block of rows starts its walks where a bisection says the walk of the
+// rows before it stops; where the walk really stopped elsewhere (kernel
+// values out of order), the block is walked again from there. So every
+// count is the one-thread count, and the result is the same bit for bit.
+void medcouple(double* result, const double* x, std::int64_t n, const Threading& threading);
+
+// out[j] = the medcouple of column j of the rows x cols matrix x
+// (column-major), j = 0..cols-1, the columns spread over threads.
+void medcoupleColumns(double* out, const double* x, std::int64_t rows, std::int64_t cols,
+                      const Threading& threading);
 
 } // namespace robust

@@ -5,6 +5,7 @@
 #include "robust/pair_diff_scale.hpp"
 
 #include "common/compiler.hpp"
+#include "common/parallel.hpp"
 #include "robust/selection_kernels.hpp"
 
 #include <algorithm>
@@ -103,6 +104,11 @@ struct RowCounts {
     std::int64_t belowTotal = 0, notAboveTotal = 0;
 };
 
+// The totals of RowCounts over a range of rows.
+struct RowTotals {
+    std::int64_t below = 0, notAbove = 0;
+};
+
 // The row middles of the band, one candidate a row (rows 2..n, slot i - 1),
 // weighted by the row's band width. An empty row gives weight 0 and the
 // value of a column kept inside the row, so no branch depends on the rows.
@@ -113,9 +119,9 @@ struct RowMiddles {
     std::int64_t n;
     std::int64_t slots() const { return n - 1; }
     template <class F>
-    void visit(std::int64_t first, std::int64_t stride, F f) const
+    void visit(std::int64_t first, std::int64_t last, std::int64_t stride, F f) const
     {
-        for (std::int64_t i = first + 1; i <= n; i += stride) {
+        for (std::int64_t i = first + 1; i <= last + 1; i += stride) {
             const std::int64_t width = std::max<std::int64_t>(right[i] - left[i] + 1, 0);
             const std::int64_t m = std::min(std::max<std::int64_t>(left[i] + width / 2, 1), n);
             f(y[i] - y[n + 1 - m], width);
@@ -192,9 +198,10 @@ std::int64_t bisectCount(const double* y, std::int64_t n, double yi, double tria
 // counts, and both pointers only move forward as the rows go up. A row
 // whose value equals the one before has the same entries. With many ties
 // the plain steps are predictable and fast.
-void countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
-                   RowCounts& counts)
+RowTotals countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
+                        std::int64_t* below, std::int64_t* notAbove)
 {
+    RowTotals totals;
     std::int64_t p = last < n ? bisectCount<true>(y, n, y[last], trial) : 0;
     std::int64_t q = last < n ? bisectCount<false>(y, n, y[last], trial) : 0;
     for (std::int64_t i = last; i >= first; --i) {
@@ -207,11 +214,12 @@ void countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t f
             while (q < n && !(yi - y[n - q] > trial))
                 ++q;
         }
-        counts.below[i] = p;
-        counts.notAbove[i] = q + 1;
-        counts.belowTotal += p;
-        counts.notAboveTotal += q;
+        below[i] = p;
+        notAbove[i] = q + 1;
+        totals.below += p;
+        totals.notAbove += q;
     }
+    return totals;
 }
 
 // One row of countRows: p four columns a step; the entries not above trial
@@ -233,9 +241,10 @@ inline void stepRow(const double* y, std::int64_t n, double trial, std::int64_t 
 // kLanes runs of consecutive rows walked side by side, each run starting
 // from counts found by bisection, so that no walk waits on another. The
 // counts are the same whatever the start.
-void countRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
-               RowCounts& counts)
+RowTotals countRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
+                    std::int64_t* below, std::int64_t* notAbove)
 {
+    RowTotals totals;
     constexpr int kLanes = 4;
     // Below this many rows a run, the bisections cost more than the
     // overlapped walks save.
@@ -254,21 +263,42 @@ void countRows(const double* y, std::int64_t n, double trial, std::int64_t first
         for (int s = 0; s < kLanes; ++s) {
             const std::int64_t i = top[s] - r;
             stepRow(y, n, trial, i, r == 0, p[s], q[s]);
-            counts.below[i] = p[s];
-            counts.notAbove[i] = q[s] + 1;
-            counts.belowTotal += p[s];
-            counts.notAboveTotal += q[s];
+            below[i] = p[s];
+            notAbove[i] = q[s] + 1;
+            totals.below += p[s];
+            totals.notAbove += q[s];
         }
     }
     // The rows below the last run, or every row of a short range.
     std::int64_t pl = p[kLanes - 1], ql = q[kLanes - 1];
-    const std::int64_t below = runLength > 0 ? top[kLanes - 1] - runLength : last;
-    for (std::int64_t i = below; i >= first; --i) {
+    const std::int64_t remaining = runLength > 0 ? top[kLanes - 1] - runLength : last;
+    for (std::int64_t i = remaining; i >= first; --i) {
         stepRow(y, n, trial, i, i == last, pl, ql);
-        counts.below[i] = pl;
-        counts.notAbove[i] = ql + 1;
-        counts.belowTotal += pl;
-        counts.notAboveTotal += ql;
+        below[i] = pl;
+        notAbove[i] = ql + 1;
+        totals.below += pl;
+        totals.notAbove += ql;
+    }
+    return totals;
+}
+
+// RowCounts of every row, in blocks of rows over threads; each block starts
+// from counts found by bisection, and the counts do not depend on where a
+// walk starts, so neither do the totals.
+void countAllRows(const double* y, std::int64_t n, double trial, bool manyTies, const Threading& threading,
+                  RowCounts& counts)
+{
+    const int blocks = parallel::blockCount(n, threading.minimumRowsPerBlock, threading.threads);
+    std::vector<RowTotals> totals(static_cast<std::size_t>(blocks));
+    parallel::forBlocks(1, n + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
+        totals[static_cast<std::size_t>(b)] =
+            manyTies ? countTiedRows(y, n, trial, begin, end - 1, counts.below.data(), counts.notAbove.data())
+                     : countRows(y, n, trial, begin, end - 1, counts.below.data(), counts.notAbove.data());
+    });
+    counts.belowTotal = counts.notAboveTotal = 0;
+    for (const RowTotals& t : totals) {
+        counts.belowTotal += t.below;
+        counts.notAboveTotal += t.notAbove;
     }
 }
 
@@ -305,6 +335,19 @@ double selectInBand(const std::vector<double>& y, std::int64_t n, const Differen
 
 void pairDiffScale(double* result, const double* x, std::int64_t n)
 {
+    pairDiffScale(result, x, n, Threading{});
+}
+
+void pairDiffScaleColumns(double* out, const double* x, std::int64_t rows, std::int64_t cols,
+                          const Threading& threading)
+{
+    forEachColumn(rows, cols, threading, [&](std::int64_t j, const Threading& inner) {
+        pairDiffScale(out + j, x + j * rows, rows, inner);
+    });
+}
+
+void pairDiffScale(double* result, const double* x, std::int64_t n, const Threading& threading)
+{
     // No pair to select from; and a column of no values is never read.
     const SampleKind kind = n < 2 ? SampleKind::Undefined : inspectSample(x, n);
     if (kind == SampleKind::Undefined) {
@@ -336,7 +379,7 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
     DifferenceBand band = initialBand(n);
     RowCounts counts{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
     std::vector<std::int64_t> weight(plainKernels ? n + 1 : 0);
-    WeightedMedianFinder finder;
+    WeightedMedianFinder finder(threading.threads, threading.minimumRowsPerBlock);
     while (band.width() > n) {
         double trial = 0.0;
         if (plainKernels)
@@ -344,11 +387,7 @@ void pairDiffScale(double* result, const double* x, std::int64_t n)
         else // the band holds more than n entries, so some row is not empty
             finder.find(RowMiddles{y.data(), band.left.data(), band.right.data(), n}, trial);
 
-        counts.belowTotal = counts.notAboveTotal = 0;
-        if (manyTies)
-            countTiedRows(y.data(), n, trial, 1, n, counts);
-        else
-            countRows(y.data(), n, trial, 1, n, counts);
+        countAllRows(y.data(), n, trial, manyTies, threading, counts);
         if (narrowBand(band, counts, target)) {
             *result = scaleEstimate(n, trial);
             return;

@@ -2,6 +2,8 @@
 // The pairwise-difference robust scale estimator of one sample.
 #pragma once
 
+#include "robust/estimator_threads.hpp"
+
 #include <cstdint>
 
 namespace robust {
@@ -24,5 +26,16 @@ double pairDiffScaleCorrection(std::int64_t n);
 // A sample of fewer than two values, or one holding NaN or Inf, gives NaN.
 // Example: (1, 4) gives 2.2219 * 0.399 * 3.
 void pairDiffScale(double* result, const double* x, std::int64_t n);
+
+// The same estimate with the count passes of a long sample over threads:
+// the rows are counted in blocks and the counts (integers) added up, and
+// the row middles' median keeps its candidates in row order, so the result
+// is the one-thread result bit for bit.
+void pairDiffScale(double* result, const double* x, std::int64_t n, const Threading& threading);
+
+// out[j] = the estimate of column j of the rows x cols matrix x
+// (column-major), j = 0..cols-1, the columns spread over threads.
+void pairDiffScaleColumns(double* out, const double* x, std::int64_t rows, std::int64_t cols,
+                          const Threading& threading);
 
 } // namespace robust

@@ -5,6 +5,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
+#include "common/parallel.hpp"
 #include "robust/pair_diff_scale.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -37,8 +38,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     gateway::OutputSlots outputs(1);
     double* scale = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
-    gateway::runRoutine(outputs, nlhs, plhs, messages::kScaleOutOfMemory, [&] {
-        for (std::int64_t j = 0; j < cols; ++j)
-            robust::pairDiffScale(scale + j, x + j * rows, rows);
-    });
+    const robust::Threading threading{parallel::threadCount()};
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kScaleOutOfMemory,
+                        [&] { robust::pairDiffScaleColumns(scale, x, rows, cols, threading); });
 }

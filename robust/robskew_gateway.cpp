@@ -5,6 +5,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
+#include "common/parallel.hpp"
 #include "robust/medcouple.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -34,8 +35,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     gateway::OutputSlots outputs(1);
     double* skew = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
-    gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory, [&] {
-        for (std::int64_t j = 0; j < cols; ++j)
-            robust::medcouple(skew + j, x + j * rows, rows);
-    });
+    const robust::Threading threading{parallel::threadCount()};
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory,
+                        [&] { robust::medcoupleColumns(skew, x, rows, cols, threading); });
 }

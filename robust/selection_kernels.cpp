@@ -367,9 +367,9 @@ struct ArraySource {
     std::int64_t n;
     std::int64_t slots() const { return n; }
     template <class F>
-    void visit(std::int64_t first, std::int64_t stride, F f) const
+    void visit(std::int64_t first, std::int64_t last, std::int64_t stride, F f) const
     {
-        for (std::int64_t i = first; i <= n; i += stride)
+        for (std::int64_t i = first; i <= last; i += stride)
             f(a[i], w[i]);
     }
 };

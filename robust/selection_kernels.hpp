@@ -14,6 +14,8 @@
 // the data hold no NaN and not both -0.0 and +0.0.
 #pragma once
 
+#include "common/parallel.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -68,14 +70,29 @@ struct WeightedValue {
 // over the candidates and O(sqrt) beyond it.
 //
 // A Source has slots 1..slots(), each holding one candidate or none, and
-// visit(first, stride, f) calls f(value, weight) for slots first,
-// first + stride, ... in order; weight 0 marks a slot without a candidate
-// (its value, any double but NaN, is ignored), so that a source need not
-// branch on it. Weights of candidates >= 1, with a total as for
+// visit(first, last, stride, f) calls f(value, weight) for slots first,
+// first + stride, ... up to last, in order; weight 0 marks a slot without
+// a candidate (its value, any double but NaN, is ignored), so that a source
+// need not branch on it. visit may be called from several threads at once
+// for disjoint slots. Weights of candidates >= 1, with a total as for
 // weightedHighMedian. Values: no NaN, and not both -0.0 and +0.0; the
 // result is then exactly weightedHighMedian's for the same candidates.
+//
+// With threads > 1 the pass over all candidates is split into contiguous
+// blocks of at least minimumSlotsPerBlock slots; each block sums its own
+// weights and keeps its own candidates, and the blocks are joined in slot
+// order, so the candidates kept and every sum (integers) are those of one
+// thread.
 class WeightedMedianFinder {
 public:
+    // Fewer slots than this a block do not repay a thread.
+    static constexpr std::int64_t kSlotsPerThread = 32768;
+
+    explicit WeightedMedianFinder(int threads = 1, std::int64_t minimumSlotsPerBlock = kSlotsPerThread)
+        : threads_(threads), minimumSlotsPerBlock_(minimumSlotsPerBlock)
+    {
+    }
+
     // false when the source holds no candidate.
     template <class Source>
     bool find(const Source& source, double& median);
@@ -141,6 +158,10 @@ private:
         }
     };
     Bounds boundsFromSample(double fraction, bool narrow);
+    // The split of every candidate around the bounds; current_ gets the
+    // inner ones in slot order.
+    template <class Source>
+    Split splitAll(const Source& source, const Bounds& bounds);
     // find when the candidates are few or the sample cannot bound them:
     // every candidate goes to solve (sampledAll: the sample holds them all).
     template <class Source>
@@ -153,6 +174,8 @@ private:
     double quickselect(std::vector<WeightedValue>& candidates, std::int64_t rest, std::int64_t total);
     double solve(std::int64_t rest, std::int64_t total, std::int64_t candidateWeight);
 
+    int threads_;
+    std::int64_t minimumSlotsPerBlock_;
     std::vector<WeightedValue> sample_, current_, next_;
 };
 
@@ -176,7 +199,7 @@ bool WeightedMedianFinder::find(const Source& source, double& median)
     const std::int64_t stride = slots > kDirect ? slots / sampleSizeFor(slots) : 1;
     sample_.clear();
     sample_.reserve(static_cast<std::size_t>(slots / stride + 1));
-    source.visit(1, stride, keepCandidatesIn(sample_));
+    source.visit(1, slots, stride, keepCandidatesIn(sample_));
     if (stride == 1 || sample_.size() < 2)
         return findAmongAll(source, stride == 1, median);
     median = findWithinSampleBounds(source);
@@ -190,7 +213,7 @@ bool WeightedMedianFinder::findAmongAll(const Source& source, bool sampledAll, d
     if (sampledAll)
         current_.swap(sample_);
     else
-        source.visit(1, 1, keepCandidatesIn(current_));
+        source.visit(1, source.slots(), 1, keepCandidatesIn(current_));
     if (current_.empty())
         return false;
     std::int64_t total = 0;
@@ -206,15 +229,13 @@ double WeightedMedianFinder::findWithinSampleBounds(const Source& source)
     std::sort(sample_.begin(), sample_.end(),
               [](const WeightedValue& a, const WeightedValue& b) { return a.value < b.value; });
     const Bounds bounds = boundsFromSample(0.5, false);
-    Split split;
-    current_.clear();
-    source.visit(1, 1, [&](double v, std::int64_t w) { split.add(v, w, bounds, current_); });
+    const Split split = splitAll(source, bounds);
     const std::int64_t total = split.below + split.atLow + split.inner + split.atHigh + split.above;
     std::int64_t rest = 0;
     switch (split.side(rest, total)) {
     case Side::Below:
         current_.clear();
-        source.visit(1, 1, [&](double v, std::int64_t w) {
+        source.visit(1, source.slots(), 1, [&](double v, std::int64_t w) {
             if (v < bounds.low && w > 0)
                 current_.push_back({v, w});
         });
@@ -229,11 +250,43 @@ double WeightedMedianFinder::findWithinSampleBounds(const Source& source)
         break;
     }
     current_.clear();
-    source.visit(1, 1, [&](double v, std::int64_t w) {
+    source.visit(1, source.slots(), 1, [&](double v, std::int64_t w) {
         if (v > bounds.high && w > 0)
             current_.push_back({v, w});
     });
     return solve(rest, total, split.above);
+}
+
+template <class Source>
+WeightedMedianFinder::Split WeightedMedianFinder::splitAll(const Source& source, const Bounds& bounds)
+{
+    const std::int64_t slots = source.slots();
+    const int blocks = parallel::blockCount(slots, minimumSlotsPerBlock_, threads_);
+    current_.clear();
+    if (blocks <= 1) {
+        Split split;
+        source.visit(1, slots, 1, [&](double v, std::int64_t w) { split.add(v, w, bounds, current_); });
+        return split;
+    }
+    std::vector<Split> splits(static_cast<std::size_t>(blocks));
+    std::vector<std::vector<WeightedValue>> kept(static_cast<std::size_t>(blocks));
+    parallel::forBlocks(1, slots + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
+        Split& split = splits[static_cast<std::size_t>(b)];
+        std::vector<WeightedValue>& keep = kept[static_cast<std::size_t>(b)];
+        source.visit(begin, end - 1, 1, [&](double v, std::int64_t w) { split.add(v, w, bounds, keep); });
+    });
+    Split joined;
+    for (int b = 0; b < blocks; ++b) {
+        const Split& split = splits[static_cast<std::size_t>(b)];
+        joined.below += split.below;
+        joined.atLow += split.atLow;
+        joined.inner += split.inner;
+        joined.atHigh += split.atHigh;
+        joined.above += split.above;
+        current_.insert(current_.end(), kept[static_cast<std::size_t>(b)].begin(),
+                        kept[static_cast<std::size_t>(b)].end());
+    }
+    return joined;
 }
 
 } // namespace robust

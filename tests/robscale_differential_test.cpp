@@ -88,9 +88,9 @@ struct DecoySource {
     double decoy;
     std::int64_t slots() const { return 3 * n; }
     template <class F>
-    void visit(std::int64_t first, std::int64_t stride, F f) const
+    void visit(std::int64_t first, std::int64_t last, std::int64_t stride, F f) const
     {
-        for (std::int64_t s = first; s <= 3 * n; s += stride) {
+        for (std::int64_t s = first; s <= last; s += stride) {
             if (s % 3 == 2)
                 f(a[(s + 1) / 3], w[(s + 1) / 3]);
             else
@@ -280,6 +280,64 @@ TEST(RobscaleDifferential, PairDiffScaleOnColumnsWithFewTies)
             expectSameScale(x, "column with few ties");
             std::shuffle(x.begin(), x.end(), rng);
             expectSameScale(x, "shuffled column with few ties");
+        }
+    }
+}
+
+TEST(RobscaleDifferential, EveryThreadCountGivesTheSameBits)
+{
+    // Blocks of a few rows, so that short columns full of ties split into
+    // many blocks (the count passes and the row middles' median alike),
+    // and long columns with the blocks the module uses.
+    std::mt19937_64 rng(1701);
+    auto expectSameOnThreads = [](const std::vector<double>& x, std::int64_t minimumRows) {
+        const std::int64_t n = static_cast<std::int64_t>(x.size());
+        double one = -1.0;
+        robust::pairDiffScale(&one, x.data(), n);
+        for (int threads : {2, 3, 8}) {
+            double many = -2.0;
+            robust::pairDiffScale(&many, x.data(), n, robust::Threading{threads, minimumRows});
+            ASSERT_TRUE(sameBitsOrBothNaN(many, one))
+                << "n = " << n << ", " << threads << " threads: " << many << " vs " << one;
+        }
+    };
+    for (int t = 0; t < 700; ++t) {
+        const Kind kind = static_cast<Kind>(t % kKinds);
+        const std::int64_t n = 2 + static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
+        expectSameOnThreads(column(kind, n, rng), 1 + static_cast<std::int64_t>(rng() % 40));
+    }
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::vector<double> continuous(200000);
+    for (double& v : continuous)
+        v = normal(rng);
+    expectSameOnThreads(continuous, robust::Threading::kRowsPerThread);
+    expectSameOnThreads(column(Lognormal, 200000, rng), robust::Threading::kRowsPerThread);
+}
+
+TEST(RobscaleDifferential, ColumnsOverThreadsGiveEachColumnsEstimate)
+{
+    // More columns than threads, fewer columns than threads (the rest of
+    // the threads go into the columns' passes), and short columns that
+    // stay on one thread; zero rows give NaN in every column.
+    std::mt19937_64 rng(1702);
+    struct Shape {
+        std::int64_t rows, cols;
+    };
+    for (const Shape shape : {Shape{2000, 13}, Shape{3000, 3}, Shape{50, 40}, Shape{0, 4}, Shape{1, 3}}) {
+        std::vector<double> x;
+        for (std::int64_t j = 0; j < shape.cols; ++j) {
+            const std::vector<double> c = column(static_cast<Kind>(j % kKinds), shape.rows, rng);
+            x.insert(x.end(), c.begin(), c.end());
+        }
+        std::vector<double> expected(shape.cols);
+        for (std::int64_t j = 0; j < shape.cols; ++j)
+            robust::pairDiffScale(&expected[j], x.data() + j * shape.rows, shape.rows);
+        for (int threads : {1, 2, 3, 8}) {
+            std::vector<double> got(shape.cols, -3.0);
+            robust::pairDiffScaleColumns(got.data(), x.data(), shape.rows, shape.cols,
+                                         robust::Threading{threads, 5});
+            ASSERT_TRUE(sameBitsOrBothNaN(got, expected))
+                << shape.rows << " x " << shape.cols << ", " << threads << " threads";
         }
     }
 }
