@@ -243,10 +243,15 @@ void robustCase(std::int64_t n, bool scale)
         Outputs o;
         o.doubles = {std::vector<double>(1)};
         return Prepared(std::move(o), [&x, n, scale, literal](Outputs& o) {
-            if (scale)
-                (literal ? literal::pairDiffScale : robust::pairDiffScale)(o.doubles[0].data(), x.data(), n);
+            double* out = o.doubles[0].data();
+            if (scale && literal)
+                literal::pairDiffScale(out, x.data(), n);
+            else if (scale)
+                robust::pairDiffScale(out, x.data(), n);
+            else if (literal)
+                literal::medcouple(out, x.data(), n);
             else
-                (literal ? literal::medcouple : robust::medcouple)(o.doubles[0].data(), x.data(), n);
+                robust::medcouple(out, x.data(), n);
         });
     });
 }

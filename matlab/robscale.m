@@ -47,6 +47,11 @@
 %     a million values gives the exact k-th difference. The row limit keeps
 %     twice n^2 within 64 bits.
 %   - The result depends only on the values of a column, not on their order.
+%   - Threads: the columns are spread over threads, and a long column's
+%     counting passes too. The environment variable MEXCLUSTER_THREADS sets
+%     how many (a positive integer; 1 turns threading off); by default the
+%     module uses every core the process may run on. The result is the same
+%     bit for bit whatever the thread count. Short inputs stay on one thread.
 %
 %   See also ROBSKEW.
 

@@ -62,6 +62,11 @@
 %   - Counts are 64-bit: 2*h1*h2 passes 32 bits from about n = 65536, and a
 %     column of a million values gives the exact medcouple.
 %   - The result depends only on the values of a column, not on their order.
+%   - Threads: the columns are spread over threads, and a long column's
+%     counting passes too. The environment variable MEXCLUSTER_THREADS sets
+%     how many (a positive integer; 1 turns threading off); by default the
+%     module uses every core the process may run on. The result is the same
+%     bit for bit whatever the thread count. Short inputs stay on one thread.
 %
 %   See also ROBSCALE.
 

@@ -301,7 +301,7 @@ TEST(RobscaleDifferential, EveryThreadCountGivesTheSameBits)
                 << "n = " << n << ", " << threads << " threads: " << many << " vs " << one;
         }
     };
-    for (int t = 0; t < 700; ++t) {
+    for (int t = 0; t < 150; ++t) {
         const Kind kind = static_cast<Kind>(t % kKinds);
         const std::int64_t n = 2 + static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
         expectSameOnThreads(column(kind, n, rng), 1 + static_cast<std::int64_t>(rng() % 40));

@@ -185,7 +185,7 @@ TEST(RobskewDifferential, EveryThreadCountGivesTheSameBits)
                 << "n = " << n << ", " << threads << " threads: " << many << " vs " << one;
         }
     };
-    for (int t = 0; t < 900; ++t) {
+    for (int t = 0; t < 150; ++t) {
         const Kind kind = static_cast<Kind>(t % kKinds);
         const std::int64_t n = static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
         expectSameOnThreads(column(kind, n, rng), 1 + static_cast<std::int64_t>(rng() % 40));

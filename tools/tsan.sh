@@ -13,6 +13,8 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 suites=(
   "host_tests:Parallel*"
   "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*"
+  "robscale_tests:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*"
+  "robskew_tests:RobskewDifferential.EveryThreadCount*:RobskewDifferential.ColumnsOverThreads*:RobskewGateway.ThreadCount*"
 )
 
 "$root/tools/install_deps.sh" test
