@@ -36,3 +36,19 @@
 #else
 #define MEXCLUSTER_WIDE_VECTORS
 #endif
+
+// Number of set bits of a 64-bit word (an unsigned long long). A macro, not
+// a function, so that inside a MEXCLUSTER_WIDE_VECTORS copy it becomes that
+// copy's population-count instruction.
+#if MEXCLUSTER_HINTS
+#define MEXCLUSTER_POPCOUNT64(word) __builtin_popcountll(word)
+#else
+#define MEXCLUSTER_POPCOUNT64(word) mexclusterPopcount64(word)
+inline int mexclusterPopcount64(unsigned long long word)
+{
+    word = word - ((word >> 1) & 0x5555555555555555ULL);
+    word = (word & 0x3333333333333333ULL) + ((word >> 2) & 0x3333333333333333ULL);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((word * 0x0101010101010101ULL) >> 56);
+}
+#endif
