@@ -66,7 +66,8 @@ int main(int argc, char** argv)
                 kind == 0 ? "independent values" : "8 prototypes", missing, tf);
     if (withLiteral) {
         const double tl = best(1, [&] {
-            literal::monotheticClustering(slow.data(), slow.data() + n, slow.data() + 2 * n, n, p, data.data());
+            literal::monotheticClustering(slow.data(), slow.data() + n, slow.data() + 2 * n, n, p,
+                                          data.data());
         });
         const bool same = std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(double)) == 0;
         std::printf(", plain %.4f s, speed-up %.1f, bits %s", tl, tl / tf, same ? "equal" : "DIFFER");

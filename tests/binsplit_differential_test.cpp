@@ -27,7 +27,8 @@ void expectSame(const std::vector<double>& data, std::int32_t n, std::int32_t p,
     Outputs fast{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
     Outputs slow = fast;
     mono::monotheticClustering(fast.order.data(), fast.variable.data(), fast.step.data(), n, p, data.data());
-    literal::monotheticClustering(slow.order.data(), slow.variable.data(), slow.step.data(), n, p, data.data());
+    literal::monotheticClustering(slow.order.data(), slow.variable.data(), slow.step.data(), n, p,
+                                  data.data());
     EXPECT_TRUE(testsupport::sameBits(fast.order, slow.order)) << what << ": order";
     EXPECT_TRUE(testsupport::sameBits(fast.variable, slow.variable)) << what << ": variable";
     EXPECT_TRUE(testsupport::sameBits(fast.step, slow.step)) << what << ": step";

@@ -96,7 +96,8 @@ inline bool objectsUsable(WorkingData& x, std::int64_t n, std::int64_t p, std::i
 // missing count of variable j (1-based) and refuses (false) a variable
 // missing at least half = (n + 1) / 2 of its values, a complete variable
 // that is constant, or data without a complete variable.
-inline bool variablesUsable(WorkingData& x, std::int64_t n, std::int64_t p, std::vector<std::int64_t>& missing)
+inline bool variablesUsable(WorkingData& x, std::int64_t n, std::int64_t p,
+                            std::vector<std::int64_t>& missing)
 {
     const std::int64_t half = (n + 1) / 2;
     bool anyComplete = false;
@@ -126,7 +127,8 @@ inline bool variablesUsable(WorkingData& x, std::int64_t n, std::int64_t p, std:
 // k), copied when the association is positive or zero, complemented when it
 // is negative. Complete variables serve as sources and never change, so the
 // filling order does not matter.
-inline void fillMissing(WorkingData& x, std::int64_t n, std::int64_t p, const std::vector<std::int64_t>& missing)
+inline void fillMissing(WorkingData& x, std::int64_t n, std::int64_t p,
+                        const std::vector<std::int64_t>& missing)
 {
     for (std::int64_t j = 1; j <= p; ++j) {
         if (missing[j] == 0)
@@ -169,8 +171,8 @@ inline bool checkAndFill(WorkingData& x, std::int64_t n, std::int64_t p)
 
 // The candidate variable of the cluster at positions lo..hi with the largest
 // association sum, lowest number on ties; 0 when no variable varies in it.
-inline std::int64_t splittingVariable(const WorkingData& x, const double* order, std::int64_t lo, std::int64_t hi,
-                               std::int64_t p)
+inline std::int64_t splittingVariable(const WorkingData& x, const double* order, std::int64_t lo,
+                                      std::int64_t hi, std::int64_t p)
 {
     std::int64_t best = -1, chosen = 0;
     for (std::int64_t j = 1; j <= p; ++j) {
@@ -206,7 +208,7 @@ inline std::int64_t splittingVariable(const WorkingData& x, const double* order,
 // of its objects in order, those sharing the first object's value of j
 // first. Returns mid, the first position of the second group.
 inline std::int64_t splitCluster(const WorkingData& x, double* order, std::vector<double>& secondGroup,
-                          std::int64_t lo, std::int64_t hi, std::int64_t j)
+                                 std::int64_t lo, std::int64_t hi, std::int64_t j)
 {
     const double firstValue = x.object(static_cast<std::int64_t>(order[lo - 1]))[j - 1];
     std::int64_t first = 0, second = 0;
@@ -228,7 +230,7 @@ inline std::int64_t splitCluster(const WorkingData& x, double* order, std::vecto
 // is open (size 2 or more). 0 when the visited cluster reached the end of
 // the list or the walk passes it: the pass ends.
 inline std::int64_t nextInPass(const std::vector<std::int64_t>& size, std::int64_t n, std::int64_t hi,
-                        std::int64_t walkFrom)
+                               std::int64_t walkFrom)
 {
     if (hi == n)
         return 0;
@@ -252,8 +254,8 @@ inline std::int64_t firstOpen(const std::vector<std::int64_t>& size, std::int64_
 
 // The passes over the clusters. size[q] holds the size of the cluster that
 // starts at position q, negative once it is final, 0 inside a cluster.
-inline void splitClusters(const WorkingData& x, std::int64_t n, std::int64_t p, double* order, double* variable,
-                   double* step)
+inline void splitClusters(const WorkingData& x, std::int64_t n, std::int64_t p, double* order,
+                          double* variable, double* step)
 {
     for (std::int64_t q = 1; q <= n; ++q) {
         order[q - 1] = static_cast<double>(q);
@@ -292,8 +294,8 @@ inline void splitClusters(const WorkingData& x, std::int64_t n, std::int64_t p, 
 
 } // namespace monothetic
 
-inline void monotheticClustering(double* order, double* variable, double* step, std::int32_t n, std::int32_t p,
-                          const double* data)
+inline void monotheticClustering(double* order, double* variable, double* step, std::int32_t n,
+                                 std::int32_t p, const double* data)
 {
     if (n < 0 || p < 0)
         return;
