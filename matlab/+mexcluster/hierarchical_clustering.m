@@ -59,7 +59,7 @@ function t = hierarchical_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'hierarchical_clustering';
-[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+[~, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin);
 method = 'average';
 if ~isempty(rest)
   method = rest{1};
@@ -84,7 +84,6 @@ mode = 1;
 if code == 6
   mode = 2;
 end
-packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
 [order, banner, coefficient, merge] = hiertree(n, packed, code, mode);
 t.method = method;
 t.n = n;

@@ -1,4 +1,4 @@
-function [d, n, rest, form] = input_dissimilarities(caller, args)
+function [d, n, rest, form, packed] = input_dissimilarities(caller, args)
 %INPUT_DISSIMILARITIES Dissimilarities in pdist order from any input form of the clustering functions.
 %   [D, N, REST, FORM] = mexcluster.input_dissimilarities(CALLER, ARGS)
 %   reads the input of a clustering function from the cell array ARGS (the
@@ -15,7 +15,9 @@ function [d, n, rest, form] = input_dissimilarities(caller, args)
 %                                 followed by 'Dissimilarities', D among
 %                                 the name-value pairs is the same.
 %   REST is ARGS without the input and without the 'Distance' and
-%   'Dissimilarities' pairs; FORM is 'data' or 'dissimilarities'. Errors
+%   'Dissimilarities' pairs; FORM is 'data' or 'dissimilarities'; PACKED
+%   the same values in the order of the medoidpart and hiertree modules (a
+%   column with a leading 0, then (2,1), (3,1), (3,2), ...). Errors
 %   carry the identifier mexcluster:CALLER:REASON: missingInput,
 %   badData, notFinite (NaN or Inf in data or dissimilarities), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
@@ -85,6 +87,9 @@ if haveD
   end
   [d, n] = mexcluster.internal.check_dissimilarities(caller, D, true);
   form = 'dissimilarities';
+  if nargout > 4
+    packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
+  end
 else
   if isempty(distance)
     distance = 'euclidean';
@@ -95,7 +100,7 @@ else
     error(['mexcluster:' caller ':badData'], ...
           '%s: the data matrix is empty; give at least one object (a row).', caller);
   end
-  d = mexcluster.pairwise_dissimilarities(X, distance);
+  [d, packed] = mexcluster.pairwise_dissimilarities(X, distance);
   if ~all(isfinite(d))
     error(['mexcluster:' caller ':notFinite'], ...
           '%s: the distances of the data overflow the double range (Inf); rescale the data.', caller);

@@ -67,7 +67,7 @@ function r = medoid_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'medoid_clustering';
-[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+[d, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin);
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
 end
@@ -81,7 +81,6 @@ if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fi
   error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers in 1..%d (the number of objects); got %s.', fname, n, ...
         mexcluster.internal.describe(ks));
 end
-packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
 ks = double(ks);
 for t = 1:numel(ks)
   results(t) = one_k(packed, d, n, ks(t));

@@ -1,4 +1,4 @@
-function d = pairwise_dissimilarities(X, distance)
+function [d, packed] = pairwise_dissimilarities(X, distance)
 %PAIRWISE_DISSIMILARITIES Euclidean or Manhattan distances between the rows of a data matrix.
 %   D = mexcluster.pairwise_dissimilarities(X) returns the Euclidean
 %   distance of every pair of rows of the n-by-p matrix X (objects in rows)
@@ -11,8 +11,12 @@ function d = pairwise_dissimilarities(X, distance)
 %     X         real numeric (or logical) n-by-p matrix, finite values.
 %     DISTANCE  'euclidean' (default) or 'manhattan'.
 %
-%   Output
+%   Outputs
 %     D         1-by-n*(n-1)/2 double row in pdist order (1-by-0 for n = 1).
+%     PACKED    the same values as the medoidpart and hiertree modules
+%               read them: a column with a leading 0, then (2,1), (3,1),
+%               (3,2), ... (what convert_dissimilarities(D, 'pdist',
+%               'packed') gives, without a second rearrangement).
 %
 %   The distances are computed by the mixdiss module: the square root of
 %   the sum over the variables, in column order, of squared differences, or
@@ -40,7 +44,10 @@ end
 X = mexcluster.internal.check_data('pairwise_dissimilarities', X);
 metric = mexcluster.internal.distance_code('pairwise_dissimilarities', distance);
 [n, p] = size(X);
-packed = mixdiss(n, p, X, zeros(1, p), ones(1, p), 4 * ones(1, p), metric);
+pairs = mixdiss(n, p, X, zeros(1, p), ones(1, p), 4 * ones(1, p), metric);
 d = zeros(1, n * (n - 1) / 2);
-d(mexcluster.internal.packed_from_pdist_index(n)) = packed;
+d(mexcluster.internal.packed_from_pdist_index(n)) = pairs;
+if nargout > 1
+  packed = [0; pairs(:)];
+end
 end

@@ -8,12 +8,14 @@ function idx = packed_from_pdist_index(n)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
+% The pdist position of the pair (b, a), b < a, is
+% (b-1)*n - b*(b-1)/2 + (a-b) = offset(b) + a.
+b = (1:n)';
+offset = (b - 1) * n - b .* (b - 1) / 2 - b;
 idx = zeros(n * (n - 1) / 2, 1);
 first = 0;
 for a = 2:n
-  b = (1:a - 1)';
-  % pdist position of the pair (b, a), b < a.
-  idx(first + b) = (b - 1) * n - b .* (b - 1) / 2 + (a - b);
+  idx(first + 1:first + a - 1) = offset(1:a - 1) + a;
   first = first + a - 1;
 end
 end
