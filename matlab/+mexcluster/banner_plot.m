@@ -27,7 +27,7 @@ function h = banner_plot(varargin)
 %             height T.banner(p) to the largest height, between the rows
 %             of the objects at places p-1 and p.
 %
-%   Example:
+%   Example
 %     X = [randn(10, 2); randn(10, 2) + 4];
 %     t = mexcluster.hierarchical_clustering(X, 'divisive');
 %     h = mexcluster.banner_plot(t);

@@ -39,7 +39,7 @@ function cs = classical_scaling(varargin)
 %                  their mean, so the share is that of the variance.
 %     n            the number of objects.
 %
-%   Example:
+%   Example
 %     X = [0 0; 2 0; 0 1; 2 1];
 %     cs = mexcluster.classical_scaling(X);
 %     cs.explained            % [0.8; 0.2]

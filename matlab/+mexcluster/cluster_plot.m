@@ -47,7 +47,7 @@ function [h, geometry] = cluster_plot(varargin)
 %                  1), kind ('spanning', 'line' or 'point') and status
 %                  (ellipsehull's status, NaN when not used).
 %
-%   Example:
+%   Example
 %     X = [randn(20, 2); randn(20, 2) + 4];
 %     r = mexcluster.medoid_clustering(X, 2);
 %     h = mexcluster.cluster_plot(X, r);

@@ -18,7 +18,7 @@ function [colours, markers, names] = palette(k, background)
 %   triangle down, triangle right, triangle left, pentagram, hexagram,
 %   cross, plus, asterisk), so the first 84 pairs are all different.
 %
-%   Example:
+%   Example
 %     [c, m] = mexcluster.palette(3);
 %     plot(1:3, 1:3, m{2}, 'Color', c(2, :), 'MarkerFaceColor', c(2, :));
 %

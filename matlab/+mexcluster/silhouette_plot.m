@@ -26,7 +26,7 @@ function h = silhouette_plot(varargin)
 %     average  the dashed line at the average width.
 %   The cluster labels are the tick labels of the vertical axis.
 %
-%   Example:
+%   Example
 %     X = [randn(10, 2); randn(10, 2) + 4];
 %     r = mexcluster.medoid_clustering(X, 2);
 %     h = mexcluster.silhouette_plot(r);

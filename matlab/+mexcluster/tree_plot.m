@@ -38,7 +38,7 @@ function h = tree_plot(varargin)
 %     cut      the dashed line of the cut (empty when there is none).
 %     legend   the legend of the clusters (empty without clusters).
 %
-%   Example:
+%   Example
 %     X = [randn(10, 2); randn(10, 2) + 4];
 %     t = mexcluster.hierarchical_clustering(X, 'average');
 %     h = mexcluster.tree_plot(t, 'Clusters', 2);

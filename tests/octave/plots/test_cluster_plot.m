@@ -63,6 +63,26 @@ assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), sprintf('Coordinate 2 (%.1f%
 limits = [get(h.axes, 'XLim'), get(h.axes, 'YLim')];
 assert(all(limits([1 3]) < min(g.coordinates)) && all(limits([2 4]) > max(g.coordinates)));
 
+% Many small clusters on a coarse grid: ties, coincident members, members
+% on a line, clusters of one and two; every member inside its drawn
+% ellipse, whichever way the ellipse was made.
+rand('seed', 21);
+for trial = 1:25
+  sizes = 1 + floor(6 * rand(1, 5));
+  Y = round(4 * rand(sum(sizes), 2)) + 6 * repelem((1:5)', sizes) * [1 0.5];
+  Y(1:sizes(1), 2) = Y(1, 2);                    % cluster 1 on a horizontal line
+  groups = repelem((1:5)', sizes);
+  clf(fig);
+  [h, g] = mexcluster.cluster_plot(Y, groups);
+  for j = 1:5
+    x = get(h.points(j), 'XData');
+    y = get(h.points(j), 'YData');
+    outline = [get(h.ellipses(j), 'XData')(:), get(h.ellipses(j), 'YData')(:)];
+    assert(all(inpolygon(x, y, outline(:, 1), outline(:, 2))), ...
+           sprintf('trial %d, cluster %d (%s): a member outside', trial, j, g.clusters(j).kind));
+  end
+end
+
 % Data and their dissimilarities give the same plot; a plain clustering
 % vector has no medoids to mark.
 X = [rand(15, 3); rand(10, 3) + 2];
