@@ -19,6 +19,13 @@
 #define MEXCLUSTER_PREFETCH_WRITE(address) ((void)sizeof(address)) // names used, nothing evaluated
 #endif
 
+// Ask for the cache line holding ADDRESS ahead of a read.
+#if MEXCLUSTER_HINTS
+#define MEXCLUSTER_PREFETCH_READ(address) __builtin_prefetch((address), 0)
+#else
+#define MEXCLUSTER_PREFETCH_READ(address) ((void)0)
+#endif
+
 // Unroll the loop that follows N times (GCC; clang reads its own pragma).
 #define MEXCLUSTER_PRAGMA(text) _Pragma(#text)
 #if MEXCLUSTER_HINTS && defined(__clang__)

@@ -23,11 +23,13 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #if defined(__linux__)
@@ -139,5 +141,116 @@ void forRange(std::int64_t first, std::int64_t last, std::int64_t minimumPerBloc
 {
     forBlocks(first, last, blockCount(last - first, minimumPerBlock, threadCount()), work);
 }
+
+// Threads kept for the length of one routine, for work split again and
+// again (pass after pass of one method), where starting threads for every
+// pass would cost more than the pass. forBlocks has the meaning of the free
+// function of that name, with at most size() blocks: block 0 runs on the
+// calling thread, block b on worker b. The same rules hold: no worker calls
+// the host, the first exception is rethrown once every block has finished,
+// and a worker that cannot be started leaves the team smaller. The
+// destructor stops and joins every worker.
+class Team {
+public:
+    explicit Team(int threads)
+    {
+        try {
+            workers_.reserve(static_cast<std::size_t>(std::max(threads - 1, 0)));
+            for (int b = 1; b < threads; ++b)
+                workers_.emplace_back([this, b] { serve(b); });
+        } catch (...) {
+            // Fewer workers: the blocks are independent, so the results stay.
+        }
+    }
+    ~Team()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+
+    int size() const { return static_cast<int>(workers_.size()) + 1; }
+
+    template <class Work>
+    void forBlocks(std::int64_t first, std::int64_t last, int blocks, Work&& work)
+    {
+        blocks = std::min(blocks, size());
+        if (blocks <= 1 || last - first <= 1) {
+            work(0, first, last);
+            return;
+        }
+        auto call = [](void* context, int b, std::int64_t begin, std::int64_t end) {
+            (*static_cast<std::remove_reference_t<Work>*>(context))(b, begin, end);
+        };
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            job_ = Job{call, &work, first, last, blocks};
+            pending_ = blocks - 1;
+            failure_ = nullptr;
+            ++generation_;
+        }
+        wake_.notify_all();
+        runBlock(0);
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [this] { return pending_ == 0; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    struct Job {
+        void (*call)(void*, int, std::int64_t, std::int64_t);
+        void* context;
+        std::int64_t first, last;
+        int blocks;
+    };
+
+    void runBlock(int b)
+    {
+        try {
+            job_.call(job_.context, b, blockBegin(job_.first, job_.last, job_.blocks, b),
+                      blockBegin(job_.first, job_.last, job_.blocks, b + 1));
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (!failure_)
+                failure_ = std::current_exception();
+        }
+    }
+
+    void serve(int b)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [&] { return stopping_ || generation_ != seen; });
+                if (stopping_)
+                    return;
+                seen = generation_;
+                if (b >= job_.blocks)
+                    continue;
+            }
+            runBlock(b);
+            std::lock_guard<std::mutex> hold(lock_);
+            if (--pending_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    Job job_{};
+    int pending_ = 0;
+    std::exception_ptr failure_;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+};
 
 } // namespace parallel

@@ -14,13 +14,21 @@
 
 #include "common/compiler.hpp"
 #include "common/packed_dissimilarities.hpp"
+#include "common/parallel.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace hier {
 
@@ -71,6 +79,9 @@ struct RowBest {
     std::int64_t column; // k of the chosen pair; 0 for none
     bool exact;
 };
+
+// Pairs a thread scans at the least when the first row bests are split.
+constexpr std::int64_t kThreadedScanPairs = std::int64_t{1} << 18;
 
 // How many rows ahead the strided column updates fetch their slots.
 constexpr std::int64_t kPrefetchAhead = 32;
@@ -205,6 +216,47 @@ struct LinkageStep {
     }
 };
 
+// The order and banner of the agglomerative branch as a chain of blocks:
+// each cluster's objects stand in one block that begins with its
+// representative, the blocks in increasing order of representative. A
+// merge of a < b moves b's block right behind a's, the blocks in between
+// shifting behind it, and gives b's first position the merge height; every
+// object keeps the height its position got when its block moved. Kept as
+// links, a merge costs O(1); write() lays the chain out.
+class BlockChain {
+public:
+    explicit BlockChain(std::int64_t n) : next_(n + 1, 0), tail_(n + 1, 0), height_(n + 1, 0.0)
+    {
+        for (std::int64_t j = 1; j <= n; ++j)
+            tail_[j] = static_cast<std::int32_t>(j);
+    }
+
+    void placeBehind(std::int64_t a, std::int64_t b, double h)
+    {
+        next_[tail_[a]] = static_cast<std::int32_t>(b);
+        tail_[a] = tail_[b];
+        height_[b] = h;
+    }
+
+    // Object 1 stays first and its banner element is not written.
+    void write(std::int32_t* order, double* banner) const
+    {
+        std::int32_t object = 1;
+        order[0] = 1;
+        const std::int64_t n = static_cast<std::int64_t>(next_.size()) - 1;
+        for (std::int64_t p = 2; p <= n; ++p) {
+            object = next_[object];
+            order[p - 1] = object;
+            banner[p - 1] = height_[object];
+        }
+    }
+
+private:
+    std::vector<std::int32_t> next_; // the object behind each one in its block
+    std::vector<std::int32_t> tail_; // last object of each representative's block
+    std::vector<double> height_;     // banner height of each object's position
+};
+
 // The plain method picks, at every step, the last pair (k ascending, then
 // l ascending) of least value among the live pairs, from a start of +Inf;
 // when every live pair is NaN it keeps the first two live objects. Here each
@@ -218,13 +270,14 @@ class AgglomerativeRun {
 public:
     AgglomerativeRun(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n)
         : order_(order), banner_(banner), merge_(merge), work_(work), n_(n), clusterSize_(n + 1, 1),
-          label_(n + 1, 0), live_(n + kPrefetchAhead, n), best_(n + 1, RowBest{kInfinity, 0, true}), count_(n)
+          label_(n + 1, 0), live_(n + kPrefetchAhead, n), best_(n + 1, RowBest{kInfinity, 0, true}),
+          count_(n), blocks_(n)
     {
     }
 
-    void run()
+    void run(int threads)
     {
-        start();
+        start(threads);
         for (std::int64_t s = 1; s <= n_ - 1; ++s) {
             std::int64_t a = 0;
             std::int64_t b = 0;
@@ -233,7 +286,7 @@ public:
             merge_[2 * s - 2] = label_[a];
             merge_[2 * s - 1] = label_[b];
             label_[a] = static_cast<std::int32_t>(s);
-            placeBlockBehind(a, b, h);
+            blocks_.placeBehind(a, b, h);
             update_.start(s, static_cast<double>(clusterSize_[a]), static_cast<double>(clusterSize_[b]), h);
             const std::int64_t bIndex = updateDissimilarities(a, b);
             clusterSize_[a] = clusterSize_[a] + clusterSize_[b];
@@ -241,30 +294,39 @@ public:
             live_.erase(live_.begin() + bIndex);
             --count_;
         }
+        blocks_.write(order_, banner_);
     }
 
 private:
-    // Every object is its own cluster, labelled -j, in place j of the
-    // order; row l is the contiguous run of pairs (1, l)..(l - 1, l).
-    void start()
+    // Every object is its own cluster, labelled -j; row l is the contiguous
+    // run of pairs (1, l)..(l - 1, l), each row's best its own scan (rows
+    // split over threads: each row is one thread's).
+    void start(int threads)
     {
         for (std::int64_t j = 1; j <= n_; ++j) {
-            order_[j - 1] = static_cast<std::int32_t>(j);
             label_[j] = static_cast<std::int32_t>(-j);
             live_[j - 1] = j;
         }
-        for (std::int64_t l = 2; l <= n_; ++l) {
-            const double* row = work_ + packedRowStart(l);
-            double h = kInfinity;
-            std::int64_t column = 0;
-            for (std::int64_t k = 1; k < l; ++k) {
-                if (h >= row[k]) {
-                    h = row[k];
-                    column = k;
-                }
+        const std::int64_t minimumRows = std::max<std::int64_t>(2, kThreadedScanPairs / n_);
+        parallel::forBlocks(2, n_ + 1, parallel::blockCount(n_ - 1, minimumRows, threads),
+                            [this](int, std::int64_t first, std::int64_t last) {
+                                for (std::int64_t l = first; l < last; ++l)
+                                    best_[l] = firstRowBest(l);
+                            });
+    }
+
+    RowBest firstRowBest(std::int64_t l) const
+    {
+        const double* row = work_ + packedRowStart(l);
+        double h = kInfinity;
+        std::int64_t column = 0;
+        for (std::int64_t k = 1; k < l; ++k) {
+            if (h >= row[k]) {
+                h = row[k];
+                column = k;
             }
-            best_[l] = RowBest{h, column, true};
         }
+        return RowBest{h, column, true};
     }
 
     // Least value, then the largest k, then the largest l. A stale row is
@@ -292,23 +354,6 @@ private:
             // Every live pair is NaN: the pair of the first two live objects.
             a = 1;
             b = live_[1];
-        }
-    }
-
-    // b's block moves right behind a's block, its first banner height
-    // becoming h; the blocks in between shift behind it, order and banner
-    // entries together.
-    void placeBlockBehind(std::int64_t a, std::int64_t b, double h)
-    {
-        std::int32_t* const orderEnd = order_ + n_;
-        const std::int64_t pa = std::find(order_, orderEnd, static_cast<std::int32_t>(a)) - order_ + 1;
-        const std::int64_t pb = std::find(order_, orderEnd, static_cast<std::int32_t>(b)) - order_ + 1;
-        banner_[pb - 1] = h;
-        const std::int64_t p = pa + clusterSize_[a];
-        if (p != pb) {
-            const std::int64_t end = pb + clusterSize_[b]; // one past b's block
-            std::rotate(order_ + (p - 1), order_ + (pb - 1), order_ + (end - 1));
-            std::rotate(banner_ + (p - 1), banner_ + (pb - 1), banner_ + (end - 1));
         }
     }
 
@@ -371,39 +416,389 @@ private:
     std::vector<RowBest> best_;
     std::int64_t count_; // live representatives
     LinkageStep<Method> update_;
+    BlockChain blocks_;
 };
 
 template <std::int32_t Method>
-void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n)
+void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, double* work, std::int64_t n,
+                 int threads)
 {
-    AgglomerativeRun<Method>(order, banner, merge, work, n).run();
+    AgglomerativeRun<Method>(order, banner, merge, work, n).run(threads);
 }
 
 } // namespace
 
 void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
-                          std::int64_t n, std::int32_t linkageMethod)
+                          std::int64_t n, std::int32_t linkageMethod, int threads)
 {
+    if (threads <= 0)
+        threads = parallel::threadCount();
     switch (linkageMethod) {
     case kAverageLinkage:
-        agglomerate<kAverageLinkage>(order, banner, merge, work, n);
+        agglomerate<kAverageLinkage>(order, banner, merge, work, n, threads);
         break;
     case kSingleLinkage:
-        agglomerate<kSingleLinkage>(order, banner, merge, work, n);
+        agglomerate<kSingleLinkage>(order, banner, merge, work, n, threads);
         break;
     case kCompleteLinkage:
-        agglomerate<kCompleteLinkage>(order, banner, merge, work, n);
+        agglomerate<kCompleteLinkage>(order, banner, merge, work, n, threads);
         break;
     case kWardLinkage:
-        agglomerate<kWardLinkage>(order, banner, merge, work, n);
+        agglomerate<kWardLinkage>(order, banner, merge, work, n, threads);
         break;
     case kWeightedAverageLinkage:
-        agglomerate<kWeightedAverageLinkage>(order, banner, merge, work, n);
+        agglomerate<kWeightedAverageLinkage>(order, banner, merge, work, n, threads);
         break;
     default:
-        agglomerate<0>(order, banner, merge, work, n);
+        agglomerate<0>(order, banner, merge, work, n, threads);
         break;
     }
+}
+
+// ---- Single linkage from a minimum spanning tree ----------------------
+//
+// With single linkage and no NaN, the value between two clusters is the
+// least value over their pairs of objects, and the step-by-step search
+// merges, at each step, the last pair of clusters (in the order of their
+// representatives, the lowest objects) at the least value h among all.
+// The values h come in the order of the spanning tree's edges, one level
+// (one value) at a time: the clusters at the start of a level are the
+// parts joined by edges below h, and the level's merges are those among
+// the clusters that its edges join. Which pair goes first within a level
+// depends on every pair of clusters with an object pair at exactly h, not
+// only on the tree's edges; a level of one edge has one merge, and a level
+// of several is played out on a small graph of its clusters. With no -0
+// either, equal values have equal bits, so each height is that edge's
+// value.
+
+namespace {
+
+struct TreeEdge {
+    double value;
+    std::int32_t u;
+    std::int32_t v;
+};
+
+constexpr std::uint64_t kNegativeZeroBits = std::uint64_t{1} << 63;
+
+// True for the values whose bits the step-by-step search could leave
+// different from the tree's: NaN (never compares) and -0 (equal to +0).
+inline bool unsettledValue(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return d != d || bits == kNegativeZeroBits;
+}
+
+// Entries of objects already in the tree are dropped this often.
+constexpr std::int64_t kCompactEvery = 32;
+
+std::int64_t dropTaken(std::vector<std::int32_t>& rest, std::vector<double>& toTree,
+                       std::vector<std::int32_t>& nearest, std::int64_t count)
+{
+    std::int64_t kept = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (toTree[i] != toTree[i])
+            continue;
+        rest[kept] = rest[i];
+        toTree[kept] = toTree[i];
+        nearest[kept] = nearest[i];
+        ++kept;
+    }
+    return kept;
+}
+
+// Prim's method over the packed vector: object 1 first, then always the
+// object closest to the tree. Row u of the pairs with smaller objects is
+// contiguous; the pairs with larger objects lie one in each later row.
+// Returns false as soon as an unsettled value is read (each pair is read
+// once).
+bool spanningTree(const double* d, std::int64_t n, std::vector<TreeEdge>& edges)
+{
+    // Objects not yet in the tree, increasing, with their least value to
+    // the tree and the tree object it is to. An object taken into the tree
+    // keeps its entry, with NaN as its value (never less, never chosen),
+    // until kCompactEvery of them are dropped at once.
+    std::vector<std::int32_t> rest(n - 1);
+    std::vector<double> toTree(n - 1, kInfinity);
+    std::vector<std::int32_t> nearest(n - 1, 1);
+    for (std::int64_t i = 0; i < n - 1; ++i)
+        rest[i] = static_cast<std::int32_t>(i + 2);
+    edges.clear();
+    edges.reserve(n - 1);
+    std::int64_t count = n - 1;
+    std::int64_t u = 1;
+    for (std::int64_t taken = 0; taken < n - 1; ++taken) {
+        const double* rowU = d + packedRowStart(u);
+        bool unsettled = false;
+        double least = kInfinity;
+        std::int64_t chosen = -1;
+        auto consider = [&](std::int64_t i, double value) {
+            unsettled |= unsettledValue(value);
+            if (value < toTree[i]) {
+                toTree[i] = value;
+                nearest[i] = static_cast<std::int32_t>(u);
+            }
+            if (toTree[i] < least) {
+                least = toTree[i];
+                chosen = i;
+            }
+        };
+        std::int64_t i = 0;
+        for (; i < count && rest[i] < u; ++i)
+            consider(i, rowU[rest[i]]);
+        if (i < count && rest[i] == u)
+            ++i; // u's own entry, not dropped yet
+        for (; i < count; ++i) {
+            if (i + kPrefetchAhead < count)
+                MEXCLUSTER_PREFETCH_READ(d + packedRowStart(rest[i + kPrefetchAhead]) + u);
+            consider(i, d[packedRowStart(rest[i]) + u]);
+        }
+        if (unsettled)
+            return false;
+        if (chosen < 0) {
+            // Every value to the tree is +Inf: the first object left.
+            chosen = 0;
+            while (toTree[chosen] != toTree[chosen])
+                ++chosen;
+        }
+        edges.push_back(TreeEdge{toTree[chosen], nearest[chosen], rest[chosen]});
+        u = rest[chosen];
+        toTree[chosen] = std::numeric_limits<double>::quiet_NaN();
+        if ((taken + 1) % kCompactEvery == 0)
+            count = dropTaken(rest, toTree, nearest, count);
+    }
+    return true;
+}
+
+// The clusters as the merges make them: a union-find forest over the
+// objects, each root knowing its cluster's representative (lowest object)
+// and member list; and the results written merge by merge.
+class SingleLinkageMerges {
+public:
+    SingleLinkageMerges(std::int32_t* merge, std::int64_t n)
+        : merge_(merge), parent_(n + 1), lowest_(n + 1), firstMember_(n + 1), lastMember_(n + 1),
+          nextMember_(n + 1, 0), label_(n + 1), blocks_(n)
+    {
+        for (std::int64_t j = 1; j <= n; ++j) {
+            const auto object = static_cast<std::int32_t>(j);
+            parent_[j] = lowest_[j] = firstMember_[j] = lastMember_[j] = object;
+            label_[j] = -object;
+        }
+    }
+
+    std::int32_t root(std::int32_t object)
+    {
+        while (parent_[object] != object) {
+            parent_[object] = parent_[parent_[object]];
+            object = parent_[object];
+        }
+        return object;
+    }
+
+    std::int32_t representative(std::int32_t root) const { return lowest_[root]; }
+
+    // Some member of root's cluster and the one of rootOther's at exactly h?
+    bool joinedAt(const double* d, std::int32_t root, std::int32_t rootOther, double h) const
+    {
+        for (std::int32_t u = firstMember_[root]; u != 0; u = nextMember_[u])
+            for (std::int32_t v = firstMember_[rootOther]; v != 0; v = nextMember_[v])
+                if ((u > v ? d[packedRowStart(u) + v] : d[packedRowStart(v) + u]) == h)
+                    return true;
+        return false;
+    }
+
+    // Merge step of the clusters with roots ra and rb at height h; the one
+    // with the lower representative (a) keeps its label's place first.
+    void join(std::int32_t ra, std::int32_t rb, double h)
+    {
+        if (lowest_[ra] > lowest_[rb])
+            std::swap(ra, rb);
+        const std::int32_t a = lowest_[ra];
+        const std::int32_t b = lowest_[rb];
+        ++step_;
+        merge_[2 * step_ - 2] = label_[a];
+        merge_[2 * step_ - 1] = label_[b];
+        label_[a] = static_cast<std::int32_t>(step_);
+        blocks_.placeBehind(a, b, h);
+        parent_[rb] = ra;
+        nextMember_[lastMember_[ra]] = firstMember_[rb];
+        lastMember_[ra] = lastMember_[rb];
+    }
+
+    const BlockChain& blocks() const { return blocks_; }
+
+private:
+    std::int32_t* merge_;
+    std::vector<std::int32_t> parent_;
+    std::vector<std::int32_t> lowest_; // representative, at each root
+    std::vector<std::int32_t> firstMember_, lastMember_, nextMember_;
+    std::vector<std::int32_t> label_; // merge label, by representative
+    BlockChain blocks_;
+    std::int64_t step_ = 0;
+};
+
+// Symmetric adjacency of the clusters of one level, one bit a pair.
+class ClusterGraph {
+public:
+    explicit ClusterGraph(std::int64_t count)
+        : words_((count + 63) / 64), bits_(static_cast<std::size_t>(count * words_), 0)
+    {
+    }
+
+    void link(std::int64_t i, std::int64_t j)
+    {
+        set(i, j);
+        set(j, i);
+    }
+
+    // Highest neighbour of i, or -1.
+    std::int64_t highestNeighbour(std::int64_t i) const
+    {
+        const std::uint64_t* row = bits_.data() + i * words_;
+        for (std::int64_t w = words_ - 1; w >= 0; --w)
+            if (row[w] != 0)
+                return w * 64 + highestBit(row[w]);
+        return -1;
+    }
+
+    // l's neighbours become k's; l leaves the graph.
+    void contract(std::int64_t k, std::int64_t l)
+    {
+        std::uint64_t* rowL = bits_.data() + l * words_;
+        for (std::int64_t w = 0; w < words_; ++w) {
+            for (std::uint64_t word = rowL[w]; word != 0; word &= word - 1) {
+                const std::int64_t q = w * 64 + lowestBit(word);
+                clear(q, l);
+                if (q != k)
+                    link(k, q);
+            }
+            rowL[w] = 0;
+        }
+    }
+
+private:
+    // Index of the lowest and of the highest set bit of a nonzero word.
+    static int lowestBit(std::uint64_t x)
+    {
+        static constexpr int kIndex[64] = {0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
+                                           62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
+                                           63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
+                                           46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
+        constexpr std::uint64_t kDeBruijn = 0x03f79d71b4cb0a89ull;
+        return kIndex[((x & (~x + 1)) * kDeBruijn) >> 58];
+    }
+    static int highestBit(std::uint64_t x)
+    {
+        int index = 0;
+        for (int shift = 32; shift > 0; shift /= 2) {
+            if (x >> shift) {
+                x >>= shift;
+                index += shift;
+            }
+        }
+        return index;
+    }
+    void set(std::int64_t i, std::int64_t j) { bits_[i * words_ + j / 64] |= std::uint64_t{1} << (j % 64); }
+    void clear(std::int64_t i, std::int64_t j)
+    {
+        bits_[i * words_ + j / 64] &= ~(std::uint64_t{1} << (j % 64));
+    }
+
+    std::int64_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+// The merges of one level of several tree edges at value h. Clusters are
+// numbered by increasing representative; two are linked when an object
+// pair between them is at h (only clusters that the level's edges put in
+// one part can be). The search takes the last linked pair: the highest
+// cluster with a higher neighbour, and its highest neighbour; the merged
+// cluster keeps the lower number and every link of both.
+void mergeLevel(const double* d, const TreeEdge* first, const TreeEdge* last, SingleLinkageMerges& clusters)
+{
+    std::vector<std::int32_t> roots;
+    for (const TreeEdge* e = first; e != last; ++e) {
+        roots.push_back(clusters.root(e->u));
+        roots.push_back(clusters.root(e->v));
+    }
+    std::sort(roots.begin(), roots.end(), [&clusters](std::int32_t x, std::int32_t y) {
+        return clusters.representative(x) < clusters.representative(y);
+    });
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    const std::int64_t count = static_cast<std::int64_t>(roots.size());
+    auto indexOf = [&](std::int32_t root) {
+        const std::int32_t rep = clusters.representative(root);
+        return std::lower_bound(
+                   roots.begin(), roots.end(), rep,
+                   [&clusters](std::int32_t x, std::int32_t r) { return clusters.representative(x) < r; }) -
+               roots.begin();
+    };
+    // The level's parts, by a small union-find over the cluster numbers.
+    std::vector<std::int64_t> part(count);
+    for (std::int64_t i = 0; i < count; ++i)
+        part[i] = i;
+    auto partOf = [&part](std::int64_t i) {
+        while (part[i] != i)
+            i = part[i] = part[part[i]];
+        return i;
+    };
+    for (const TreeEdge* e = first; e != last; ++e)
+        part[partOf(indexOf(clusters.root(e->u)))] = partOf(indexOf(clusters.root(e->v)));
+    // Cluster numbers grouped by part, increasing within each.
+    std::vector<std::pair<std::int64_t, std::int64_t>> byPart(count);
+    for (std::int64_t i = 0; i < count; ++i)
+        byPart[i] = {partOf(i), i};
+    std::sort(byPart.begin(), byPart.end());
+    ClusterGraph graph(count);
+    const double h = first->value;
+    for (std::int64_t start = 0; start < count;) {
+        std::int64_t end = start + 1;
+        while (end < count && byPart[end].first == byPart[start].first)
+            ++end;
+        for (std::int64_t x = start; x < end; ++x)
+            for (std::int64_t y = x + 1; y < end; ++y) {
+                const std::int64_t i = byPart[x].second;
+                const std::int64_t j = byPart[y].second;
+                if (clusters.joinedAt(d, roots[i], roots[j], h))
+                    graph.link(i, j);
+            }
+        start = end;
+    }
+    for (std::int64_t k = count - 1; k >= 0;) {
+        const std::int64_t l = graph.highestNeighbour(k);
+        if (l <= k) {
+            --k;
+            continue;
+        }
+        clusters.join(roots[k], roots[l], h);
+        graph.contract(k, l);
+    }
+}
+
+} // namespace
+
+bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
+                                   const double* dissimilarities, std::int64_t n)
+{
+    std::vector<TreeEdge> edges;
+    if (!spanningTree(dissimilarities, n, edges))
+        return false;
+    std::sort(edges.begin(), edges.end(),
+              [](const TreeEdge& x, const TreeEdge& y) { return x.value < y.value; });
+    SingleLinkageMerges clusters(merge, n);
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t end = i + 1;
+        while (end < edges.size() && edges[end].value == edges[i].value)
+            ++end;
+        if (end == i + 1)
+            clusters.join(clusters.root(edges[i].u), clusters.root(edges[i].v), edges[i].value);
+        else
+            mergeLevel(dissimilarities, edges.data() + i, edges.data() + end, clusters);
+        i = end;
+    }
+    clusters.blocks().write(order, banner);
+    return true;
 }
 
 namespace {
@@ -433,8 +828,8 @@ inline void addTwoRows(double* __restrict acc, const double* __restrict r1, cons
 // no result).
 class SplitBlock {
 public:
-    SplitBlock(const double* work, std::int64_t n, std::int64_t matrixLimit)
-        : work_(work), id_(n + 1, 0), matrixLimit_(matrixLimit)
+    SplitBlock(const double* work, std::int64_t n, std::int64_t matrixLimit, std::int64_t termsPerThread)
+        : work_(work), id_(n + 1, 0), matrixLimit_(matrixLimit), termsPerThread_(termsPerThread)
     {
     }
 
@@ -500,13 +895,28 @@ public:
     // against column c, for the first columns columns, in that order.
     void sumRows(double* acc, const std::int32_t* objects, std::int64_t count, std::int64_t columns)
     {
-        for (std::int64_t c = 0; c < columns; ++c)
-            acc[c] = 0.0;
-        std::int64_t m = 0;
-        for (; m + 1 < count; m += 2)
-            addTwoRows(acc, row(objects[m], columns, 0), row(objects[m + 1], columns, 1), columns);
-        if (m < count)
-            addRow(acc, row(objects[m], columns, 0), columns);
+        sumRowsOver(acc, objects, count, 0, columns);
+    }
+
+    // The sums of the main group's rows and of the splinter group's rows
+    // against the first columns columns. With the block kept as a matrix and
+    // enough terms, the columns are split over threads: each column's sum is
+    // still taken by one thread, row after row.
+    void sumGroups(double* mainAcc, const std::int32_t* mainObjects, std::int64_t mainCount,
+                   double* splinterAcc, const std::int32_t* splinterObjects, std::int64_t splinterCount,
+                   std::int64_t columns, parallel::Team* team)
+    {
+        const std::int64_t terms = (mainCount + splinterCount) * columns;
+        if (team == nullptr || !stored_ || terms < 2 * termsPerThread_) {
+            sumRowsOver(mainAcc, mainObjects, mainCount, 0, columns);
+            sumRowsOver(splinterAcc, splinterObjects, splinterCount, 0, columns);
+            return;
+        }
+        const int blocks = parallel::blockCount(terms, termsPerThread_, team->size());
+        team->forBlocks(0, columns, blocks, [&](int, std::int64_t first, std::int64_t last) {
+            sumRowsOver(mainAcc, mainObjects, mainCount, first, last);
+            sumRowsOver(splinterAcc, splinterObjects, splinterCount, first, last);
+        });
     }
 
     // The object left the main group, whose columns were 0..columns-1: its
@@ -530,14 +940,32 @@ public:
     }
 
 private:
-    const double* row(std::int32_t object, std::int64_t columns, int slot)
+    // acc[c] for c in [first, last): the sums of sumRows over those columns.
+    // Only the matrix path runs on several threads at once; the gathered
+    // rows share one buffer.
+    void sumRowsOver(double* acc, const std::int32_t* objects, std::int64_t count, std::int64_t first,
+                     std::int64_t last)
+    {
+        const std::int64_t width = last - first;
+        for (std::int64_t c = first; c < last; ++c)
+            acc[c] = 0.0;
+        std::int64_t m = 0;
+        for (; m + 1 < count; m += 2)
+            addTwoRows(acc + first, row(objects[m], first, last, 0), row(objects[m + 1], first, last, 1),
+                       width);
+        if (m < count)
+            addRow(acc + first, row(objects[m], first, last, 0), width);
+    }
+
+    // Values of object against the columns [first, last).
+    const double* row(std::int32_t object, std::int64_t first, std::int64_t last, int slot)
     {
         const std::int64_t r = id_[object];
         if (stored_)
-            return matrix_.data() + r * size_;
+            return matrix_.data() + r * size_ + first;
         double* buffer = buffer_.data() + slot * size_;
-        for (std::int64_t c = 0; c < columns; ++c)
-            buffer[c] = dissimilarity(object, member_[atColumn_[c]]);
+        for (std::int64_t c = first; c < last; ++c)
+            buffer[c - first] = dissimilarity(object, member_[atColumn_[c]]);
         return buffer;
     }
 
@@ -549,6 +977,7 @@ private:
     std::vector<double> matrix_;
     std::vector<double> buffer_;
     std::int64_t matrixLimit_;
+    std::int64_t termsPerThread_;
     std::int64_t size_ = 0;
     bool stored_ = true;
 };
@@ -558,10 +987,14 @@ private:
 class DivisiveRun {
 public:
     DivisiveRun(std::int32_t* order, double* banner, std::int32_t* merge, const double* work, std::int64_t n,
-                std::int64_t blockMatrixLimit)
+                const DivisiveTuning& tuning)
         : order_(order), banner_(banner), merge_(merge), work_(work), n_(n), clusterSize_(n + 1, 0),
-          block_(work, n, blockMatrixLimit), sumMain_(n), sumSplinter_(n)
+          block_(work, n, tuning.blockMatrixLimit, tuning.termsPerThread), sumMain_(n), sumSplinter_(n)
     {
+        // Threads only where the first pass is large enough to split.
+        const int threads = tuning.threads > 0 ? tuning.threads : parallel::threadCount();
+        if (threads > 1 && n * n >= 2 * tuning.termsPerThread)
+            team_ = std::make_unique<parallel::Team>(threads);
     }
 
     void run()
@@ -670,8 +1103,8 @@ private:
         for (;;) {
             splinterCount = splinterCount + 1.0;
             const std::int64_t columns = mainEnd - blockStart + 1;
-            block_.sumRows(sumMain_.data(), &ord(blockStart), columns, columns);
-            block_.sumRows(sumSplinter_.data(), &ord(mainEnd + 1), blockEnd - mainEnd, columns);
+            block_.sumGroups(sumMain_.data(), &ord(blockStart), columns, sumSplinter_.data(),
+                             &ord(mainEnd + 1), blockEnd - mainEnd, columns, team_.get());
             double bestDiff = -1.0;
             std::int64_t leaving = 0;
             for (std::int64_t l = blockStart; l <= mainEnd; ++l) {
@@ -776,6 +1209,7 @@ private:
     std::int32_t* merge_;
     const double* work_;
     std::int64_t n_;
+    std::unique_ptr<parallel::Team> team_; // none: one thread
     // clusterSize_[p]: size of the block starting at position p, 0 inside a
     // block; -1 in the merge phase once p's split became a merge step.
     std::vector<std::int64_t> clusterSize_;
@@ -788,21 +1222,75 @@ private:
 } // namespace
 
 void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n, std::int64_t blockMatrixLimit)
+                      std::int64_t n, const DivisiveTuning& tuning)
 {
-    DivisiveRun(order, banner, merge, work, n, blockMatrixLimit).run();
+    DivisiveRun(order, banner, merge, work, n, tuning).run();
 }
+
+namespace {
+
+// Scratch for the working copy when the caller does not take it: left
+// unfilled (the copy fills it), and on Linux asked for huge pages, which
+// halve the cost of first touching a large block.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(std::int64_t count)
+    {
+        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(double);
+#if defined(__linux__)
+        if (bytes >= kHugePage) {
+            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            data_ = static_cast<double*>(std::aligned_alloc(kHugePage, rounded));
+            if (data_ == nullptr)
+                throw std::bad_alloc();
+            madvise(data_, rounded, MADV_HUGEPAGE); // a hint: the block works without it
+            return;
+        }
+#endif
+        data_ = static_cast<double*>(std::malloc(bytes == 0 ? 1 : bytes));
+        if (data_ == nullptr)
+            throw std::bad_alloc();
+    }
+    ~ScratchCopy()
+    {
+        std::free(data_);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    double* data() const
+    {
+        return data_;
+    }
+
+private:
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    double* data_ = nullptr;
+};
+
+} // namespace
 
 void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
                     std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
     const std::int64_t slots = packedSlotCount(n);
-    double* const work = outputs.workDissimilarities;
-    std::memcpy(work, dissimilarities, static_cast<std::size_t>(slots) * sizeof(double));
-    if (hierarchyMode == kAgglomerativeMode)
-        agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work, n, linkageMethod);
-    else
-        divisiveAnalysis(outputs.order, outputs.banner, outputs.merge, work, n);
+    const std::size_t bytes = static_cast<std::size_t>(slots) * sizeof(double);
+    if (hierarchyMode != kAgglomerativeMode) {
+        // The divisive branch only reads the values.
+        if (outputs.workDissimilarities != nullptr)
+            std::memcpy(outputs.workDissimilarities, dissimilarities, bytes);
+        divisiveAnalysis(outputs.order, outputs.banner, outputs.merge, dissimilarities, n);
+    } else if (outputs.workDissimilarities != nullptr) {
+        std::memcpy(outputs.workDissimilarities, dissimilarities, bytes);
+        agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, outputs.workDissimilarities, n,
+                             linkageMethod);
+    } else if (linkageMethod != kSingleLinkage ||
+               !singleLinkageFromSpanningTree(outputs.order, outputs.banner, outputs.merge, dissimilarities,
+                                              n)) {
+        ScratchCopy work(slots);
+        std::memcpy(work.data(), dissimilarities, bytes);
+        agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work.data(), n, linkageMethod);
+    }
     *outputs.coefficient = bannerCoefficient(n, outputs.banner);
 }
 

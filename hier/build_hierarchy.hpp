@@ -25,17 +25,23 @@ constexpr std::int32_t kAgglomerativeMode = 1;
 // Where buildHierarchy writes its results, each of the size given and
 // zero-filled on entry.
 struct HierarchyOutputs {
-    std::int32_t* order;         // n object numbers
-    double* banner;              // n heights
-    double* coefficient;         // 1 value
-    std::int32_t* merge;         // 2n - 2 labels, two a merge step
-    double* workDissimilarities; // 1 + n(n-1)/2 values: the working copy after the run
+    std::int32_t* order; // n object numbers
+    double* banner;      // n heights
+    double* coefficient; // 1 value
+    std::int32_t* merge; // 2n - 2 labels, two a merge step
+    // 1 + n(n-1)/2 values: the working copy after the run; nullptr when the
+    // caller does not want it, and the routine then works in scratch of its
+    // own (or, where a branch only reads the values, on the input itself).
+    double* workDissimilarities;
 };
 
 // Copies slots 1..1 + n(n-1)/2 of dissimilarities into workDissimilarities,
 // runs agglomerativeNesting when hierarchyMode is kAgglomerativeMode and
 // divisiveAnalysis otherwise, then stores bannerCoefficient(n, banner) in
-// *coefficient.
+// *coefficient. Without a working copy to return, single linkage is built
+// from a minimum spanning tree when no value is NaN or -0 (the same merge
+// list, order and banner bit for bit; otherwise the step-by-step search
+// runs).
 //
 // Preconditions: n >= 2; dissimilarities holds at least 1 + n(n-1)/2 values.
 // Any double values are accepted (negative, infinite, NaN): the result is
@@ -49,20 +55,36 @@ void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const doubl
 
 // Bottom-up merging of the closest pair of clusters, n - 1 times. Reads and
 // updates work (packed, 1 + n(n-1)/2 slots); writes order, banner[2..n] and
-// merge. banner[1] is left as it is.
+// merge. banner[1] is left as it is. threads (0: parallel::threadCount())
+// changes only the speed.
 void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
-                          std::int64_t n, std::int32_t linkageMethod);
+                          std::int64_t n, std::int32_t linkageMethod, int threads = 0);
 
-// Blocks of up to this many objects keep their dissimilarities as a square
-// matrix while they are split (512 MiB at the limit); larger blocks gather
-// each row of values when a sum needs it.
-constexpr std::int64_t kBlockMatrixLimit = 8192;
+// Single linkage without a working copy: a minimum spanning tree of the
+// pairs, its edges taken level by level (one value at a time, from the
+// lowest), and within a level the merges the step-by-step search makes
+// (the last pair in scan order first). Returns false, having written
+// nothing, when a value is NaN or -0: the step-by-step search must run.
+bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
+                                   const double* dissimilarities, std::int64_t n);
+
+// How a divisive run is carried out; none of it changes a result.
+struct DivisiveTuning {
+    // Blocks of up to this many objects keep their dissimilarities as a
+    // square matrix while they are split (512 MiB at the default); larger
+    // blocks gather each row of values when a sum needs it.
+    std::int64_t blockMatrixLimit = 8192;
+    // Threads for the sums of a growth pass; 0: parallel::threadCount().
+    int threads = 0;
+    // A pass is split over threads when it adds at least twice this many
+    // terms, each thread taking at least this many.
+    std::int64_t termsPerThread = std::int64_t{1} << 18;
+};
 
 // Top-down splitting by splinter groups, then the n - 1 merge steps read
 // from the banner. Reads work only; writes order, banner and merge.
-// blockMatrixLimit changes only the speed and the scratch size.
 void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n, std::int64_t blockMatrixLimit = kBlockMatrixLimit);
+                      std::int64_t n, const DivisiveTuning& tuning = {});
 
 // Label of the cluster holding object at merge step step (1-based): the
 // latest earlier step whose row names the object's current label, or

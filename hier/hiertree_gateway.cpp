@@ -50,7 +50,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* banner = outputs.createDouble(1, 1, n);
     double* coefficient = outputs.createDouble(2, 1, 1);
     std::int32_t* merge = outputs.createInt32Row(3, mergeLength);
-    double* work = outputs.createDouble(4, 1, rows);
+    // The working copy is made only when it is asked for; otherwise the
+    // routine works in scratch of its own, which the host need not create,
+    // fill and free.
+    double* work = nlhs >= 5 ? outputs.createDouble(4, 1, rows) : nullptr;
     const double* input = mxGetPr(dissimilarities);
     gateway::runRoutine(outputs, nlhs, plhs, messages::kHierOutOfMemory, [&] {
         hier::buildHierarchy({order, banner, coefficient, merge, work}, n, input, linkageMethod,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -58,6 +59,18 @@ void expectSame(std::int64_t n, const std::vector<double>& slots, std::int32_t m
     EXPECT_TRUE(sameBitsOrBothNaN(fast.coefficient, slow.coefficient))
         << fast.coefficient << " vs " << slow.coefficient;
     EXPECT_TRUE(sameBitsOrBothNaN(fast.work, slow.work));
+
+    // Without the working copy asked for: scratch of the routine's own, the
+    // input itself for the divisive branch, a spanning tree for single
+    // linkage.
+    Result bare = emptyResult(n, 0);
+    hier::buildHierarchy(
+        {bare.order.data(), bare.banner.data(), &bare.coefficient, bare.merge.data(), nullptr}, n,
+        slots.data(), method, mode);
+    EXPECT_EQ(bare.merge, slow.merge) << "without the working copy";
+    EXPECT_EQ(bare.order, slow.order) << "without the working copy";
+    EXPECT_TRUE(sameBitsOrBothNaN(bare.banner, slow.banner)) << "without the working copy";
+    EXPECT_TRUE(sameBitsOrBothNaN(bare.coefficient, slow.coefficient)) << "without the working copy";
 }
 
 // Kinds of random dissimilarities: few distinct values (many ties), zeros
@@ -196,8 +209,10 @@ TEST(HiertreeDifferential, DivisiveWithRowsGathered)
         const std::int64_t limit = trial % 2 == 0 ? 0 : 4;
         SCOPED_TRACE(testing::Message() << "n " << n << " limit " << limit << " trial " << trial);
         Result fast = emptyResult(n, 0);
+        hier::DivisiveTuning tuning;
+        tuning.blockMatrixLimit = limit;
         hier::divisiveAnalysis(fast.order.data(), fast.banner.data(), fast.merge.data(), slots.data(), n,
-                               limit);
+                               tuning);
         Result slow = emptyResult(n, 0);
         literal::divisiveAnalysis(slow.order.data(), slow.banner.data(), slow.merge.data(), slots.data(), n);
         EXPECT_EQ(fast.merge, slow.merge);
@@ -206,6 +221,104 @@ TEST(HiertreeDifferential, DivisiveWithRowsGathered)
         if (HasFailure())
             return;
     }
+}
+
+// Single linkage from the spanning tree meets levels of many equal values,
+// several parts at one level, and infinite values; -0 and NaN send it back
+// to the step-by-step search.
+TEST(HiertreeDifferential, SingleLinkageLevels)
+{
+    std::mt19937_64 rng(31);
+    for (int trial = 0; trial < 600; ++trial) {
+        const std::int64_t n = 2 + static_cast<std::int64_t>(rng() % 60);
+        std::vector<double> slots(packedSlotCount(n), 0.0);
+        const std::uint64_t distinct = 1 + rng() % 4;
+        for (std::size_t s = 1; s < slots.size(); ++s) {
+            const std::uint64_t pick = rng() % (distinct + 2);
+            slots[s] = pick == distinct ? kInf : pick == distinct + 1 ? -kInf : static_cast<double>(pick);
+        }
+        if (trial % 10 == 3)
+            slots[1 + rng() % (slots.size() - 1)] = -0.0;
+        if (trial % 10 == 7)
+            slots[1 + rng() % (slots.size() - 1)] = kNaN;
+        expectSame(n, slots, hier::kSingleLinkage, 1);
+        // The tree is refused exactly when -0 or NaN is among the values.
+        Result tree = emptyResult(n, 0);
+        const bool built = hier::singleLinkageFromSpanningTree(tree.order.data(), tree.banner.data(),
+                                                               tree.merge.data(), slots.data(), n);
+        EXPECT_EQ(built, trial % 10 != 3 && trial % 10 != 7);
+        if (HasFailure())
+            return;
+    }
+}
+
+struct Threaded {
+    std::vector<std::int32_t> order, merge;
+    std::vector<double> banner, work;
+};
+
+// The thread count changes no bit: the divisive sums split by columns (a
+// small share a thread, so that every pass of a block of some size is
+// split), the first row minima of the agglomerative search by rows, on
+// inputs full of ties.
+TEST(HiertreeDifferential, EveryThreadCountGivesTheSameBits)
+{
+    std::mt19937_64 rng(8);
+    const std::int64_t n = 2100;
+    const std::vector<double> ties = randomSlots(rng, n, Kind::Ties);
+    const std::vector<double> grid = gridPoints(rng, 300);
+    auto divisive = [&](int threads) {
+        Threaded t{
+            std::vector<std::int32_t>(300), std::vector<std::int32_t>(598), std::vector<double>(300), {}};
+        hier::DivisiveTuning tuning;
+        tuning.threads = threads;
+        tuning.termsPerThread = 256;
+        hier::divisiveAnalysis(t.order.data(), t.banner.data(), t.merge.data(), grid.data(), 300, tuning);
+        return t;
+    };
+    auto agglomerative = [&](int threads) {
+        Threaded t{std::vector<std::int32_t>(n), std::vector<std::int32_t>(2 * n - 2), std::vector<double>(n),
+                   ties};
+        hier::agglomerativeNesting(t.order.data(), t.banner.data(), t.merge.data(), t.work.data(), n,
+                                   hier::kAverageLinkage, threads);
+        return t;
+    };
+    const Threaded oneDivisive = divisive(1);
+    const Threaded oneAgglomerative = agglomerative(1);
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << "threads " << threads);
+        const Threaded split = divisive(threads);
+        EXPECT_EQ(split.order, oneDivisive.order);
+        EXPECT_EQ(split.merge, oneDivisive.merge);
+        EXPECT_TRUE(testsupport::sameBits(split.banner, oneDivisive.banner));
+        const Threaded merged = agglomerative(threads);
+        EXPECT_EQ(merged.order, oneAgglomerative.order);
+        EXPECT_EQ(merged.merge, oneAgglomerative.merge);
+        EXPECT_TRUE(testsupport::sameBits(merged.banner, oneAgglomerative.banner));
+        EXPECT_TRUE(testsupport::sameBits(merged.work, oneAgglomerative.work));
+    }
+}
+
+// The default thread count comes from MEXCLUSTER_THREADS.
+TEST(HiertreeDifferential, ThreadCountFromTheEnvironment)
+{
+    std::mt19937_64 rng(9);
+    const std::int64_t n = 800;
+    const std::vector<double> slots = randomSlots(rng, n, Kind::TiesAndZeros);
+    auto run = [&](const char* threads) {
+        setenv("MEXCLUSTER_THREADS", threads, 1);
+        Result r = emptyResult(n, 0);
+        hier::buildHierarchy({r.order.data(), r.banner.data(), &r.coefficient, r.merge.data(), nullptr}, n,
+                             slots.data(), hier::kAverageLinkage, 2);
+        unsetenv("MEXCLUSTER_THREADS");
+        return r;
+    };
+    const Result one = run("1");
+    const Result eight = run("8");
+    EXPECT_EQ(eight.order, one.order);
+    EXPECT_EQ(eight.merge, one.merge);
+    EXPECT_TRUE(testsupport::sameBits(eight.banner, one.banner));
+    EXPECT_TRUE(testsupport::sameBits(eight.coefficient, one.coefficient));
 }
 
 } // namespace

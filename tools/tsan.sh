@@ -15,6 +15,7 @@ suites=(
   "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*"
   "robscale_tests:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*"
   "robskew_tests:RobskewDifferential.EveryThreadCount*:RobskewDifferential.ColumnsOverThreads*:RobskewGateway.ThreadCount*"
+  "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
 )
 
 "$root/tools/install_deps.sh" test
