@@ -23,7 +23,7 @@
 #if MEXCLUSTER_HINTS
 #define MEXCLUSTER_PREFETCH_READ(address) __builtin_prefetch((address), 0)
 #else
-#define MEXCLUSTER_PREFETCH_READ(address) ((void)0)
+#define MEXCLUSTER_PREFETCH_READ(address) ((void)sizeof(address)) // names used, nothing evaluated
 #endif
 
 // Unroll the loop that follows N times (GCC; clang reads its own pragma).

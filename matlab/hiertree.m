@@ -108,6 +108,19 @@
 %     into a square matrix (at most 8192 x 8192 doubles, 512 MiB) and,
 %     for larger blocks or when that memory cannot be had, reads the
 %     dissimilarities where they lie instead, with the same results.
+%   - WORK is made only when it is asked for (five outputs). Otherwise the
+%     agglomerative branch updates a copy of its own, which the host does
+%     not have to create, fill and free; single linkage without NaN or -0
+%     values needs none (it reads D once for a minimum spanning tree and
+%     makes the same merges, order and banner), nor does the divisive
+%     branch, which only reads D.
+%   - Threads: the divisive branch adds up the sums of large blocks on
+%     several threads, and the agglomerative search takes its first closest
+%     pairs on several; every sum is still taken in the same order by one
+%     thread, so results are the same for every thread count. The count is
+%     the number of cores the session may use, or the environment variable
+%     MEXCLUSTER_THREADS when set to a positive integer (1: no threads), as
+%     read at each call, e.g. setenv('MEXCLUSTER_THREADS', '4').
 %   - All arithmetic is in double precision in the order the methods
 %     define, so results are the same in every host.
 %
