@@ -22,7 +22,6 @@ MODULE_DIR="$build/octave" "$root/tools/figures.sh" "$build/figures"
 
 echo "== sanitizer build"
 BUILD_DIR="$root/build-asan" "$root/tools/sanitize.sh"
-BUILD_DIR="$root/build-tsan" "$root/tools/tsan.sh" # the threaded routines under ThreadSanitizer
 
 echo "== threaded routines under ThreadSanitizer"
 BUILD_DIR="$root/build-tsan" "$root/tools/tsan.sh"
