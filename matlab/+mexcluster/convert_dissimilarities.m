@@ -52,7 +52,7 @@ from = lower(from);
 to = lower(to);
 if ~(isnumeric(d) || islogical(d)) || ~isreal(d) || ndims(d) ~= 2
   error(['mexcluster:' fname ':badDissimilarities'], ...
-        '%s: dissimilarities must be a real numeric array; got a %s %s.', fname, mat2str(size(d)), class(d));
+        '%s: dissimilarities must be a real numeric array; got %s.', fname, mexcluster.internal.describe(d));
 end
 d = double(full(d));
 

@@ -23,8 +23,9 @@ function d = mixed_dissimilarities(X, types)
 %   Reference: J. C. Gower (1971), A general coefficient of similarity and
 %   some of its properties, Biometrics 27(4), 857-871.
 %
-%   Errors (identifier mexcluster:mixed_dissimilarities:REASON, and those
-%   of mexcluster.prepare_mixed_variables)
+%   Errors (identifier mexcluster:mixed_dissimilarities:REASON): those of
+%   mexcluster.prepare_mixed_variables (badData, notFinite, badTypes,
+%   notBinary), and
 %     noCommonVariable  some pair of objects has no usable variable, so its
 %                       dissimilarity is undefined; the message names the
 %                       first such pair.
@@ -39,7 +40,7 @@ function d = mixed_dissimilarities(X, types)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-prep = mexcluster.prepare_mixed_variables(X, types);
+prep = mexcluster.internal.mixed_variables('mixed_dissimilarities', X, types);
 [n, p] = size(prep.data);
 packed = mixdiss(n, p, prep.data, prep.missing_code, prep.missing_flag, prep.variable_type, 1);
 d = zeros(1, n * (n - 1) / 2);

@@ -52,8 +52,8 @@ function m = monothetic_clustering(B)
 fname = 'monothetic_clustering';
 if ~(isnumeric(B) || islogical(B)) || ~isreal(B) || ndims(B) ~= 2
   error(['mexcluster:' fname ':badData'], ...
-        '%s: data must be a binary n-by-p matrix (objects in rows; logical, or 0/1 with NaN for missing); got a %s %s.', ...
-        fname, mat2str(size(B)), class(B));
+        '%s: data must be a binary n-by-p matrix (objects in rows; logical, or 0/1 with NaN for missing); got %s.', ...
+        fname, mexcluster.internal.describe(B));
 end
 B = double(full(B));
 if any(B(:) ~= 0 & B(:) ~= 1 & ~isnan(B(:)))

@@ -7,8 +7,8 @@ function X = check_data(caller, X)
 
 if ~(isnumeric(X) || islogical(X)) || ~isreal(X) || ndims(X) ~= 2
   error(['mexcluster:' caller ':badData'], ...
-        '%s: data must be a real numeric n-by-p matrix (objects in rows); got a %s %s.', ...
-        caller, mat2str(size(X)), class(X));
+        '%s: data must be a real numeric n-by-p matrix (objects in rows); got %s.', ...
+        caller, mexcluster.internal.describe(X));
 end
 X = double(full(X));
 if ~all(isfinite(X(:)))

@@ -12,6 +12,10 @@ elseif (isnumeric(value) || islogical(value)) && isreal(value) && ndims(value) =
   text = mat2str(double(value), 6);
 else
   dims = sprintf('%dx', size(value));
-  text = sprintf('a %s %s', dims(1:end - 1), class(value));
+  kind = class(value);
+  if isnumeric(value) && ~isreal(value)
+    kind = ['complex ' kind];
+  end
+  text = sprintf('a %s %s', dims(1:end - 1), kind);
 end
 end

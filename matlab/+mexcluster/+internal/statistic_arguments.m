@@ -13,7 +13,7 @@ function [Y, dim, omit, options] = statistic_arguments(caller, x, args, defaults
 
 if ~(isnumeric(x) || islogical(x)) || ~isreal(x) || ndims(x) ~= 2
   error(['mexcluster:' caller ':badData'], ...
-        '%s: X must be a real numeric vector or matrix; got a %s %s.', caller, mat2str(size(x)), class(x));
+        '%s: X must be a real numeric vector or matrix; got %s.', caller, mexcluster.internal.describe(x));
 end
 x = double(full(x));
 if size(x, 1) == 1 && size(x, 2) ~= 1

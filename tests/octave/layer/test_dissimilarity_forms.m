@@ -126,6 +126,8 @@ expect_error([id 'badTypes'], @() mexcluster.prepare_mixed_variables([1 2], 3));
 expect_error([id 'notBinary'], @() mexcluster.prepare_mixed_variables([0; 2], 'symmetric'));
 expect_error([id 'notFinite'], @() mexcluster.prepare_mixed_variables([0; Inf], 'numeric'));
 expect_error([id 'badData'], @() mexcluster.prepare_mixed_variables('ab', 'nominal'));
+expect_error('mexcluster:mixed_dissimilarities:badTypes', @() mexcluster.mixed_dissimilarities([1 2], {'numeric'}));
+expect_error('mexcluster:mixed_dissimilarities:notBinary', @() mexcluster.mixed_dissimilarities([0; 2], 'asymmetric'));
 expect_error('mexcluster:mixed_dissimilarities:noCommonVariable', ...
              @() mexcluster.mixed_dissimilarities([NaN 1; 2 NaN; 3 4], 'numeric'));
 expect_error('mexcluster:mixed_dissimilarities:noCommonVariable', ...
