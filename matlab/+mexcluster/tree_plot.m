@@ -30,9 +30,11 @@ function h = tree_plot(varargin)
 %     axes     the axes drawn into.
 %     links    line objects of the links, one per colour: links(1) holds
 %              the links above the cut (all links when no clusters are
-%              given), links(1 + j) those inside cluster j; every link is
-%              three segments (up from the left cluster, across at the
-%              merge height, down to the right cluster) between NaN gaps.
+%              given), then one for each cluster with links inside it (a
+%              cluster of one object has none); every link is three
+%              segments (up from the left cluster, across at the merge
+%              height, down to the right cluster) between NaN gaps.
+%     link_clusters  the cluster of each element of links (0 for links(1)).
 %     leaves   one line object of leaf markers per cluster (empty without
 %              clusters).
 %     cut      the dashed line of the cut (empty when there is none).
@@ -101,6 +103,7 @@ if ~isempty(clustering)
 end
 [colours, markers] = mexcluster.palette(k);
 links = [];
+link_clusters = [];
 for g = 0:k
   rows = find(group == g);
   if g > 0 && isempty(rows)
@@ -113,6 +116,7 @@ for g = 0:k
     colour = colours(g, :);
   end
   links(end + 1) = plot(ax, xs(:), ys(:), '-', 'Color', colour, 'LineWidth', 1); %#ok<AGROW>
+  link_clusters(end + 1) = g; %#ok<AGROW>
 end
 
 leaves = [];
@@ -158,7 +162,8 @@ if n <= opts.MaxLabels
   fit_leaf_labels(ax, labels, n, opts.Size, ~isempty(names));
 end
 mexcluster.internal.end_plot(ax, held, opts);
-h = struct('axes', ax, 'links', links, 'leaves', leaves, 'cut', cut, 'legend', legend_handle);
+h = struct('axes', ax, 'links', links, 'link_clusters', link_clusters, 'leaves', leaves, 'cut', cut, ...
+           'legend', legend_handle);
 end
 
 function fit_leaf_labels(ax, labels, n, size_inches, legend_beside)

@@ -29,13 +29,19 @@ assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), 'Merge height'));
 clf(fig);
 h = mexcluster.tree_plot(t, 'Clusters', [1; 1; 2; 1; 2], 'Labels', {'a', 'b', 'c', 'd', 'e'});
 [colours, markers] = mexcluster.palette(2);
-assert(numel(h.links) == 3 && numel(h.leaves) == 2);
+assert(numel(h.links) == 3 && numel(h.leaves) == 2 && isequal(h.link_clusters, [0 1 2]));
 assert(isequal(get(h.links(1), 'Color'), [0 0 0]) && size(link_segments(h.links(1)), 1) == 3);
 assert(isequal(get(h.links(2), 'Color'), colours(1, :)) && size(link_segments(h.links(2)), 1) == 6);
 assert(isequal(get(h.links(3), 'Color'), colours(2, :)) && size(link_segments(h.links(3)), 1) == 3);
 assert(isequal(get(h.leaves(2), 'XData'), [4 5]) && strcmp(get(h.leaves(2), 'Marker'), markers{2}));
 assert(isequal(texts(get(h.legend, 'String')), {'cluster 1 (3)'; 'cluster 2 (2)'}));
 assert(isequal(texts(get(h.axes, 'XTickLabel')), {'a'; 'b'; 'd'; 'c'; 'e'}));
+
+% A cluster of one object has no links of its own.
+clf(fig);
+h = mexcluster.tree_plot(t, 'Clusters', [1; 1; 2; 1; 3]);
+assert(isequal(h.link_clusters, [0 1]) && numel(h.leaves) == 3);
+assert(size(link_segments(h.links(1)), 1) == 6);
 
 % A shuffled order that does not keep the clusters together crosses, so
 % the crossing count below can fail.
