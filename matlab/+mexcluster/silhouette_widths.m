@@ -14,7 +14,11 @@ function s = silhouette_widths(varargin)
 %   1 - a/b when a < b, b/a - 1 when a > b, 0 when a = b; 1 when a = 0 < b,
 %   -1 when b = 0 < a; 0 for a cluster of one object. This is the rule and
 %   the arithmetic of the medoidpart module, so for a partition around
-%   medoids the widths agree bit for bit with medoid_clustering's.
+%   medoids the widths agree bit for bit with medoid_clustering's. (The
+%   silhouette function of Octave's statistics package gives the same
+%   widths, to rounding, when called with 'Euclidean' (its default is the
+%   squared Euclidean distance), except that it gives the object of a
+%   one-object cluster the width 1.)
 %
 %   Inputs
 %     CLUSTERING  n-by-1 (or 1-by-n) finite numeric labels; any values,

@@ -25,6 +25,7 @@ for f = 1:numel(forms)
   assert(isequal(forms{f}, r), 'every input form gives the same bits');
 end
 warning('off', 'Octave:shadowed-function');
+warning('off', 'Octave:gnuplot-graphics');
 pkg load statistics
 rp = mexcluster.medoid_clustering('Dissimilarities', pdist(X), 3);
 assert(isequal(rp.medoids, [8; 79; 113]));
@@ -57,6 +58,17 @@ t = mexcluster.silhouette_widths('Dissimilarities', D, relabel(r.clustering)');
 assert(isequal(t.silhouette, r.silhouette) && isequal(t.cluster_labels, [-2; 7; 30]));
 assert(isequal(t.neighbor, relabel(r.neighbor)));
 assert(isequal(t.cluster_average_silhouette, r.cluster_average_silhouette([2 1 3])));
+% The statistics package's silhouette gives the same widths to rounding
+% (with Euclidean distances; its default is squared Euclidean) for a
+% partition without clusters of one object, which it gives 1, not 0.
+rand('seed', 4);
+Y = rand(40, 3);
+labels = 1 + floor(4 * rand(40, 1));
+figure('visible', 'off');
+theirs = silhouette(Y, labels, 'Euclidean');
+close all;
+s = mexcluster.silhouette_widths(Y, labels);
+assert(max(abs(s.silhouette - theirs)) < 1e-12);
 % Hand cases of the width rule: a one-object cluster has width 0; a member
 % whose own dissimilarities are all 0 has width 1.
 s = mexcluster.silhouette_widths('Dissimilarities', [0 4 4], [1 1 2]);
