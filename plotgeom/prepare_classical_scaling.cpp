@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Classical-scaling preparation: additive constant over all O(n^3) triples,
-// then squaring and centring by rows and by columns in place, O(n^2).
+// Classical-scaling preparation: additive constant over all O(n^3) triples
+// (on several threads for large n), then squaring and centring by rows and
+// by columns in place, O(n^2).
 #include "plotgeom/prepare_classical_scaling.hpp"
 
 #include "common/compiler.hpp"
+#include "common/parallel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +31,15 @@ namespace {
 // has them (the same operations, lane by lane, so the same bits). One
 // function on purpose: GCC does not inline a helper into the wide-vector
 // copy, so the run over k written apart would lose the wider vectors.
-MEXCLUSTER_WIDE_VECTORS double runningMaximum(double largest, std::int64_t n, const double* rows)
+//
+// Scans the triples whose first object i lies in firstI..lastI, continuing
+// the running maximum `largest`.
+MEXCLUSTER_WIDE_VECTORS double runningMaximum(double largest, std::int64_t firstI, std::int64_t lastI,
+                                              std::int64_t n, const double* rows)
 {
     auto upper = [&](std::int64_t i) { return rows + (i - 1) * n; };
     const double lowest = -std::numeric_limits<double>::infinity();
-    for (std::int64_t i = 1; i <= n; ++i) {
+    for (std::int64_t i = firstI; i <= lastI; ++i) {
         const double* rowI = upper(i);
         for (std::int64_t j = i + 1; j < n; ++j) {
             const double* rowJ = upper(j);
@@ -89,9 +95,73 @@ MEXCLUSTER_WIDE_VECTORS double runningMaximum(double largest, std::int64_t n, co
     return largest;
 }
 
+// The first object i of the triples where block b of `blocks` begins:
+// blocks of consecutive i with about the same number of triples each (row i
+// has (n - i)(n - i - 1)/2 of them). Block b covers firstOf(b) ..
+// firstOf(b + 1) - 1.
+std::vector<std::int64_t> tripleBlockStarts(std::int64_t n, int blocks)
+{
+    std::vector<std::int64_t> starts(static_cast<std::size_t>(blocks) + 1, n + 1);
+    auto triples = [&](std::int64_t i) {
+        const double after = static_cast<double>(n - i);
+        return after * (after - 1.0) / 2.0;
+    };
+    double total = 0.0;
+    for (std::int64_t i = 1; i <= n; ++i)
+        total += triples(i);
+    starts[0] = 1;
+    double before = 0.0;
+    int b = 1;
+    for (std::int64_t i = 1; i <= n && b < blocks; ++i) {
+        while (b < blocks && before >= total * b / blocks)
+            starts[static_cast<std::size_t>(b++)] = i;
+        before += triples(i);
+    }
+    return starts;
+}
+
+// The running maximum over every triple, started from `start`, with the
+// first objects i split into `blocks` blocks on threads of their own. Each
+// block keeps its own running maximum from minus infinity, replacing on
+// strictly greater, which yields the first largest excess of its part of
+// the scan; combining the blocks in scan order by the same rule yields the
+// first largest of the whole scan, which is what one thread finds.
+double splitMaximum(double start, std::int64_t n, const double* rows, int blocks)
+{
+    if (blocks <= 1)
+        return runningMaximum(start, 1, n, n, rows);
+    const std::vector<std::int64_t> starts = tripleBlockStarts(n, blocks);
+    std::vector<double> blockMaximum(static_cast<std::size_t>(blocks), 0.0);
+    const double lowest = -std::numeric_limits<double>::infinity();
+    parallel::forBlocks(0, blocks, blocks, [&](int, std::int64_t begin, std::int64_t end) {
+        for (std::int64_t b = begin; b < end; ++b)
+            blockMaximum[static_cast<std::size_t>(b)] =
+                runningMaximum(lowest, starts[static_cast<std::size_t>(b)],
+                               starts[static_cast<std::size_t>(b) + 1] - 1, n, rows);
+    });
+    double largest = start;
+    for (double candidate : blockMaximum)
+        if (candidate > largest)
+            largest = candidate;
+    return largest;
+}
+
+// Triples a thread takes at least: well above the cost of starting it.
+constexpr std::int64_t kMinimumTriplesPerBlock = std::int64_t{1} << 20;
+
+// How many blocks the triple scan of n objects is split into.
+int tripleBlocks(std::int64_t n, std::int32_t constantSwitch)
+{
+    if (constantSwitch != 1 || n < 3)
+        return 1;
+    const std::int64_t triples = n * (n - 1) / 2 * (n - 2) / 3; // n(n-1)(n-2)/6, exact
+    return parallel::blockCount(triples, kMinimumTriplesPerBlock, parallel::threadCount());
+}
+
 // The constant with rows of D above the diagonal taken from rows, a
 // scratch of n*n values laid out like D: its column i receives row i of D.
-double additiveConstantWith(const double* d, std::int64_t n, std::int32_t constantSwitch, double* rows)
+double additiveConstantWith(const double* d, std::int64_t n, std::int32_t constantSwitch, double* rows,
+                            int blocks)
 {
     if (constantSwitch != 1 || n < 2)
         return 0.0;
@@ -109,7 +179,7 @@ double additiveConstantWith(const double* d, std::int64_t n, std::int32_t consta
                 for (std::int64_t i = i0; i <= iEnd && i < k; ++i)
                     rows[(k - 1) + (i - 1) * n] = d[(i - 1) + (k - 1) * n];
         }
-    const double largest = runningMaximum(start, n, rows);
+    const double largest = splitMaximum(start, n, rows, blocks);
     return largest < 0.0 ? 0.0 : largest;
 }
 
@@ -198,18 +268,25 @@ double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSw
     if (constantSwitch != 1 || n < 2)
         return 0.0;
     std::vector<double> rows(static_cast<std::size_t>(n * n));
-    return additiveConstantWith(d, n, constantSwitch, rows.data());
+    return additiveConstantWith(d, n, constantSwitch, rows.data(), tripleBlocks(n, constantSwitch));
+}
+
+void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
+                                     int blocks)
+{
+    if (n < 1)
+        return;
+    blocks = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(blocks, n)));
+    // The output, written only afterwards, holds the rows for the scan.
+    const double c = additiveConstantWith(d, n, constantSwitch, r, blocks);
+    std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
+    squaresAndColumnMeans(r, mean.data(), d, n, c);
+    centre(r, mean.data(), n);
 }
 
 void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch)
 {
-    if (n < 1)
-        return;
-    // The output, written only afterwards, holds the rows for the scan.
-    const double c = additiveConstantWith(d, n, constantSwitch, r);
-    std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
-    squaresAndColumnMeans(r, mean.data(), d, n, c);
-    centre(r, mean.data(), n);
+    prepareClassicalScalingInBlocks(r, d, n, constantSwitch, tripleBlocks(n, constantSwitch));
 }
 
 } // namespace plotgeom

@@ -19,7 +19,17 @@ namespace plotgeom {
 //
 // Example: points 0, 1, 2 on a line (d rows (0 1 2), (1 0 1), (2 1 0)),
 // switch 0: rows (1 0 -1), (0 0 0), (-1 0 1) up to rounding.
+//
+// The triple scan of the constant runs on as many threads as
+// parallel::threadCount() allows for n (small n stays on one thread); the
+// results do not depend on the split.
 void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch);
+
+// As prepareClassicalScaling, with the triple scan split into exactly
+// `blocks` blocks of first objects (at most n; 1 or less runs on the
+// calling thread alone), whatever n: for tests of the thread independence.
+void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
+                                     int blocks);
 
 // The additive constant alone (0 unless constantSwitch == 1).
 double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch);

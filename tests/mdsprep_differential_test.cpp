@@ -5,29 +5,25 @@
 // both switches, sizes from 1 to a few hundred.
 #include "plotgeom/prepare_classical_scaling.hpp"
 #include "reference/mdsprep_literal.hpp"
+#include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-// Equal bits, or both NaN: which NaN an operation on two NaNs returns
-// depends on the operand order the compiler picks, not on the method.
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
-}
-
-// First element (0-based) where the two differ, or -1.
+// First element (0-based) where the two differ, or -1. Equal bits, or both
+// NaN: which NaN an operation on two NaNs returns depends on the operand
+// order the compiler picks, not on the method.
 std::int64_t firstDifference(const std::vector<double>& a, const std::vector<double>& b)
 {
     for (std::size_t e = 0; e < a.size(); ++e)
-        if (!sameBits(a[e], b[e]))
+        if (!testsupport::sameBitsOrBothNaN(a[e], b[e]))
             return static_cast<std::int64_t>(e);
     return -1;
 }
@@ -35,8 +31,8 @@ std::int64_t firstDifference(const std::vector<double>& a, const std::vector<dou
 void expectSame(const std::vector<double>& d, std::int64_t n, const char* what)
 {
     for (std::int32_t constantSwitch : {0, 1}) {
-        EXPECT_TRUE(sameBits(plotgeom::additiveConstant(d.data(), n, constantSwitch),
-                             literal::additiveConstant(d.data(), n, constantSwitch)))
+        EXPECT_TRUE(testsupport::sameBitsOrBothNaN(plotgeom::additiveConstant(d.data(), n, constantSwitch),
+                                                   literal::additiveConstant(d.data(), n, constantSwitch)))
             << what << " n=" << n << " switch " << constantSwitch << ": "
             << plotgeom::additiveConstant(d.data(), n, constantSwitch) << " vs "
             << literal::additiveConstant(d.data(), n, constantSwitch);
@@ -46,6 +42,13 @@ void expectSame(const std::vector<double>& d, std::int64_t n, const char* what)
         const std::int64_t at = firstDifference(fast, slow);
         EXPECT_EQ(at, -1) << (at >= 0 ? fast[at] : 0.0) << " vs " << (at >= 0 ? slow[at] : 0.0) << " " << what
                           << " n=" << n << " switch " << constantSwitch;
+        // The triple scan split over 2, 3 and 8 threads gives the same bits.
+        for (int blocks : {2, 3, 8}) {
+            std::vector<double> split(fast.size(), 5.0);
+            plotgeom::prepareClassicalScalingInBlocks(split.data(), d.data(), n, constantSwitch, blocks);
+            EXPECT_EQ(firstDifference(split, fast), -1)
+                << what << " n=" << n << " switch " << constantSwitch << " blocks " << blocks;
+        }
     }
 }
 
@@ -108,6 +111,37 @@ TEST(MdsprepDifferential, ZeroSignsAndSpecialValues)
     };
     for (const Case& c : cases)
         expectSame(c.d, c.n, c.what);
+}
+
+// Large enough for the size rule to split the triple scan over threads:
+// the thread count taken from the environment changes no bit. Every
+// excess but the start (D(1,1) = -1) is a zero of either sign, so the
+// constant is the first zero of the scan, and its sign shows which one the
+// split scan kept.
+TEST(MdsprepDifferential, ThreadCountFromTheEnvironment)
+{
+    const std::int64_t n = 400;
+    std::mt19937 rng(400);
+    std::vector<double> d(static_cast<std::size_t>(n * n));
+    const double zeros[] = {0.0, -0.0};
+    for (double& v : d)
+        v = zeros[rng() % 2];
+    d[0] = -1.0;
+    std::vector<double> constants;
+    std::vector<std::vector<double>> results;
+    for (const char* threads : {"1", "2", "3", "8"}) {
+        setenv("MEXCLUSTER_THREADS", threads, 1);
+        constants.push_back(plotgeom::additiveConstant(d.data(), n, 1));
+        std::vector<double> r(d.size(), 5.0);
+        plotgeom::prepareClassicalScaling(r.data(), d.data(), n, 1);
+        results.push_back(r);
+    }
+    unsetenv("MEXCLUSTER_THREADS");
+    EXPECT_TRUE(testsupport::sameBits(constants[0], literal::additiveConstant(d.data(), n, 1)));
+    for (std::size_t t = 1; t < results.size(); ++t) {
+        EXPECT_TRUE(testsupport::sameBits(constants[t], constants[0])) << "thread setting " << t;
+        EXPECT_EQ(firstDifference(results[t], results[0]), -1) << "thread setting " << t;
+    }
 }
 
 } // namespace
