@@ -20,7 +20,13 @@ end
 D = double(full(D));
 if isempty(D) || isvector(D)
   % A vector; a 1-by-1 value is the one pair of two objects, as pdist gives it.
-  n = mexcluster.internal.pair_count_objects(caller, numel(D), 'the dissimilarity vector');
+  hint = '';
+  if checkValues
+    % A clustering function's input: name the other forms it takes.
+    hint = ['; the accepted forms are a vector in pdist order, a square symmetric matrix with zero ' ...
+            'diagonal, or the data matrix itself (without ''Dissimilarities'')'];
+  end
+  n = mexcluster.internal.pair_count_objects(caller, numel(D), 'the dissimilarity vector', hint);
   d = reshape(D, 1, []);
 elseif size(D, 1) == size(D, 2)
   n = size(D, 1);

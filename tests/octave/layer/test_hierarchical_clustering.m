@@ -38,6 +38,11 @@ for m = 1:numel(methods)
   assert(isequal(t.order, double(order')) && isequal(t.banner, banner') && t.coefficient == coefficient);
   assert(isequal(t.merge, double(reshape(merge, 2, 13)')) && isequal(t.raw.merge, merge));
   assert(strcmp(t.method, name) && t.n == 14);
+  % Each step's height is the banner height of its own place.
+  assert(isequal(sort(t.height), sort(t.banner(2:end))), name);
+  if any(strcmp(name, {'single', 'complete'}))
+    assert(all(ismember(t.height, d)), name);
+  end
   Z = mexcluster.linkage_matrix(t);
   assert(all(Z(:, 1) < Z(:, 2)) && isequal(sort([Z(:, 1); Z(:, 2)])', 1:26));
   assert(isequal(Z(:, 3), t.height));
