@@ -59,7 +59,8 @@ function [h, geometry] = cluster_plot(varargin)
 
 args = varargin;
 first = 1;
-if ~isempty(args) && ~ischar(args{1}) && isscalar(args{1}) && ishghandle(args{1})
+if ~isempty(args) && ~ischar(args{1}) && isscalar(args{1}) && ishghandle(args{1}) ...
+   && strcmp(get(args{1}, 'Type'), 'axes')
   first = 2;
 end
 npositional = 2;
