@@ -8,6 +8,8 @@ function f = fuzzy_clustering(varargin)
 %   F = mexcluster.fuzzy_clustering('Dissimilarities', D, K) works from
 %   dissimilarities: D in pdist order or a square symmetric matrix. The
 %   layer hands them to the fuzzypart module in the order it reads.
+%   F = mexcluster.fuzzy_clustering(X, K, 'Types', TYPES) uses the Gower
+%   dissimilarities of mixed data with NaN for missing values.
 %
 %   F has the fields
 %     membership      n-by-K memberships; column m belongs to crisp cluster
@@ -65,7 +67,7 @@ end
 k = rest{1};
 if numel(rest) > 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument %s after K; the options are ''Distance'' and ''Dissimilarities''.', fname, ...
+        '%s: unknown argument %s after K; the options are ''Distance'', ''Types'' and ''Dissimilarities''.', fname, ...
         mexcluster.internal.describe(rest{2}));
 end
 if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1 || k > n

@@ -17,6 +17,9 @@ function t = hierarchical_clustering(varargin)
 %   T = mexcluster.hierarchical_clustering('Dissimilarities', D, METHOD)
 %   works from dissimilarities: D in pdist order ((1,2), (1,3), ..., (1,n),
 %   (2,3), ...) or a square symmetric matrix with zero diagonal.
+%   T = mexcluster.hierarchical_clustering(X, METHOD, 'Types', TYPES) uses
+%   the Gower dissimilarities of mixed data with NaN for missing values
+%   (TYPES as for mexcluster.mixed_dissimilarities).
 %
 %   The hiertree module builds the tree. T has the fields
 %     method            the method's name.
@@ -66,7 +69,7 @@ if ~isempty(rest)
 end
 if numel(rest) > 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument %s after the method; the options are ''Distance'' and ''Dissimilarities''.', ...
+        '%s: unknown argument %s after the method; the options are ''Distance'', ''Types'' and ''Dissimilarities''.', ...
         fname, mexcluster.internal.describe(rest{2}));
 end
 methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};

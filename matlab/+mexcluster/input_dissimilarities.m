@@ -8,13 +8,17 @@ function [d, n, rest, form, packed] = input_dissimilarities(caller, args)
 %     X, ...                      a data matrix, N-by-p, objects in rows:
 %                                 a square matrix is data too. Distances
 %                                 are Euclidean unless 'Distance',
-%                                 'manhattan' is among ARGS.
+%                                 'manhattan' is among ARGS; with
+%                                 'Types', TYPES they are the Gower
+%                                 dissimilarities of mixed data, NaN
+%                                 marking missing values (TYPES as for
+%                                 mexcluster.mixed_dissimilarities).
 %     'Dissimilarities', D, ...   D a vector in pdist order of N*(N-1)/2
 %                                 values, or a square symmetric matrix
 %                                 with zero diagonal. [] in the place of X
 %                                 followed by 'Dissimilarities', D among
 %                                 the name-value pairs is the same.
-%   REST is ARGS without the input and without the 'Distance' and
+%   REST is ARGS without the input and without the 'Distance', 'Types' and
 %   'Dissimilarities' pairs; FORM is 'data' or 'dissimilarities'; PACKED
 %   the same values in the order of the medoidpart and hiertree modules (a
 %   column with a leading 0, then (2,1), (3,1), (3,2), ...). Errors
@@ -22,7 +26,8 @@ function [d, n, rest, form, packed] = input_dissimilarities(caller, args)
 %   badData, notFinite (NaN or Inf in data or dissimilarities), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
 %   badDistance, distanceWithDissimilarities, badOption (a name without
-%   its value).
+%   its value, or 'Types' with 'Distance' or 'Dissimilarities'), and with
+%   'Types' those of mexcluster.mixed_dissimilarities.
 %
 %   Example
 %     args = {'Dissimilarities', [1 2 3], 2};
@@ -41,6 +46,8 @@ end
 D = [];
 haveD = false;
 distance = '';
+types = [];
+haveTypes = false;
 if ischar(args{1}) && strcmpi(args{1}, 'Dissimilarities')
   if numel(args) < 2
     error(['mexcluster:' caller ':badOption'], '%s: ''Dissimilarities'' needs a value.', caller);
@@ -56,7 +63,7 @@ end
 keep = true(1, numel(args));
 i = 1;
 while i <= numel(args)
-  if ischar(args{i}) && any(strcmpi(args{i}, {'Dissimilarities', 'Distance'}))
+  if ischar(args{i}) && any(strcmpi(args{i}, {'Dissimilarities', 'Distance', 'Types'}))
     if i == numel(args)
       error(['mexcluster:' caller ':badOption'], '%s: ''%s'' needs a value.', caller, args{i});
     end
@@ -65,6 +72,9 @@ while i <= numel(args)
       if isempty(distance)
         distance = 0;
       end
+    elseif strcmpi(args{i}, 'Types')
+      types = args{i + 1};
+      haveTypes = true;
     else
       if haveD || ~isempty(X)
         error(['mexcluster:' caller ':badOption'], ...
@@ -80,7 +90,20 @@ while i <= numel(args)
   end
 end
 rest = args(keep);
-if haveD
+if haveTypes && (haveD || ~isempty(distance))
+  error(['mexcluster:' caller ':badOption'], ...
+        '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''.', ...
+        caller);
+end
+if haveTypes
+  if isempty(X)
+    error(['mexcluster:' caller ':badData'], ...
+          '%s: the data matrix is empty; give at least one object (a row).', caller);
+  end
+  [d, packed] = mexcluster.internal.gower(caller, X, types);
+  n = size(X, 1);
+  form = 'data';
+elseif haveD
   if ~isempty(distance)
     error(['mexcluster:' caller ':distanceWithDissimilarities'], ...
           '%s: ''Distance'' applies to a data matrix, not to ''Dissimilarities''.', caller);

@@ -6,7 +6,9 @@ function r = medoid_clustering(varargin)
 %   medoid is small: a greedy BUILD phase, then SWAP exchanges while they
 %   lower it). Distances are Euclidean.
 %   R = mexcluster.medoid_clustering(X, K, 'Distance', 'manhattan') uses
-%   Manhattan distances.
+%   Manhattan distances; R = mexcluster.medoid_clustering(X, K, 'Types',
+%   TYPES) the Gower dissimilarities of mixed data with NaN for missing
+%   values (TYPES as for mexcluster.mixed_dissimilarities).
 %   R = mexcluster.medoid_clustering('Dissimilarities', D, K) clusters from
 %   dissimilarities: D a vector in pdist order ((1,2), (1,3), ..., (1,n),
 %   (2,3), ...; what pdist and mexcluster.pairwise_dissimilarities return)
@@ -74,7 +76,7 @@ end
 ks = rest{1};
 if numel(rest) > 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument %s after K; the options are ''Distance'' and ''Dissimilarities''.', fname, ...
+        '%s: unknown argument %s after K; the options are ''Distance'', ''Types'' and ''Dissimilarities''.', fname, ...
         mexcluster.internal.describe(rest{2}));
 end
 if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fix(ks)) || any(ks < 1 | ks > n)

@@ -40,21 +40,5 @@ function d = mixed_dissimilarities(X, types)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-prep = mexcluster.internal.mixed_variables('mixed_dissimilarities', X, types);
-[n, p] = size(prep.data);
-packed = mixdiss(n, p, prep.data, prep.missing_code, prep.missing_flag, prep.variable_type, 1);
-d = zeros(1, n * (n - 1) / 2);
-d(mexcluster.internal.packed_from_pdist_index(n)) = packed;
-bad = find(d < 0, 1);
-if ~isempty(bad)
-  % The pdist position of the pair (i, j), i < j, is (i-1)*n - i*(i-1)/2 + (j-i).
-  i = 1;
-  while bad > i * n - i * (i + 1) / 2
-    i = i + 1;
-  end
-  j = bad - ((i - 1) * n - i * (i - 1) / 2) + i;
-  error('mexcluster:mixed_dissimilarities:noCommonVariable', ...
-        ['mixed_dissimilarities: objects %d and %d have no variable in common (every variable is ' ...
-         'missing for one of them, or asymmetric binary and 0 for both); their dissimilarity is undefined.'], i, j);
-end
+d = mexcluster.internal.gower('mixed_dissimilarities', X, types);
 end

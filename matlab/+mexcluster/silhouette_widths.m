@@ -5,7 +5,8 @@ function s = silhouette_widths(varargin)
 %   distances; 'Distance', 'manhattan' for Manhattan) under the partition
 %   CLUSTERING, for example a cut of a tree (mexcluster.cut_tree).
 %   S = mexcluster.silhouette_widths('Dissimilarities', D, CLUSTERING) works
-%   from dissimilarities: D in pdist order or a square symmetric matrix.
+%   from dissimilarities: D in pdist order or a square symmetric matrix;
+%   'Types', TYPES with data uses Gower dissimilarities of mixed data.
 %
 %   For object j in cluster l with s members, a is the sum of its
 %   dissimilarities to the members of l divided by s - 1, and b the
@@ -52,7 +53,7 @@ fname = 'silhouette_widths';
 [d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
 if numel(rest) ~= 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: call as silhouette_widths(INPUT, CLUSTERING); the options are ''Distance'' and ''Dissimilarities''.', ...
+        '%s: call as silhouette_widths(INPUT, CLUSTERING); the options are ''Distance'', ''Types'' and ''Dissimilarities''.', ...
         fname);
 end
 labels = rest{1};

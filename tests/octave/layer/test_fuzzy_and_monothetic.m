@@ -37,6 +37,12 @@ f = mexcluster.fuzzy_clustering(X, 1);
 assert(f.sweeps == 1 && isnan(f.normalized_partition_coefficient) && all(isnan(f.silhouette)));
 assert(max(abs(f.membership - 1)) < 1e-15);
 
+% Mixed data in one call.
+T = [5.1 1 0; 4.9 1 0; NaN 1 1; 7.0 2 1; 6.4 NaN 1; 6.9 2 NaN];
+types = {'numeric', 'nominal', 'asymmetric'};
+assert(isequal(mexcluster.fuzzy_clustering(T, 2, 'Types', types), ...
+               mexcluster.fuzzy_clustering('Dissimilarities', mexcluster.mixed_dissimilarities(T, types), 2)));
+
 id = 'mexcluster:fuzzy_clustering:';
 cases = {
   {'badK', {X, 0}}

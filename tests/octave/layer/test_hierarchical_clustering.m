@@ -89,6 +89,12 @@ for k = 1:5
 end
 assert(isequal(mexcluster.cut_tree(t, 'height', 1), (1:5)') && isequal(mexcluster.cut_tree(t, 'height', 1.5), ones(5, 1)));
 
+% Mixed data in one call.
+T = [5.1 1 0; 4.9 1 0; NaN 1 1; 7.0 2 1; 6.4 NaN 1; 6.9 2 NaN];
+types = {'numeric', 'nominal', 'asymmetric'};
+assert(isequal(mexcluster.hierarchical_clustering(T, 'complete', 'Types', types), ...
+               mexcluster.hierarchical_clustering('Dissimilarities', mexcluster.mixed_dissimilarities(T, types), 'complete')));
+
 % Refusals.
 id = 'mexcluster:hierarchical_clustering:';
 expect_error([id 'badMethod'], @() mexcluster.hierarchical_clustering(X, 'centroid'));

@@ -76,6 +76,14 @@ assert(isequal(s.silhouette, [1; 1; 0]) && isequal(s.neighbor, [2; 2; 1]) && s.a
 s = mexcluster.silhouette_widths('Dissimilarities', [1 2 3], [5 5 5]);
 assert(all(isnan([s.silhouette; s.neighbor; s.average_silhouette])));
 
+% Mixed data with missing values in one call: the Gower dissimilarities.
+T = [5.1 1 0; 4.9 1 0; NaN 1 1; 7.0 2 1; 6.4 NaN 1; 6.9 2 NaN];
+types = {'numeric', 'nominal', 'asymmetric'};
+g = mexcluster.mixed_dissimilarities(T, types);
+assert(isequal(mexcluster.medoid_clustering(T, 2, 'Types', types), mexcluster.medoid_clustering('Dissimilarities', g, 2)));
+assert(isequal(mexcluster.silhouette_widths(T, [1 1 2 2 2 2], 'Types', types), ...
+               mexcluster.silhouette_widths('Dissimilarities', g, [1 1 2 2 2 2])));
+
 % Several K: the best average silhouette, every result kept.
 many = mexcluster.medoid_clustering(X, [4 2 3]);
 assert(many.best_k == 2 && numel(many.candidates) == 3);
@@ -128,6 +136,11 @@ cases = {
   {'notFinite', {'Dissimilarities', [1 NaN 3], 1}}
   {'notFinite', {'Dissimilarities', [1 Inf 3], 1}}
   {'negative', {'Dissimilarities', [1 -2 3], 1}}
+  {'badOption', {T, 2, 'Types', types, 'Distance', 'manhattan'}}
+  {'badOption', {'Dissimilarities', g, 2, 'Types', types}}
+  {'badOption', {T, 2, 'Types'}}
+  {'badTypes', {T, 2, 'Types', {'numeric'}}}
+  {'noCommonVariable', {[NaN 1; 2 NaN; 3 4], 1, 'Types', 'numeric'}}
 };
 for c = 1:numel(cases)
   args = cases{c}{2};
