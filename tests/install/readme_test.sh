@@ -1,34 +1,52 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# readme_test.sh ROOT: runs the MATLAB/Octave steps of README.md (the first
-# matlab block under "### From a checkout, in MATLAB or Octave") exactly as
-# written, in octave-cli, from a copy of the checkout ROOT with nothing
-# built; then checks that each `help NAME` of the steps showed NAME's help,
-# and help and a call of every module and of the analysis layer with the
-# path the steps left.
+# readme_test.sh ROOT: runs the MATLAB/Octave steps of README.md in
+# octave-cli, each on its own copy of the checkout ROOT with nothing built:
+# - the matlab block under "### From a checkout, in MATLAB or Octave",
+#   exactly as written, from the copy's folder; each `help NAME` of it must
+#   have shown NAME's help;
+# - the matlab block under "### MATLAB" (the toolbox folder: one addpath,
+#   one build_modules), without its `mex -setup` line, which is MATLAB's
+#   only, and with the copy's path for the placeholder.
+# After each, help and a call of every module and of the analysis layer
+# must work with the path the steps left.
 set -euo pipefail
 root=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+fail() { echo "readme_test: $*" >&2; exit 1; }
 
-awk '/^### From a checkout, in MATLAB or Octave/ { section = 1; next }
-     section && /^##/ { exit }
-     section && /^```matlab/ { block = 1; next }
-     block && /^```/ { exit }
-     block { print }' "$root/README.md" > "$tmp/readme_steps.m"
-grep -q build_modules "$tmp/readme_steps.m" || { echo "readme_test: no build_modules step in README.md" >&2; exit 1; }
+block() { # block HEADING: the first matlab block of README.md's section HEADING
+  awk -v heading="$1" '$0 == heading { section = 1; next }
+       section && /^##/ { exit }
+       section && /^```matlab/ { block = 1; next }
+       block && /^```/ { exit }
+       block { print }' "$root/README.md"
+}
+copy() { # copy DIR: the checkout without builds
+  mkdir "$1"
+  tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
+}
 
-mkdir "$tmp/checkout"
-tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tmp/checkout" -xf -
-cd "$tmp/checkout"
-HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
-  shown = evalc('source(''$tmp/readme_steps.m'')');
+block "### From a checkout, in MATLAB or Octave" > "$tmp/checkout_steps.m"
+grep -q build_modules "$tmp/checkout_steps.m" || fail "no build_modules step in the checkout steps"
+copy "$tmp/checkout"
+(cd "$tmp/checkout" && HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
+  shown = evalc('source(''$tmp/checkout_steps.m'')');
   disp(shown);
-  asked = regexp(fileread('$tmp/readme_steps.m'), '^help (\w+)', 'tokens', 'lineanchors');
+  asked = regexp(fileread('$tmp/checkout_steps.m'), '^help (\w+)', 'tokens', 'lineanchors');
   assert(~isempty(asked), 'the steps ask for no help');
   for a = asked
     h1 = regexp(fileread(fullfile('matlab', [a{1}{1} '.m'])), '^%\s*(.*?)\s*$', 'tokens', 'once', 'lineanchors');
     assert(~isempty(strfind(shown, h1{1})), 'help %s did not show its help', a{1}{1});
   end
   addpath('$root/tests/install');
-  check_installed(pwd);"
+  check_installed(pwd);")
+
+block "### MATLAB" | grep -v '^mex -setup' | sed "s|/path/to/mexcluster|$tmp/toolbox|" > "$tmp/toolbox_steps.m"
+grep -q "addpath('$tmp/toolbox/matlab')" "$tmp/toolbox_steps.m" || fail "no addpath of the matlab folder in the MATLAB steps"
+copy "$tmp/toolbox"
+(cd "$tmp" && HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
+  source('$tmp/toolbox_steps.m');
+  addpath('$root/tests/install');
+  check_installed('$tmp/toolbox');")
