@@ -3,7 +3,8 @@
 %   (data/iris.csv beside this folder: 150 flowers, four measurements in
 %   cm, then the species), partitions them around medoids for 2 to 6
 %   clusters and keeps the number with the largest average silhouette
-%   width, builds the average-linkage tree, and draws
+%   width (printing its clusters against the species), builds the
+%   average-linkage tree, and draws
 %     iris_tree.png        the tree, cut into that many clusters,
 %     iris_banner.png      its banner,
 %     iris_silhouette.png  the silhouettes of the medoid clusters,
@@ -40,7 +41,13 @@ for c = 1:numel(r.candidates)
   fprintf('k = %d: average silhouette width %.3f\n', r.candidates(c).k, r.candidates(c).average_silhouette);
 end
 k = r.best_k;
-fprintf('Chosen: k = %d.\n', k);
+fprintf('Chosen: k = %d. Clusters against the species:\n', k);
+names = unique(species);
+for c = 1:k
+  counts = cellfun(@(name) sum(strcmp(species(r.clustering == c), name)), names);
+  fprintf('  cluster %d: %s\n', c, strjoin(cellfun(@(name, m) sprintf('%s %d', name, m), names(:)', ...
+                                                      num2cell(counts(:)'), 'UniformOutput', false), ', '));
+end
 t = mexcluster.hierarchical_clustering(X, 'average');
 
 if ~exist('demo_folder', 'var')
