@@ -37,8 +37,9 @@ function f = fuzzy_clustering(varargin)
 %
 %   Silhouettes that the module leaves at 0 (a crisp cluster per object)
 %   are computed here with the same rule. When the iteration breaks down
-%   (memberships NaN: for example every dissimilarity 0) the call is
-%   refused instead of returning them.
+%   (memberships NaN from degenerate sums: every dissimilarity 0, or K = n
+%   for some data, n = 2 among them) the call is refused instead of
+%   returning them.
 %
 %   Errors (identifier mexcluster:fuzzy_clustering:REASON, besides those of
 %   mexcluster.input_dissimilarities): badK (K not a whole number in
@@ -78,8 +79,8 @@ k = double(k);
 [memberships, coefficients, crisp, iterationRecord, silhouettes] = fuzzypart(n, k, [0; d.']);
 if any(isnan(memberships(:)))
   error(['mexcluster:' fname ':notDefined'], ...
-        ['%s: the iteration broke down and the memberships are not defined (this happens when ' ...
-         'the dissimilarities are all 0, for example).'], fname);
+        ['%s: the iteration broke down and the memberships are not defined (degenerate sums, as ' ...
+         'when every dissimilarity is 0, or with as many clusters as objects); try fewer clusters.'], fname);
 end
 f.membership = memberships;
 f.partition_coefficient = coefficients(1);

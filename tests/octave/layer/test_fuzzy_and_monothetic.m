@@ -52,6 +52,7 @@ cases = {
   {'badK', {X}}
   {'tooFewObjects', {[1 2], 1}}
   {'notDefined', {'Dissimilarities', zeros(1, 6), 2}}
+  {'notDefined', {[0; 1], 2}}
   {'badOption', {X, 2, 'm', 1.5}}
   {'notFinite', {'Dissimilarities', [1 NaN 1], 2}}
 };
