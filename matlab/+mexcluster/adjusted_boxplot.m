@@ -26,7 +26,9 @@ function b = adjusted_boxplot(x, varargin)
 %
 %   B has the fields (one value per sample, a row for DIM 1, a column for
 %   DIM 2, unless said otherwise)
-%     q1, q3, iqr, medcouple, median
+%     q1, q3, iqr, medcouple, median (for an even count the midpoint of
+%                    the two middle values a <= b: a + (b - a)/2 for values
+%                    of one sign, (a + b)/2 otherwise)
 %     lower_fence, upper_fence
 %     lower_whisker, upper_whisker   the smallest and largest values inside
 %                                    the fences (NaN when there is none).
@@ -72,7 +74,7 @@ for j = 1:N
     v = sort(v);
     q1(j) = quantile_of_sorted(v, 0.25);
     q3(j) = quantile_of_sorted(v, 0.75);
-    med(j) = median(v);
+    med(j) = mexcluster.internal.sorted_median(v);
   end
 end
 mc = mexcluster.internal.per_sample(Y, omit, @robskew);

@@ -3,7 +3,9 @@ function z = robust_zscores(x, varargin)
 %   Z = mexcluster.robust_zscores(X) returns (X - median(X)) ./ S for the
 %   vector X, or for each column of the matrix X, with S the robust scale
 %   of mexcluster.robust_scale (Rousseeuw and Croux, 1993). Z has the size
-%   of X. Values far out (|Z| above 2.5 or 3, say) are suspect whatever the
+%   of X. The median of an even count is the midpoint of the two middle
+%   values, a + (b - a)/2 for values of one sign and (a + b)/2 otherwise
+%   (computed by the layer, whatever median function is on the path). Values far out (|Z| above 2.5 or 3, say) are suspect whatever the
 %   other outliers do, since neither the median nor S is moved much by
 %   them.
 %   Z = mexcluster.robust_zscores(X, DIM) standardizes along DIM (1: each
@@ -39,7 +41,7 @@ for j = 1:N
     v = v(~isnan(v));
   end
   if ~isempty(v) && ~any(isnan(v))
-    centre(j) = median(v);
+    centre(j) = mexcluster.internal.sorted_median(sort(v));
   end
 end
 scale = mexcluster.internal.per_sample(Y, omit, @robscale);

@@ -82,6 +82,18 @@ assert(isequal(b.outliers, [br.outliers false]) && b.upper_fence == br.upper_fen
 b = mexcluster.adjusted_boxplot([NaN; NaN], 'omitnan');
 assert(isnan(b.lower_fence) && isnan(b.lower_whisker) && ~any(b.outliers));
 
+% The median is the layer's own (a statistics package may shadow median):
+% the core median's value to rounding, and no overflow for huge values.
+for n = 1:8
+  x = randn(n, 1) * 10;
+  b = mexcluster.adjusted_boxplot(x);
+  assert(abs(b.median - median(x)) <= eps(max(abs(x))), sprintf('n = %d', n));
+end
+b = mexcluster.adjusted_boxplot([1e308; 1.5e308; -1; 1.6e308]);
+assert(b.median == 1e308 + (1.5e308 - 1e308) / 2);
+b = mexcluster.adjusted_boxplot([-3; 1]);
+assert(b.median == -1);
+
 % Robust z-scores: the median and the robust scale of each sample.
 z = mexcluster.robust_zscores(X);
 assert(isequal(size(z), size(X)));
