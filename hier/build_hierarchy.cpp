@@ -490,6 +490,9 @@ inline bool unsettledValue(double d)
     return d != d || bits == kNegativeZeroBits;
 }
 
+// How many objects ahead the tree's strided reads fetch their values.
+constexpr std::int64_t kTreePrefetchAhead = 64;
+
 // Entries of objects already in the tree are dropped this often.
 constexpr std::int64_t kCompactEvery = 32;
 
@@ -550,8 +553,8 @@ bool spanningTree(const double* d, std::int64_t n, std::vector<TreeEdge>& edges)
         if (i < count && rest[i] == u)
             ++i; // u's own entry, not dropped yet
         for (; i < count; ++i) {
-            if (i + kPrefetchAhead < count)
-                MEXCLUSTER_PREFETCH_READ(d + packedRowStart(rest[i + kPrefetchAhead]) + u);
+            if (i + kTreePrefetchAhead < count)
+                MEXCLUSTER_PREFETCH_READ(d + packedRowStart(rest[i + kTreePrefetchAhead]) + u);
             consider(i, d[packedRowStart(rest[i]) + u]);
         }
         if (unsettled)
