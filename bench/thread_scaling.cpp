@@ -8,7 +8,8 @@
 //
 //   thread_scaling MODULE N K ROUNDS THREADS...
 //   MODULE: medoidpart (pairs by the larger object first) or fuzzypart
-//   (by the smaller object first).
+//   (by the smaller object first); or robscale or robskew, called on an
+//   N x K matrix of standard normal values.
 // Prints, per thread count, the smallest and the median time and the
 // speed-up of the smallest time over that of the first count.
 #include "mexhost.hpp"
@@ -62,6 +63,17 @@ std::vector<double> dissimilarities(std::int64_t n, bool smallerFirst)
     return v;
 }
 
+// rows x cols standard normal values, column-major.
+std::vector<double> normalMatrix(std::int64_t rows, double cols)
+{
+    std::mt19937_64 rng(20261231);
+    std::normal_distribution<double> normal;
+    std::vector<double> x(static_cast<std::size_t>(rows * static_cast<std::int64_t>(cols)));
+    for (double& v : x)
+        v = normal(rng);
+    return x;
+}
+
 bool sameOutputs(const mexhost::CallResult& a, const mexhost::CallResult& b)
 {
     if (a.outputs.size() != b.outputs.size())
@@ -93,16 +105,23 @@ int main(int argc, char** argv)
     } else if (name == "fuzzypart") {
         nlhs = 5;
         smallerFirst = true;
+    } else if (name == "robscale" || name == "robskew") {
+        nlhs = 1;
     } else {
-        fail("MODULE must be medoidpart or fuzzypart");
+        fail("MODULE must be medoidpart, fuzzypart, robscale or robskew");
     }
+    const bool columns = nlhs == 1;
     const char* dir = std::getenv("MEXLIB_MODULE_DIR");
     const mexhost::Module module(std::string(dir != nullptr ? dir : MEXLIB_MODULE_DIR) + "/" + name +
                                  ".mexa64");
     const mexhost::Array count = mexhost::makeScalar(static_cast<double>(n));
     const mexhost::Array clusters = mexhost::makeScalar(k);
-    const mexhost::Array values = mexhost::makeColumn(dissimilarities(n, smallerFirst));
-    const std::vector<const mxArray*> inputs{count.get(), clusters.get(), values.get()};
+    const mexhost::Array values =
+        columns ? mexhost::makeDouble(n, static_cast<std::int64_t>(k), normalMatrix(n, k))
+                : mexhost::makeColumn(dissimilarities(n, smallerFirst));
+    const std::vector<const mxArray*> inputs =
+        columns ? std::vector<const mxArray*>{values.get()}
+                : std::vector<const mxArray*>{count.get(), clusters.get(), values.get()};
 
     std::vector<std::vector<double>> seconds(threads.size());
     mexhost::CallResult first;

@@ -109,26 +109,6 @@ struct RowTotals {
     std::int64_t below = 0, notAbove = 0;
 };
 
-// The row middles of the band, one candidate a row (rows 2..n, slot i - 1),
-// weighted by the row's band width. An empty row gives weight 0 and the
-// value of a column kept inside the row, so no branch depends on the rows.
-struct RowMiddles {
-    const double* y;
-    const std::int64_t* left;
-    const std::int64_t* right;
-    std::int64_t n;
-    std::int64_t slots() const { return n - 1; }
-    template <class F>
-    void visit(std::int64_t first, std::int64_t last, std::int64_t stride, F f) const
-    {
-        for (std::int64_t i = first + 1; i <= last + 1; i += stride) {
-            const std::int64_t width = std::max<std::int64_t>(right[i] - left[i] + 1, 0);
-            const std::int64_t m = std::min(std::max<std::int64_t>(left[i] + width / 2, 1), n);
-            f(y[i] - y[n + 1 - m], width);
-        }
-    }
-};
-
 // The trial value of a pass from the plain kernels: the weighted high
 // median of the middle entry of every non-empty row, each weighted by its
 // band width, gathered into work and weight.
@@ -331,6 +311,149 @@ double selectInBand(const std::vector<double>& y, std::int64_t n, const Differen
     return selectKthInPlace(work.data(), slot - 1, target - band.entriesLeft);
 }
 
+// The sorted sample and what the searches need to know of it.
+struct SortedSample {
+    std::vector<double> y; // 1-based, ascending
+    std::vector<double> work;
+    std::int64_t n;
+    bool manyTies; // more than half the values equal the next one
+};
+
+SortedSample sortSample(const double* x, std::int64_t n, bool plainSort)
+{
+    SortedSample sample{std::vector<double>(n + 1), std::vector<double>(n + 1), n, false};
+    std::vector<double>& work = sample.work;
+    for (std::int64_t i = 1; i <= n; ++i)
+        work[i] = x[i - 1];
+    if (plainSort)
+        sortInto(work.data(), n, sample.y.data());
+    else
+        sortValues(work.data(), n, sample.y.data());
+    std::int64_t tiedRows = 0;
+    for (std::int64_t i = 1; i < n; ++i)
+        tiedRows += sample.y[i] == sample.y[i + 1];
+    sample.manyTies = 2 * tiedRows > n;
+    return sample;
+}
+
+// The entry of rank target among the n^2, by the method's own passes: the
+// trial of each pass is the weighted high median of the row middles, by
+// the plain kernels. With both -0.0 and +0.0 in the sample the sign of a
+// zero result depends on the path, so this path is the method's.
+double searchByRowMiddles(SortedSample& sample, std::int64_t target, const Threading& threading)
+{
+    const std::int64_t n = sample.n;
+    DifferenceBand band = initialBand(n);
+    RowCounts counts{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
+    std::vector<std::int64_t> weight(n + 1);
+    while (band.width() > n) {
+        const double trial = plainRowMiddleMedian(sample.y, n, band, sample.work, weight);
+        countAllRows(sample.y.data(), n, trial, sample.manyTies, threading, counts);
+        if (narrowBand(band, counts, target))
+            return trial;
+    }
+    return selectInBand(sample.y, n, band, sample.work, target);
+}
+
+// A systematic sample of the band's entries (every width/size-th in row
+// order, from half a step in) gives two trial values, the sample quantiles
+// kBracketMargin * sqrt(size) ranks below and above the target's place:
+// they enclose the target entry with high probability, and the entries
+// between them are a small share of the band.
+// Sample sizes: a sixteenth of the sample, kept between these bounds, so
+// that sorting the drawn entries costs little beside the count passes.
+constexpr std::int64_t kSampleShare = 16;
+constexpr std::int64_t kMinBracketSample = 1024;
+constexpr std::int64_t kMaxBracketSample = std::int64_t{1} << 16;
+constexpr double kBracketMargin = 2.0; // four standard deviations of a sample rank
+
+struct TrialPair {
+    double low, high;
+};
+
+TrialPair bracketingTrials(const SortedSample& sample, const DifferenceBand& band, std::int64_t target,
+                           std::vector<double>& drawn)
+{
+    const std::int64_t n = sample.n;
+    const double* y = sample.y.data();
+    const std::int64_t width = band.width();
+    const std::int64_t size =
+        std::min(width, std::min(std::max(n / kSampleShare, kMinBracketSample), kMaxBracketSample));
+    const double step = static_cast<double>(width) / static_cast<double>(size);
+    drawn.clear();
+    std::int64_t before = 0, taken = 0; // band entries in the rows before; sample entries drawn
+    auto position = [&](std::int64_t s) {
+        return std::min(static_cast<std::int64_t>((static_cast<double>(s) + 0.5) * step), width - 1);
+    };
+    std::int64_t next = position(0);
+    for (std::int64_t i = 2; i <= n && taken < size; ++i) {
+        const std::int64_t rowWidth = band.right[i] - band.left[i] + 1;
+        if (rowWidth <= 0)
+            continue;
+        while (taken < size && next < before + rowWidth) {
+            drawn.push_back(y[i] - y[n + 1 - (band.left[i] + (next - before))]);
+            ++taken;
+            next = position(taken);
+        }
+        before += rowWidth;
+    }
+    std::sort(drawn.begin(), drawn.end());
+    const std::int64_t last = static_cast<std::int64_t>(drawn.size()) - 1;
+    const double place = static_cast<double>(target - band.entriesLeft - 1) / step;
+    const double margin = kBracketMargin * std::sqrt(static_cast<double>(drawn.size()));
+    auto at = [&](double rank) {
+        return drawn[static_cast<std::size_t>(std::min(std::max(rank, 0.0), static_cast<double>(last)))];
+    };
+    return {at(std::floor(place - margin)), at(std::ceil(place + margin))};
+}
+
+// The entry of rank target among the n^2. Without both zeros in the sample
+// equal entries have equal bits, so the entry is one double whatever path
+// finds it: each pass counts the entries below and not above two trial
+// values that bracket it and keeps the band between them, which takes a
+// few passes where the row middles' median, halving the band, takes
+// log2(n) of them.
+double searchByBracketing(SortedSample& sample, std::int64_t target, const Threading& threading)
+{
+    const std::int64_t n = sample.n;
+    const double* y = sample.y.data();
+    DifferenceBand band = initialBand(n);
+    RowCounts low{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
+    RowCounts high{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
+    std::vector<double> drawn;
+    while (band.width() > n) {
+        // Both trials are entries of the band, so each pass leaves them out
+        // of it: the band shrinks with every pass.
+        const TrialPair trials = bracketingTrials(sample, band, target, drawn);
+        countAllRows(y, n, trials.low, sample.manyTies, threading, low);
+        if (target <= low.belowTotal) {
+            band.right.swap(low.below);
+            band.entriesThroughRight = low.belowTotal;
+            continue;
+        }
+        if (target <= low.notAboveTotal)
+            return trials.low;
+        if (trials.high == trials.low) {
+            band.left.swap(low.notAbove);
+            band.entriesLeft = low.notAboveTotal;
+            continue;
+        }
+        countAllRows(y, n, trials.high, sample.manyTies, threading, high);
+        if (target <= high.notAboveTotal && target > high.belowTotal)
+            return trials.high;
+        if (target > high.notAboveTotal) {
+            band.left.swap(high.notAbove);
+            band.entriesLeft = high.notAboveTotal;
+            continue;
+        }
+        band.left.swap(low.notAbove);
+        band.entriesLeft = low.notAboveTotal;
+        band.right.swap(high.below);
+        band.entriesThroughRight = high.belowTotal;
+    }
+    return selectInBand(sample.y, n, band, sample.work, target);
+}
+
 } // namespace
 
 void pairDiffScale(double* result, const double* x, std::int64_t n)
@@ -354,20 +477,7 @@ void pairDiffScale(double* result, const double* x, std::int64_t n, const Thread
         *result = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    const bool plainKernels = kind == SampleKind::BothZeros;
-
-    // y: the sorted sample; work holds the copy being sorted first.
-    std::vector<double> y(n + 1), work(n + 1);
-    for (std::int64_t i = 1; i <= n; ++i)
-        work[i] = x[i - 1];
-    if (plainKernels)
-        sortInto(work.data(), n, y.data());
-    else
-        sortValues(work.data(), n, y.data());
-    std::int64_t tiedRows = 0;
-    for (std::int64_t i = 1; i < n; ++i)
-        tiedRows += y[i] == y[i + 1];
-    const bool manyTies = 2 * tiedRows > n;
+    SortedSample sample = sortSample(x, n, kind == SampleKind::BothZeros);
 
     // The k-th smallest pairwise difference stands at this position of the
     // n^2 entries in ascending order: n(n + 1)/2 entries are never larger
@@ -375,25 +485,9 @@ void pairDiffScale(double* result, const double* x, std::int64_t n, const Thread
     const std::int64_t h = n / 2 + 1;
     const std::int64_t k = h * (h - 1) / 2;
     const std::int64_t target = k + n * (n + 1) / 2;
-
-    DifferenceBand band = initialBand(n);
-    RowCounts counts{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
-    std::vector<std::int64_t> weight(plainKernels ? n + 1 : 0);
-    WeightedMedianFinder finder(threading.threads, threading.minimumRowsPerBlock);
-    while (band.width() > n) {
-        double trial = 0.0;
-        if (plainKernels)
-            trial = plainRowMiddleMedian(y, n, band, work, weight);
-        else // the band holds more than n entries, so some row is not empty
-            finder.find(RowMiddles{y.data(), band.left.data(), band.right.data(), n}, trial);
-
-        countAllRows(y.data(), n, trial, manyTies, threading, counts);
-        if (narrowBand(band, counts, target)) {
-            *result = scaleEstimate(n, trial);
-            return;
-        }
-    }
-    *result = scaleEstimate(n, selectInBand(y, n, band, work, target));
+    const double raw = kind == SampleKind::BothZeros ? searchByRowMiddles(sample, target, threading)
+                                                     : searchByBracketing(sample, target, threading);
+    *result = scaleEstimate(n, raw);
 }
 
 } // namespace robust

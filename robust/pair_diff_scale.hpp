@@ -19,8 +19,13 @@ double pairDiffScaleCorrection(std::int64_t n);
 // *result = (kConsistencyConstant * d_n) * the k-th smallest of the
 // n(n-1)/2 differences |x_i - x_j|, with h = n/2 + 1, k = h(h-1)/2 and d_n
 // the small-sample correction. The differences are never formed: a band in
-// the implicit matrix y[i] - y[n+1-j] of the sorted sample is narrowed with
-// weighted high medians. O(n log n) time, O(n) memory.
+// the implicit matrix y[i] - y[n+1-j] of the sorted sample is narrowed by
+// counting its entries below and not above trial values. With both -0.0
+// and +0.0 in the sample the trials are the method's weighted high medians
+// of the row middles, whose path decides the sign of a zero result;
+// otherwise the k-th difference is one double whatever finds it, and two
+// trials drawn from a sample of the band bracket it, which needs a few
+// passes instead of log2(n). O(n log n) time, O(n) memory.
 //
 // x: n doubles, 0-based as they lie in the input column; n <= kMaxSampleLength.
 // A sample of fewer than two values, or one holding NaN or Inf, gives NaN.
