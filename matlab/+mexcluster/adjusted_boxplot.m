@@ -78,15 +78,15 @@ for j = 1:N
   end
 end
 mc = mexcluster.internal.per_sample(Y, omit, @robskew);
-iqr = q3 - q1;
+interquartile = q3 - q1;
 lower = zeros(1, N);
 upper = zeros(1, N);
 right = mc >= 0;
-lower(right) = q1(right) - c * exp(-4 * mc(right)) .* iqr(right);
-upper(right) = q3(right) + c * exp(3 * mc(right)) .* iqr(right);
+lower(right) = q1(right) - c * exp(-4 * mc(right)) .* interquartile(right);
+upper(right) = q3(right) + c * exp(3 * mc(right)) .* interquartile(right);
 left = ~right;
-lower(left) = q1(left) - c * exp(-3 * mc(left)) .* iqr(left);
-upper(left) = q3(left) + c * exp(4 * mc(left)) .* iqr(left);
+lower(left) = q1(left) - c * exp(-3 * mc(left)) .* interquartile(left);
+upper(left) = q3(left) + c * exp(4 * mc(left)) .* interquartile(left);
 % A sample without quartiles has no fences (the medcouple alone may be a
 % number, for instance 0 for an empty sample).
 lower(isnan(q1)) = NaN;
@@ -105,7 +105,7 @@ for j = 1:N
 end
 b.q1 = mexcluster.internal.orient(q1, dim);
 b.q3 = mexcluster.internal.orient(q3, dim);
-b.iqr = mexcluster.internal.orient(iqr, dim);
+b.iqr = mexcluster.internal.orient(interquartile, dim);
 b.medcouple = mexcluster.internal.orient(mc, dim);
 b.median = mexcluster.internal.orient(med, dim);
 b.lower_fence = mexcluster.internal.orient(lower, dim);

@@ -1,6 +1,6 @@
 function test_plain_language()
 % Every .m file under matlab/ is plain MATLAB language, which MATLAB and
-% Octave both run: no # comments, !, !=, double-quoted strings, ++, +=
+% Octave both run, and the layer calls no toolbox function: no # comments, !, !=, double-quoted strings, ++, +=
 % (or -=, *=, /=), endfunction, endif and the other Octave-only block
 % ends, unwind_protect, or printf( (fprintf is the common name). Comments
 % and the contents of single-quoted strings are not code and are skipped.
@@ -33,6 +33,33 @@ for f = 1:numel(files)
   end
 end
 assert(isempty(problems), sprintf('Octave-only syntax:\n%s', strjoin(problems, '\n')));
+
+% The layer calls no toolbox function (MATLAB's Statistics Toolbox holds
+% pdist, quantile and the rest; in Octave some of them are core functions,
+% so a call would pass here and fail there).
+assert(~isempty(toolbox_calls({'q = quantile(x, 0.5);'})) && ~isempty(toolbox_calls({'d = pdist (X);'})));
+assert(isempty(toolbox_calls({'c = t.cluster(1); % quantile(x)', 's = ''pdist(X)'';', 'cluster_plot(x);'})));
+layer = m_files(fullfile(root, 'matlab', '+mexcluster'));
+for f = 1:numel(layer)
+  lines = regexp(fileread(layer{f}), '\r?\n', 'split');
+  hits = toolbox_calls(lines);
+  for h = 1:numel(hits)
+    problems{end + 1} = sprintf('%s:%d: %s', layer{f}, hits(h), strtrim(lines{hits(h)}));
+  end
+end
+assert(isempty(problems), sprintf('toolbox calls in the layer:\n%s', strjoin(problems, '\n')));
+end
+
+function hits = toolbox_calls(lines)
+% Line numbers of LINES whose code calls a function of a statistics
+% toolbox.
+names = 'pdist|pdist2|squareform|linkage|cluster|cophenet|dendrogram|silhouette|kmedoids|kmeans|cmdscale|quantile|prctile|iqr|mad|nanmean|nanmedian|nanstd|nanmax|nanmin|zscore|boxplot|normpdf|normcdf|norminv|tabulate|grp2idx|skewness|kurtosis|gscatter|mahal';
+hits = [];
+for k = 1:numel(lines)
+  if ~isempty(regexp(code_part(lines{k}), ['(?<![A-Za-z_0-9.])(' names ')\s*\('], 'once'))
+    hits(end + 1) = k;
+  end
+end
 end
 
 function hits = octave_only(lines)
