@@ -214,7 +214,12 @@ void standardize(double* z, const double* x, std::int64_t n, std::int64_t p)
 std::int64_t minimumPointsPerBlock(std::int64_t p)
 {
     constexpr std::int64_t kWorkPerBlock = 1 << 21;
-    return std::max<std::int64_t>(64, kWorkPerBlock / (p * (p + 1)));
+    constexpr std::int64_t kFewestPoints = 64;
+    // From 2^10 coordinates on the quotient is below the floor anyway; the
+    // test keeps p(p + 1) from overflowing for the largest p.
+    if (p < 1 || p >= 1024)
+        return kFewestPoints;
+    return std::max<std::int64_t>(kFewestPoints, kWorkPerBlock / (p * (p + 1)));
 }
 
 } // namespace
