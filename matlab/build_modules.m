@@ -80,8 +80,11 @@ built = {};
 for m = 1:numel(modules)
   name = modules(m).name;
   fprintf('build_modules: compiling %s (%d of %d)\n', name, m, numel(modules));
-  sources = [modules(m).sources, {common}];
-  options = [modules(m).options, {{}}];
+  % The routines and the shared gateway helpers are compiled once each; the
+  % gateway is compiled in the call that links the module, so that mex
+  % links it as C++ (MATLAB picks the linker by the sources it is given).
+  sources = [modules(m).sources(2:end), {common}];
+  options = [modules(m).options(2:end), {{}}];
   files = cell(1, numel(sources));
   for s = 1:numel(sources)
     known = find(strcmp({objects.source}, sources{s}), 1);
@@ -95,10 +98,12 @@ for m = 1:numel(modules)
     end
     files{s} = file;
   end
+  [variable, flags] = mex_compiler_flags(compiler, modules(m).options{1});
+  gateway = {fullfile(root, modules(m).sources{1}), ['-I' root]};
   if is_octave
-    mex('-o', fullfile(outdir, [name '.' mexext()]), files{:});
+    run_mex(is_octave, variable, flags, [{'-o', fullfile(outdir, [name '.' mexext()])}, gateway, files]);
   else
-    mex('-silent', '-outdir', outdir, '-output', name, files{:});
+    run_mex(is_octave, variable, flags, [{'-outdir', outdir, '-output', name}, gateway, files]);
   end
   help_file = fullfile(here, [name '.m']);
   if exist(help_file, 'file') && ~strcmp(outdir, absolute_folder(here))
@@ -133,16 +138,29 @@ path = fullfile(root, source);
 if is_octave
   [~, base] = fileparts(source);
   file = fullfile(folder, [base '.o']);
-  old = getenv(variable);
-  setenv(variable, [old ' ' flags]);
-  restore = onCleanup(@() setenv(variable, old));
-  mex('-c', path, ['-I' root], '-o', file);
-  clear restore;
+  run_mex(is_octave, variable, flags, {'-c', path, ['-I' root], '-o', file});
 else
-  mex('-silent', '-c', [variable '=$' variable ' ' flags], ['-I' root], '-outdir', folder, path);
+  run_mex(is_octave, variable, flags, {'-c', path, ['-I' root], '-outdir', folder});
   made = dir(folder);
   made = made(~[made.isdir]);
   file = fullfile(folder, made(1).name);
+end
+end
+
+function run_mex(is_octave, variable, flags, args)
+% Calls mex with ARGS and FLAGS added to the compile variable VARIABLE:
+% Octave's mex reads it from the environment, MATLAB's from its arguments.
+if is_octave
+  old = getenv(variable);
+  setenv(variable, strtrim([old ' ' flags]));
+  if isempty(old)
+    restore = onCleanup(@() unsetenv(variable));  % an empty value would replace mex's defaults
+  else
+    restore = onCleanup(@() setenv(variable, old));
+  end
+  mex(args{:});
+else
+  mex('-silent', [variable '=$' variable ' ' flags], args{:});
 end
 end
 

@@ -86,8 +86,32 @@ for m = list
   assert(all(cellfun(@(s) exist(fullfile(root, s), 'file') == 2, m.sources)), m.name);
 end
 
-% A name that is not a module is refused before anything is compiled.
+% One module into a fresh folder: the module with its help file beside it,
+% and the compile variable left as it was, unset or set (Octave's mex takes
+% an empty one in place of its defaults).
 clear back;
+for before = {'', '-g'}
+  outdir = tempname();
+  if isempty(before{1})
+    unsetenv('CXXFLAGS');
+  else
+    setenv('CXXFLAGS', before{1});
+  end
+  assert(isequal(build_modules(outdir, 'binsplit'), {'binsplit'}));
+  [~, listed] = system('env');
+  if isempty(before{1})
+    assert(isempty(regexp(listed, '^CXXFLAGS=', 'once', 'lineanchors')), 'CXXFLAGS left set');
+  else
+    assert(strcmp(getenv('CXXFLAGS'), before{1}), 'CXXFLAGS changed to "%s"', getenv('CXXFLAGS'));
+  end
+  made = dir(outdir);
+  assert(isequal(sort({made(~[made.isdir]).name}), {'binsplit.m', ['binsplit.' mexext()]}));
+  confirm_recursive_rmdir(false, 'local');
+  rmdir(outdir, 's');
+end
+unsetenv('CXXFLAGS');
+
+% A name that is not a module is refused before anything is compiled.
 try
   build_modules(tempname(), {'medoidpart', 'medoidprt'});
   error('unknown module not refused');
