@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,30 @@ int runMexrun(const std::string& args)
 {
     int status = std::system((std::string(MEXLIB_MEXRUN) + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What mexrun prints on stdout and stderr together.
+std::string mexrunOutput(const std::string& args)
+{
+    std::string out;
+    FILE* p = popen((std::string(MEXLIB_MEXRUN) + " " + args + " 2>&1").c_str(), "r");
+    if (p == nullptr)
+        return out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p) != nullptr)
+        out += buf;
+    pclose(p);
+    return out;
+}
+
+std::string csvError(const std::string& argument)
+{
+    try {
+        parseArgument(argument);
+    } catch (const mexrun::UsageError& e) {
+        return e.what();
+    }
+    return "";
 }
 
 } // namespace
@@ -83,8 +108,8 @@ TEST(MexrunArguments, NumbersLiteralsAndWrappers)
 
 TEST(MexrunArguments, UnusableArgumentsAreUsageErrors)
 {
-    for (const char* bad :
-         {"", "abc", "[1 2; 3]", "[1 x]", "[1 2", "0x10", "foo(3)", "@/nonexistent/file.csv"})
+    for (const char* bad : {"", "abc", "[1 2; 3]", "[1 x]", "[1 2", "0x10", "foo(3)",
+                            "@/nonexistent/file.csv", "[1,,2]", "[,1]", "[1;,2]"})
         EXPECT_THROW(parseArgument(bad), mexrun::UsageError) << bad;
 }
 
@@ -101,8 +126,41 @@ TEST(MexrunCsv, HeaderSkippedEmptyFieldsAreNaN)
     EXPECT_EQ(v[3], 2);
     EXPECT_TRUE(std::isnan(v[4]));
     EXPECT_EQ(v[5], 6);
-    EXPECT_THROW(mexrun::readCsv(tempFile("mexrun_b.csv", "1,2\n3,x\n")), mexrun::UsageError);
     EXPECT_THROW(mexrun::readCsv(tempFile("mexrun_c.csv", "1,2\n3\n")), mexrun::UsageError);
+    // A comma may end a matrix row, as in MATLAB.
+    EXPECT_EQ(parsed("[1,2,]").values, (std::vector<double>{1, 2}));
+}
+
+// Columns chosen from a table with a text column, and errors that say where
+// and why.
+TEST(MexrunCsv, ChosenColumnsAndErrorsThatNameTheField)
+{
+    const std::string table = tempFile("mexrun_e.csv", "a,b,kind,c\n1,2,x,3\n4,5,y,6\n");
+    struct Case {
+        std::string columns;
+        std::size_t cols;
+        std::vector<double> values;
+    } cases[] = {{"1-2", 2, {1, 4, 2, 5}}, {"4,1", 2, {3, 6, 1, 4}}, {"4-", 1, {3, 6}}, {"2", 1, {2, 5}}};
+    for (const Case& c : cases) {
+        Parsed p = parsed("@" + table + ":" + c.columns);
+        EXPECT_EQ(p.rows, 2u) << c.columns;
+        EXPECT_EQ(p.cols, c.cols) << c.columns;
+        EXPECT_EQ(p.values, c.values) << c.columns;
+    }
+    struct Error {
+        std::string argument, says;
+    } errors[] = {
+        {"@" + table,
+         table + ":2: column 3 ('x') is not a number; choose the numeric columns with @" + table + ":1-2"},
+        {"@" + table + ":3", table + ":2: column 3 ('x') is not a number"},
+        {"@" + table + ":1-5", table + ":1: no column 5 (the line has 4)"},
+        {"@" + table + ":0", "'0' is no column choice"},
+        {"@/nonexistent/file.csv", "cannot read '/nonexistent/file.csv': No such file or directory"},
+        {"@" + tempFile("mexrun_b.csv", "1,2\n3,x\n"), "mexrun_b.csv:2: column 2 ('x') is not a number"},
+    };
+    for (const Error& e : errors)
+        EXPECT_NE(csvError(e.argument).find(e.says), std::string::npos)
+            << e.argument << ": " << csvError(e.argument);
 }
 
 TEST(MexrunPrinting, LayoutAndRoundTripCsv)
@@ -116,6 +174,26 @@ TEST(MexrunPrinting, LayoutAndRoundTripCsv)
     // What writeCsv writes, readCsv reads back bit for bit.
     mexhost::Array back = mexrun::readCsv(tempFile("mexrun_d.csv", csv.str()));
     EXPECT_EQ(mexhost::toDoubles(back.get())[2], 0.1);
+}
+
+// A mistyped module is named with the one meant; an argument error is one
+// line pointing at --help; outputs carry their names.
+TEST(MexrunMessages, ForPeople)
+{
+    const std::string typo = mexrunOutput("medoidpar 4 2 \"[0;1;1;5;2;6;6]\"");
+    EXPECT_NE(typo.find("no module 'medoidpar'"), std::string::npos) << typo;
+    EXPECT_NE(typo.find("did you mean medoidpart?"), std::string::npos) << typo;
+    EXPECT_NE(typo.find("binsplit, ellipsehull"), std::string::npos) << typo;
+
+    for (const char* args : {"--nargout x robscale 1", "robscale \"[1,,2]\"", "--bogus robscale 1"}) {
+        const std::string text = mexrunOutput(args);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << args << ": " << text;
+        EXPECT_NE(text.find("--help"), std::string::npos) << args << ": " << text;
+    }
+
+    const std::string shown = mexrunOutput("--nargout 6 medoidpart 4 2 \"[0;1;1;5;2;6;6]\"");
+    EXPECT_NE(shown.find("out4 medoids (1x2 int32) =\n   1   4\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("out6 clustering (1x4 int32) ="), std::string::npos) << shown;
 }
 
 TEST(MexrunExitCodes, UsageErrorsExitWithTwo)

@@ -63,6 +63,17 @@ mexhost::Array parseMatrix(const std::string& body)
     while (std::getline(rs, row, ';')) {
         std::vector<double> values;
         std::string cell;
+        // As in MATLAB, a comma may end a row but not stand for a value.
+        bool valueSinceComma = false;
+        for (char c : row) {
+            if (c == ',') {
+                if (!valueSinceComma)
+                    throw UsageError("missing value before ',' in matrix literal '[" + body + "]'");
+                valueSinceComma = false;
+            } else if (!std::isspace(static_cast<unsigned char>(c))) {
+                valueSinceComma = true;
+            }
+        }
         for (char& c : row)
             if (c == ',')
                 c = ' ';
@@ -118,11 +129,63 @@ mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
 
 } // namespace
 
-mexhost::Array readCsv(const std::string& path)
+namespace {
+
+// "1-4", "2,5", "3-": the chosen columns, 1-based, in the order given; an
+// open range ends at `available`.
+std::vector<std::size_t> chosenColumns(const std::string& spec, std::size_t available,
+                                       const std::string& path)
+{
+    std::vector<std::size_t> out;
+    std::stringstream ss(spec);
+    std::string item;
+    auto bad = [&] {
+        return UsageError("'" + spec + "' is no column choice for " + path + " (1-4, 2,5 or 3-)");
+    };
+    auto number = [&](const std::string& t) {
+        if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9)
+            throw bad();
+        const std::size_t v = std::stoul(t);
+        if (v == 0)
+            throw bad();
+        return v;
+    };
+    while (std::getline(ss, item, ',')) {
+        const std::size_t dash = item.find('-');
+        if (dash == std::string::npos) {
+            out.push_back(number(item));
+            continue;
+        }
+        const std::size_t from = number(item.substr(0, dash));
+        const std::string rest = item.substr(dash + 1);
+        const std::size_t to = rest.empty() ? available : number(rest);
+        for (std::size_t c = from; c <= to; ++c)
+            out.push_back(c);
+    }
+    if (out.empty())
+        throw bad();
+    return out;
+}
+
+std::vector<std::string> splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream ls(line);
+    std::string field;
+    while (std::getline(ls, field, ','))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == ',')
+        fields.emplace_back();
+    return fields;
+}
+
+} // namespace
+
+mexhost::Array readCsv(const std::string& path, const std::string& columns)
 {
     std::ifstream in(path);
     if (!in)
-        throw UsageError("cannot read '" + path + "'");
+        throw UsageError("cannot read '" + path + "': " + std::strerror(errno));
     std::vector<std::vector<double>> rows;
     std::string line;
     bool first = true;
@@ -133,30 +196,42 @@ mexhost::Array readCsv(const std::string& path)
             line.pop_back();
         if (trim(line).empty())
             continue;
+        const std::vector<std::string> fields = splitFields(line);
+        std::vector<std::size_t> chosen;
+        if (columns.empty()) {
+            for (std::size_t c = 1; c <= fields.size(); ++c)
+                chosen.push_back(c);
+        } else {
+            chosen = chosenColumns(columns, fields.size(), path);
+        }
         std::vector<double> values;
-        std::stringstream ls(line);
-        std::string field;
-        bool numeric = true;
-        while (std::getline(ls, field, ',')) {
-            double v;
-            if (trim(field).empty())
-                v = std::nan("");
-            else if (!parseNumber(field, v))
-                numeric = false;
+        std::size_t badColumn = 0;
+        for (std::size_t c : chosen) {
+            if (c > fields.size())
+                throw UsageError(path + ":" + std::to_string(lineNo) + ": no column " + std::to_string(c) +
+                                 " (the line has " + std::to_string(fields.size()) + ")");
+            double v = std::nan("");
+            if (!trim(fields[c - 1]).empty() && !parseNumber(fields[c - 1], v) && badColumn == 0)
+                badColumn = c;
             values.push_back(v);
         }
-        if (line.back() == ',')
-            values.push_back(std::nan(""));
-        if (!numeric) {
+        if (badColumn != 0) {
             if (first) {
                 first = false;
                 continue; // header
             }
-            throw UsageError(path + ":" + std::to_string(lineNo) + ": a field is not a number");
+            const std::string choice =
+                badColumn > 1 ? "1-" + std::to_string(badColumn - 1) : std::to_string(badColumn + 1) + "-";
+            const std::string hint = columns.empty() ? "; choose the numeric columns with @" + path + ":" +
+                                                           choice + ", for example"
+                                                     : "";
+            throw UsageError(path + ":" + std::to_string(lineNo) + ": column " + std::to_string(badColumn) +
+                             " ('" + trim(fields[badColumn - 1]) + "') is not a number" + hint);
         }
         first = false;
         if (!rows.empty() && values.size() != rows[0].size())
-            throw UsageError(path + ":" + std::to_string(lineNo) + ": row length differs from the first row");
+            throw UsageError(path + ":" + std::to_string(lineNo) + ": " + std::to_string(values.size()) +
+                             " fields where the first row has " + std::to_string(rows[0].size()));
         rows.push_back(values);
     }
     if (rows.empty())
@@ -174,8 +249,15 @@ mexhost::Array parseArgument(const std::string& raw)
     const std::string text = trim(raw);
     if (text.empty())
         throw UsageError("empty argument");
-    if (text[0] == '@')
-        return readCsv(text.substr(1));
+    if (text[0] == '@') {
+        // @file.csv:COLUMNS, the choice being digits, commas and dashes.
+        const std::string file = text.substr(1);
+        const std::size_t colon = file.rfind(':');
+        if (colon != std::string::npos && colon + 1 < file.size() &&
+            file.find_first_not_of("0123456789,-", colon + 1) == std::string::npos)
+            return readCsv(file.substr(0, colon), file.substr(colon + 1));
+        return readCsv(file);
+    }
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
         return mexhost::makeChar(text.substr(1, text.size() - 2));
     if (text.front() == '[') {
@@ -192,6 +274,30 @@ mexhost::Array parseArgument(const std::string& raw)
     if (!parseNumber(text, v))
         throw UsageError("cannot read argument '" + text + "'");
     return mexhost::makeScalar(v);
+}
+
+const std::vector<std::string>& outputNames(const std::string& module)
+{
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
+        {"medoidpart",
+         {"copy", "meanToMedoid", "avgSil", "medoids", "objective", "clustering", "clusterInfo", "silInfo",
+          "isolation"}},
+        {"hiertree", {"order", "banner", "coefficient", "merge", "work"}},
+        {"fuzzypart", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
+        {"binsplit", {"order", "variable", "step"}},
+        {"mixdiss", {"dissimilarities"}},
+        {"robscale", {"scale"}},
+        {"robskew", {"medcouple"}},
+        {"ellipsehull", {"distances", "weights", "status"}},
+        {"mdsprep", {"centred"}},
+    };
+    static const std::vector<std::string> none;
+    std::string base = module.substr(module.find_last_of("/\\") + 1);
+    base = base.substr(0, base.find('.'));
+    for (const auto& entry : table)
+        if (entry.first == base)
+            return entry.second;
+    return none;
 }
 
 } // namespace mexrun

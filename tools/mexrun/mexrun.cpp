@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,14 +25,16 @@ const char* usage = "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] 
                     "  MODULE   a module name (looked up in MODULE_DIR, $MEXRUN_MODULE_DIR or the\n"
                     "           build's modules folder) or the path of a .mexa64 file\n"
                     "  ARG      one input each: 4, -2.5, NaN, Inf; [1 2; 3 4]; [0;1;1;5]; [];\n"
-                    "           @file.csv; 'text'; int32(...), single(...), uint8(...),\n"
-                    "           logical(...), complex(...), sparse(...)\n"
+                    "           @file.csv, or @file.csv:1-4 for some of its columns (1-4, 2,5, 3-);\n"
+                    "           'text'; int32(...), single(...), uint8(...), logical(...),\n"
+                    "           complex(...), sparse(...)\n"
                     "  --nargout N  outputs to ask for (default: all the module gives)\n"
                     "  --csv DIR    also write output K to DIR/outK.csv\n"
                     "  --exact      print doubles with 17 significant digits\n"
                     "  --version    print the library's version\n"
-                    "A refusal prints the module's message on stderr and exits with 1;\n"
-                    "unusable arguments exit with 2.\n";
+                    "Outputs are printed as outK NAME (RxC class), NAME the module's own name\n"
+                    "for output K. A refusal prints the module's message on stderr and exits\n"
+                    "with 1; unusable arguments exit with 2.\n";
 
 std::string executableDir()
 {
@@ -51,37 +54,80 @@ std::string executableDir()
 #endif
 }
 
+std::string moduleDirectory(const std::string& dir)
+{
+    if (!dir.empty())
+        return dir;
+    const char* env = std::getenv("MEXRUN_MODULE_DIR");
+    return env != nullptr && *env != '\0' ? env : executableDir() + "/modules";
+}
+
 std::string modulePath(const std::string& module, const std::string& dir)
 {
     if (module.find('/') != std::string::npos)
         return module;
-    std::string base = dir;
-    if (base.empty()) {
-        const char* env = std::getenv("MEXRUN_MODULE_DIR");
-        base = env != nullptr && *env != '\0' ? env : executableDir() + "/modules";
-    }
-    return base + "/" + module + MEXLIB_MODULE_SUFFIX;
+    return moduleDirectory(dir) + "/" + module + MEXLIB_MODULE_SUFFIX;
 }
 
-// How many outputs each of the library's modules defines.
-int knownOutputCount(const std::string& module)
+// The module names in a folder, sorted.
+std::vector<std::string> modulesIn(const std::string& dir)
 {
-    static const struct {
-        const char* name;
-        int outputs;
-    } table[] = {{"medoidpart", 9}, {"hiertree", 5}, {"fuzzypart", 5},   {"binsplit", 3}, {"mixdiss", 1},
-                 {"robscale", 1},   {"robskew", 1},  {"ellipsehull", 3}, {"mdsprep", 1}};
-    std::string base = module.substr(module.rfind('/') + 1);
-    base = base.substr(0, base.find('.'));
-    for (const auto& t : table)
-        if (base == t.name)
-            return t.outputs;
-    return -1;
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string suffix = MEXLIB_MODULE_SUFFIX;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > suffix.size() &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Edit distance, to name the module a mistyped name was meant to be.
+std::size_t editDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// A module name that is not in the folder: what the folder has instead.
+std::string noSuchModule(const std::string& module, const std::string& dir)
+{
+    const std::vector<std::string> names = modulesIn(dir);
+    std::string text = "no module '" + module + "' in " + dir;
+    if (names.empty())
+        return text + " (no modules there: build first, or give --dir)";
+    std::string nearest;
+    std::size_t best = 3; // at most two letters off
+    for (const std::string& name : names) {
+        const std::size_t d = editDistance(module, name);
+        if (d < best)
+            best = d, nearest = name;
+    }
+    if (!nearest.empty())
+        text += "; did you mean " + nearest + "?";
+    text += " The modules there:";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i ? ", " : " ") + names[i];
+    return text;
 }
 
 int usageError(const std::string& why)
 {
-    std::cerr << "mexrun: " << why << "\n" << usage;
+    std::cerr << "mexrun: " << why << " (mexrun --help shows the usage)\n";
     return 2;
 }
 
@@ -132,9 +178,12 @@ int main(int argc, char** argv)
         return usageError(e.what());
     }
 
+    const std::string path = modulePath(module, moduleDir);
+    if (module.find('/') == std::string::npos && !std::filesystem::exists(path))
+        return usageError(noSuchModule(module, moduleDirectory(moduleDir)));
     std::unique_ptr<mexhost::Module> mod;
     try {
-        mod = std::make_unique<mexhost::Module>(modulePath(module, moduleDir));
+        mod = std::make_unique<mexhost::Module>(path);
     } catch (const std::exception& e) {
         return usageError(e.what());
     }
@@ -145,8 +194,9 @@ int main(int argc, char** argv)
 
     // Without --nargout, ask for every output the module defines; for a
     // module not of this library, for as many as it accepts.
-    if (nargout < 0)
-        nargout = knownOutputCount(module);
+    const std::vector<std::string>& names = mexrun::outputNames(module);
+    if (nargout < 0 && !names.empty())
+        nargout = static_cast<int>(names.size());
     mexhost::CallResult result;
     if (nargout >= 0) {
         result = mod->call(nargout, raw);
@@ -178,7 +228,7 @@ int main(int argc, char** argv)
         if (out == nullptr)
             continue;
         const std::string name = "out" + std::to_string(i + 1);
-        mexrun::printArray(std::cout, name, out, exact);
+        mexrun::printArray(std::cout, i < names.size() ? name + " " + names[i] : name, out, exact);
         if (!csvDir.empty()) {
             std::ofstream f(csvDir + "/" + name + ".csv");
             if (!f)

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace mexrun {
 
@@ -17,15 +18,22 @@ public:
 };
 
 // One input array from one argument: a number ("4", "-2.5", "NaN", "Inf"),
-// a matrix literal ("[1 2; 3 4]", "[0;1;1;5]", "[]"), "@file.csv", a quoted
-// text ("'abc'") for a char row, or one of these wrapped in int32(...),
-// single(...), uint8(...), logical(...), complex(...) or sparse(...).
+// a matrix literal ("[1 2; 3 4]", "[0;1;1;5]", "[]"), "@file.csv" or
+// "@file.csv:COLUMNS", a quoted text ("'abc'") for a char row, or one of
+// these wrapped in int32(...), single(...), uint8(...), logical(...),
+// complex(...) or sparse(...).
 mexhost::Array parseArgument(const std::string& text);
 
 // Reads a CSV file of numbers: one row a line, fields separated by commas;
 // an empty field is NaN; a first line that is not numeric is a header and
-// skipped.
-mexhost::Array readCsv(const std::string& path);
+// skipped. columns chooses the fields to read, 1-based, in the order given
+// ("1-4", "2,5", "3-"; empty: every field). A field that is not a number
+// is reported with its line and column.
+mexhost::Array readCsv(const std::string& path, const std::string& columns = "");
+
+// The names of a library module's outputs in order (medoidpart: copy,
+// meanToMedoid, ..., medoids, ...), or an empty list for any other module.
+const std::vector<std::string>& outputNames(const std::string& module);
 
 // "outK = ... (RxC class)" followed by the values in aligned columns.
 void printArray(std::ostream& os, const std::string& name, const mxArray* a, bool exact);
