@@ -176,9 +176,10 @@ TEST(MexrunPrinting, LayoutAndRoundTripCsv)
     EXPECT_EQ(mexhost::toDoubles(back.get())[2], 0.1);
 }
 
-// A mistyped module is named with the one meant; an argument error is one
-// line pointing at --help; outputs carry their names.
-TEST(MexrunMessages, ForPeople)
+// Run as a process, like the exit codes: a mistyped module is named with
+// the one meant; an argument error is one line pointing at --help; outputs
+// carry their names.
+TEST(MexrunExitCodes, MessagesReadWell)
 {
     const std::string typo = mexrunOutput("medoidpar 4 2 \"[0;1;1;5;2;6;6]\"");
     EXPECT_NE(typo.find("no module 'medoidpar'"), std::string::npos) << typo;
