@@ -38,7 +38,11 @@
 
 // Before a function definition: also compile it for AVX2 and pick the copy
 // at load time (GCC on x86-64 ELF targets only; needs the loader's ifuncs).
-#if MEXCLUSTER_HINTS && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+// Not under ThreadSanitizer: the loader runs the copy-picking function
+// before the sanitizer's runtime is set up, and its instrumented code
+// crashes there.
+#if MEXCLUSTER_HINTS && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__) &&                    \
+    !defined(__SANITIZE_THREAD__)
 #define MEXCLUSTER_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define MEXCLUSTER_WIDE_VECTORS

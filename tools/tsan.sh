@@ -16,6 +16,9 @@ suites=(
   "robscale_tests:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*"
   "robskew_tests:RobskewDifferential.EveryThreadCount*:RobskewDifferential.ColumnsOverThreads*:RobskewGateway.ThreadCount*"
   "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
+  "mixdiss_tests:MixdissDifferential.*"
+  "mdsprep_tests:MdsprepDifferential.ThreadCountFromTheEnvironment:MdsprepDifferential.ZeroSignsAndSpecialValues"
+  "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread"
 )
 
 "$root/tools/install_deps.sh" test
