@@ -85,6 +85,13 @@
 %     host." in every host.
 %   - When the outputs or the working storage (n*p + p*p doubles) cannot
 %     be had, the call is refused with "Out of memory in ellipsehull.".
+%   - Threads: with many points (about 2^21 / (p*(p+1)) or more a thread)
+%     the distances of every pass are spread over threads; the moment
+%     matrix is summed on one thread in the order of the points. The
+%     environment variable MEXCLUSTER_THREADS sets how many (a positive
+%     integer; 1 turns threading off); by default the module uses every
+%     core the process may run on. The result is the same bit for bit
+%     whatever the thread count.
 %
 %   See also MDSPREP, MEDOIDPART, CLUSTER_PLOT_DEMO.
 

@@ -60,6 +60,12 @@
 %     many objects for this host." in every host.
 %   - When the result or the scratch vector of N means cannot be had, the
 %     call is refused with "Out of memory in mdsprep.".
+%   - Threads: with CONSTANT = 1 the scan over all triples of objects is
+%     spread over threads. The environment variable MEXCLUSTER_THREADS sets
+%     how many (a positive integer; 1 turns threading off); by default the
+%     module uses every core the process may run on. The result, the
+%     constant included, is the same bit for bit whatever the thread
+%     count. Small inputs stay on one thread.
 %
 %   See also ELLIPSEHULL, MEDOIDPART, CLUSTER_PLOT_DEMO.
 

@@ -89,6 +89,11 @@
 %     drops a binary variable for the pair.
 %   - Values are computed in double precision in the order described, so
 %     abs(0.2 - 0.7) contributes 0.49999999999999994, not 0.5.
+%   - Threads: the pairs are spread over threads, in runs of objects. The
+%     environment variable MEXCLUSTER_THREADS sets how many (a positive
+%     integer; 1 turns threading off); by default the module uses every
+%     core the process may run on. The result is the same bit for bit
+%     whatever the thread count. Small inputs stay on one thread.
 %
 %   See also MEDOIDPART, HIERTREE, FUZZYPART.
 
