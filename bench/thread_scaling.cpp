@@ -10,8 +10,12 @@
 //   MODULE: medoidpart (pairs by the larger object first) or fuzzypart
 //   (by the smaller object first); or robscale or robskew, called on an
 //   N x K matrix of standard normal values.
-// Prints, per thread count, the smallest and the median time and the
-// speed-up of the smallest time over that of the first count.
+// Prints, per thread count, the smallest and the median time, the speed-up
+// of the smallest time over that of the first count, and the processor
+// time of the process over the same calls (user and system, all threads):
+// its ratio to the elapsed time is the number of cores the call had in
+// effect, which on a shared machine can be well below the thread count,
+// and its growth over the first count's is the cost of the split itself.
 #include "mexhost.hpp"
 
 #include <algorithm>
@@ -23,6 +27,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -72,6 +78,13 @@ std::vector<double> normalMatrix(std::int64_t rows, double cols)
     for (double& v : x)
         v = normal(rng);
     return x;
+}
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 bool sameOutputs(const mexhost::CallResult& a, const mexhost::CallResult& b)
@@ -124,14 +137,18 @@ int main(int argc, char** argv)
                 : std::vector<const mxArray*>{count.get(), clusters.get(), values.get()};
 
     std::vector<std::vector<double>> seconds(threads.size());
+    std::vector<double> wall(threads.size(), 0.0), processor(threads.size(), 0.0);
     mexhost::CallResult first;
     for (int r = 0; r < rounds; ++r) {
         for (std::size_t t = 0; t < threads.size(); ++t) {
             setenv("MEXCLUSTER_THREADS", threads[t].c_str(), 1);
+            const double processorStart = processorSeconds();
             const auto start = std::chrono::steady_clock::now();
             mexhost::CallResult result = module.call(nlhs, inputs);
             seconds[t].push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            wall[t] += seconds[t].back();
+            processor[t] += processorSeconds() - processorStart;
             if (result.refused || result.uncaught)
                 fail("the module refused the call: " + result.message);
             if (r == 0 && t == 0)
@@ -142,14 +159,17 @@ int main(int argc, char** argv)
     }
     std::printf("%s n = %lld, k = %g, %d rounds; outputs identical for every count\n", name.c_str(),
                 static_cast<long long>(n), k, rounds);
-    std::printf("| threads | min (s) | median (s) | speed-up of min |\n|---|---|---|---|\n");
+    std::printf(
+        "| threads | min (s) | median (s) | speed-up of min | processor s per call | cores in effect |\n"
+        "|---|---|---|---|---|---|\n");
     double base = 0.0;
     for (std::size_t t = 0; t < threads.size(); ++t) {
         std::sort(seconds[t].begin(), seconds[t].end());
         if (t == 0)
             base = seconds[t].front();
-        std::printf("| %s | %.3f | %.3f | %.2f |\n", threads[t].c_str(), seconds[t].front(),
-                    seconds[t][seconds[t].size() / 2], base / seconds[t].front());
+        std::printf("| %s | %.3f | %.3f | %.2f | %.3f | %.2f |\n", threads[t].c_str(), seconds[t].front(),
+                    seconds[t][seconds[t].size() / 2], base / seconds[t].front(), processor[t] / rounds,
+                    processor[t] / wall[t]);
     }
     return 0;
 }

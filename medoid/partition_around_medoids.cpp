@@ -174,9 +174,36 @@ void streamBlock(Index n, Index first, Index last, Visit&& visit)
         visit(std::integral_constant<Index, 1>(), std::false_type(), a0);
 }
 
+// Rows of a block's own candidates whose gains over the objects below the
+// block are summed together: those sums are the only work of this part, so
+// that each gain's chain of additions has others beside it to overlap with.
+constexpr Index kRowsBelowBlock = 16;
+
+// gain[a] for the rows a = a0 .. a0 + R - 1 of the block [first, last): the
+// sum of their terms over the objects b below the block, in ascending
+// order (0 for the first block).
+template <Index R>
+void buildGainsBelowBlock(const double* slots, Index a0, Index first, const double* nearest, double* gain)
+{
+    const double* lower[R];
+    double rowGain[R];
+    for (Index r = 0; r < R; ++r) {
+        lower[r] = slots + packedRowStart(a0 + r);
+        rowGain[r] = 0.0;
+    }
+    for (Index b = 1; b < first; ++b) {
+        const double nearestOfB = nearest[b];
+        for (Index r = 0; r < R; ++r)
+            rowGain[r] += positivePart(nearestOfB - lower[r][b]);
+    }
+    for (Index r = 0; r < R; ++r)
+        gain[a0 + r] = rowGain[r];
+}
+
 // Rows a0 .. a0 + R - 1 of the BUILD gains, candidates of the block
-// [first, last) that holds them: their own gains over every lower object,
-// and the terms they give the block's lower candidates.
+// [first, last) that holds them: their gains, from the sums over the
+// objects below the block, continued over the block's lower objects, and
+// the terms they give the block's lower candidates.
 template <Index R>
 void buildGainRows(const double* slots, Index a0, Index first, const double* nearest, double* gain)
 {
@@ -186,13 +213,7 @@ void buildGainRows(const double* slots, Index a0, Index first, const double* nea
     for (Index r = 0; r < R; ++r) {
         lower[r] = slots + packedRowStart(a0 + r);
         nearestOfRow[r] = nearest[a0 + r];
-        rowGain[r] = 0.0;
-    }
-    // objects b below the block
-    for (Index b = 1; b < first; ++b) {
-        const double nearestOfB = nearest[b];
-        for (Index r = 0; r < R; ++r)
-            rowGain[r] += positivePart(nearestOfB - lower[r][b]);
+        rowGain[r] = gain[a0 + r];
     }
     // candidates b of the block below the rows
     for (Index b = first; b < a0; ++b) {
@@ -244,6 +265,11 @@ void buildGainsFromLaterRows(const double* slots, Index a0, Index first, Index l
 void buildGains(const double* slots, Index n, int blocks, const double* nearest, double* gain)
 {
     parallel::forBlocks(1, n + 1, blocks, [&](int, std::int64_t first, std::int64_t last) {
+        Index a0 = first;
+        for (; a0 + kRowsBelowBlock <= last; a0 += kRowsBelowBlock)
+            buildGainsBelowBlock<kRowsBelowBlock>(slots, a0, first, nearest, gain);
+        for (; a0 < last; ++a0)
+            buildGainsBelowBlock<1>(slots, a0, first, nearest, gain);
         streamBlock(n, first, last, [&](auto rows, auto ownRows, Index a0) {
             constexpr Index R = decltype(rows)::value;
             if constexpr (decltype(ownRows)::value)
