@@ -4,6 +4,7 @@
 #include "fuzzy/fuzzy_partition.hpp"
 
 #include "common/packed_dissimilarities.hpp"
+#include "common/parallel.hpp"
 #include "common/silhouette.hpp"
 
 #include <cmath>
@@ -21,6 +22,9 @@ constexpr double kTolerance = 1e-15; // relative decrease that ends the run
 constexpr std::int64_t kSweepLimit = 500;
 constexpr double kStartMembership = 0.9;
 constexpr double kStartSpread = 0.1; // shared by the other clusters
+// Dissimilarities a block of the silhouette table reads at least, so that
+// small tables stay on one thread.
+constexpr std::int64_t kTermsPerBlock = std::int64_t{1} << 20;
 
 // row[j] = d(i, j) for every j != i (1-based; row[i] is left alone). The
 // pairs (j, i) with j < i lie n - j - 1 slots apart, those (i, j) with
@@ -425,7 +429,7 @@ std::int64_t writeInWidthOrder(double* table, std::int64_t n, std::int64_t r, st
 } // namespace
 
 void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount,
-                      std::int32_t objectCount, const double* dissimilarities, double largest)
+                      std::int32_t objectCount, const double* dissimilarities, double largest, int blocks)
 {
     const std::int64_t n = objectCount;
     const std::int64_t K = clusterCount;
@@ -435,20 +439,16 @@ void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clu
     for (std::int64_t j = 1; j <= n; ++j)
         size[crisp[j - 1]] += 1;
 
-    std::vector<std::int64_t> members(n + 1);
-    std::vector<double> width(n + 1), order(n + 1);
-    std::vector<std::int32_t> neighbour(n + 1);
-    std::vector<double> total(K + 1); // sums of d(i, j) over the members j of each cluster
+    // Width and neighbour of every object, each from its own sums: blocks
+    // of objects on threads of their own.
+    std::vector<double> widthOf(n + 1);
+    std::vector<std::int32_t> neighbourOf(n + 1);
     const double start = 1.1 * largest + 1.0;
-    std::int64_t r = 0;
-    for (std::int32_t h = 1; h <= K; ++h) {
-        std::int64_t t = 0;
-        for (std::int64_t j = 1; j <= n; ++j)
-            if (crisp[j - 1] == h)
-                members[++t] = j;
-
-        for (std::int64_t m = 1; m <= t; ++m) {
-            const std::int64_t i = members[m];
+    if (blocks <= 0)
+        blocks = parallel::blockCount(n, (kTermsPerBlock + n - 1) / n, parallel::threadCount());
+    parallel::forBlocks(1, n + 1, blocks, [&](int, std::int64_t first, std::int64_t last) {
+        std::vector<double> total(K + 1); // sums of d(i, j) over the members j of each cluster
+        for (std::int64_t i = first; i < last; ++i) {
             // One pass over all objects gives each cluster's sum in
             // increasing object order, as a scan per cluster would.
             for (std::int64_t g = 1; g <= K; ++g)
@@ -456,10 +456,27 @@ void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clu
             for (std::int64_t j = 1; j <= n; ++j)
                 if (j != i)
                     total[crisp[j - 1]] += d(i, j);
+            const std::int64_t h = crisp[i - 1];
+            const std::int64_t t = size[h];
             const silhouette::Neighbour b =
                 silhouette::nearestOtherCluster(total.data(), size.data(), K, h, start);
-            neighbour[m] = b.cluster;
-            width[m] = (t > 1) ? widthOrNaN(total[h] / static_cast<double>(t - 1), b.distance) : 0.0;
+            neighbourOf[i] = b.cluster;
+            widthOf[i] = (t > 1) ? widthOrNaN(total[h] / static_cast<double>(t - 1), b.distance) : 0.0;
+        }
+    });
+
+    std::vector<std::int64_t> members(n + 1);
+    std::vector<double> width(n + 1), order(n + 1);
+    std::vector<std::int32_t> neighbour(n + 1);
+    std::int64_t r = 0;
+    for (std::int32_t h = 1; h <= K; ++h) {
+        std::int64_t t = 0;
+        for (std::int64_t j = 1; j <= n; ++j) {
+            if (crisp[j - 1] == h) {
+                members[++t] = j;
+                width[t] = widthOf[j];
+                neighbour[t] = neighbourOf[j];
+            }
         }
         r = writeInWidthOrder(table, n, r, h, members, width, neighbour, order, t);
     }

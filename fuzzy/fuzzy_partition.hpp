@@ -75,8 +75,12 @@ std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int3
 // one by decreasing width; columns cluster, neighbour (-1 if none), width,
 // object. largest is the largest dissimilarity (at least 0). A width whose
 // within-cluster mean is NaN is NaN, and such rows follow the others of
-// their cluster in object order.
+// their cluster in object order. The objects' widths are worked out in
+// `blocks` blocks on threads of their own, or with 0 in as many as
+// parallel::threadCount() allows for a table of this size (small tables
+// stay on one thread); each width comes from its own sums, so the table is
+// the same bit for bit whatever the split.
 void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount, std::int32_t n,
-                      const double* dissimilarities, double largest);
+                      const double* dissimilarities, double largest, int blocks = 0);
 
 } // namespace fuzzy

@@ -112,6 +112,14 @@
 %     the last sweep gave the object, and the square root of a rounded
 %     square is the number squared, so U holds those shares exactly, with
 %     the same bits on every platform.
+%   - Threads: the sweeps run on one thread, since each object's update
+%     starts from the sums the objects before it left. The silhouette
+%     table is worked out object by object on as many threads as the cores
+%     the process may use (its affinity mask), or as the environment
+%     variable MEXCLUSTER_THREADS says (MEXCLUSTER_THREADS=1 turns
+%     threading off); N below about 1 500 stays on one thread. Each width
+%     comes from its own sums in their defined order, so SIL is the same
+%     bit for bit for every thread count.
 %
 %   See also MIXDISS, MEDOIDPART, HIERTREE, BUILD_MODULES.
 

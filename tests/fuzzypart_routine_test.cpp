@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -427,7 +429,10 @@ std::vector<double> literalSilhouettes(const std::vector<std::int32_t>& crisp, i
     return table;
 }
 
-std::vector<double> silhouettes(const std::vector<std::int32_t>& crisp, int K, const std::vector<double>& d)
+// The table with the objects split into `blocks` blocks (0: as many as the
+// thread count allows).
+std::vector<double> silhouettes(const std::vector<std::int32_t>& crisp, int K, const std::vector<double>& d,
+                                int blocks = 1)
 {
     const int n = static_cast<int>(crisp.size());
     double s = 0;
@@ -435,7 +440,7 @@ std::vector<double> silhouettes(const std::vector<std::int32_t>& crisp, int K, c
         if (d[slot - 1] > s)
             s = d[slot - 1];
     std::vector<double> table(static_cast<std::size_t>(n) * 4, 0.0);
-    fuzzySilhouettes(table.data(), crisp.data(), K, n, d.data(), s);
+    fuzzySilhouettes(table.data(), crisp.data(), K, n, d.data(), s, blocks);
     return table;
 }
 
@@ -526,11 +531,39 @@ TEST(FuzzySilhouettes, AgreesWithTheScanPerCluster)
         double s = 0;
         for (std::size_t slot = 2; slot <= d.size(); ++slot)
             s = d[slot - 1] > s ? d[slot - 1] : s;
-        const std::vector<double> got = silhouettes(crisp, K, d);
         const std::vector<double> expected = literalSilhouettes(crisp, K, d, s);
-        for (std::size_t e = 0; e < got.size(); ++e)
-            ASSERT_TRUE(sameBits(got[e], expected[e])) << "trial " << trial << " element " << e;
+        // splits of the objects into blocks, now and then more blocks than
+        // objects (empty ones among them)
+        for (int blocks : {1, 3, trial % 20 == 0 ? n + 2 : 2}) {
+            const std::vector<double> got = silhouettes(crisp, K, d, blocks);
+            for (std::size_t e = 0; e < got.size(); ++e)
+                ASSERT_TRUE(sameBits(got[e], expected[e]))
+                    << "trial " << trial << " blocks " << blocks << " element " << e;
+        }
     }
+}
+
+// The split the routine chooses itself from MEXCLUSTER_THREADS, at a size
+// where it uses every thread it is given.
+TEST(FuzzySilhouettes, ThreadCountsGiveTheSameBits)
+{
+    const char* saved = std::getenv("MEXCLUSTER_THREADS");
+    const std::string previous = saved != nullptr ? saved : "";
+    std::mt19937 rng(5);
+    const int n = 3000, K = 4;
+    std::vector<std::int32_t> crisp(n);
+    for (int i = 0; i < n; ++i)
+        crisp[i] = i < K ? i + 1 : 1 + static_cast<std::int32_t>(rng() % K);
+    const std::vector<double> d = rowPacked(n, [&](int, int) { return static_cast<double>(rng() % 5); });
+    const std::vector<double> one = silhouettes(crisp, K, d, 1);
+    for (const char* threads : {"1", "2", "3", "8"}) {
+        setenv("MEXCLUSTER_THREADS", threads, 1);
+        EXPECT_TRUE(sameBits(silhouettes(crisp, K, d, 0), one)) << threads << " threads";
+    }
+    if (saved != nullptr)
+        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
+    else
+        unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace

@@ -19,6 +19,7 @@ suites=(
   "mixdiss_tests:MixdissDifferential.*"
   "mdsprep_tests:MdsprepDifferential.ThreadCountFromTheEnvironment:MdsprepDifferential.ZeroSignsAndSpecialValues"
   "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread"
+  "fuzzypart_tests:FuzzySilhouettes.AgreesWithTheScanPerCluster:FuzzySilhouettes.ThreadCounts*"
 )
 
 "$root/tools/install_deps.sh" test
