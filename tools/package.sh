@@ -52,7 +52,7 @@ cp "$root/LICENSE" "$pkg/COPYING"
   if [[ -d $root/matlab/+mexcluster ]]; then
     echo "Analysis layer"
     for f in "$root"/matlab/+mexcluster/*.m; do
-      [[ -e $f ]] && echo " mexcluster.$(basename "$f" .m)"
+      if [[ -e $f && $(basename "$f") != Contents.m ]]; then echo " mexcluster.$(basename "$f" .m)"; fi
     done
   fi
   echo "Demos"
