@@ -823,6 +823,10 @@ inline void addTwoRows(double* __restrict acc, const double* __restrict r1, cons
         acc[c] = (acc[c] + r1[c]) + r2[c];
 }
 
+// Rows between two kept partial sums of a growth pass (even, so that the
+// rows added two at a time meet every boundary).
+constexpr std::int64_t kCheckpointRows = 32;
+
 // The members of the block being split, numbered 0..size-1 by their
 // positions when the split starts, with their dissimilarities. Row r holds
 // member r against the columns; columns are permuted so that the members
@@ -859,6 +863,7 @@ public:
                 stored_ = false;
             }
         }
+        startCheckpoints(size);
         member_.assign(objects, objects + size);
         column_.resize(size);
         atColumn_.resize(size);
@@ -909,17 +914,28 @@ public:
                    double* splinterAcc, const std::int32_t* splinterObjects, std::int64_t splinterCount,
                    std::int64_t columns, parallel::Team* team)
     {
+        Checkpoints* mainSums = checkpointed_ ? &mainCheckpoints_ : nullptr;
+        Checkpoints* splinterSums = checkpointed_ ? &splinterCheckpoints_ : nullptr;
+        auto sumColumns = [&](int, std::int64_t first, std::int64_t last) {
+            sumRowsOver(mainAcc, mainObjects, mainCount, first, last, mainSums);
+            sumRowsOver(splinterAcc, splinterObjects, splinterCount, first, last, splinterSums);
+        };
         const std::int64_t terms = (mainCount + splinterCount) * columns;
-        if (team == nullptr || !stored_ || terms < 2 * termsPerThread_) {
-            sumRowsOver(mainAcc, mainObjects, mainCount, 0, columns);
-            sumRowsOver(splinterAcc, splinterObjects, splinterCount, 0, columns);
-            return;
-        }
-        const int blocks = parallel::blockCount(terms, termsPerThread_, team->size());
-        team->forBlocks(0, columns, blocks, [&](int, std::int64_t first, std::int64_t last) {
-            sumRowsOver(mainAcc, mainObjects, mainCount, first, last);
-            sumRowsOver(splinterAcc, splinterObjects, splinterCount, first, last);
-        });
+        if (team == nullptr || !stored_ || terms < 2 * termsPerThread_)
+            sumColumns(0, 0, columns);
+        else
+            team->forBlocks(0, columns, parallel::blockCount(terms, termsPerThread_, team->size()),
+                            sumColumns);
+        mainCheckpoints_.unchangedRows = mainCount;
+        splinterCheckpoints_.unchangedRows = splinterCount;
+    }
+
+    // The groups' rows from these indices on are not those of the last
+    // sumGroups (an object left the main group, or joined the splinter).
+    void rowsChanged(std::int64_t mainFrom, std::int64_t splinterFrom)
+    {
+        mainCheckpoints_.unchangedRows = std::min(mainCheckpoints_.unchangedRows, mainFrom);
+        splinterCheckpoints_.unchangedRows = std::min(splinterCheckpoints_.unchangedRows, splinterFrom);
     }
 
     // The object left the main group, whose columns were 0..columns-1: its
@@ -935,6 +951,11 @@ public:
             for (std::int64_t r = 0; r < size_; ++r)
                 std::swap(m[r * size_ + from], m[r * size_ + last]);
         }
+        if (checkpointed_) {
+            for (Checkpoints* group : {&mainCheckpoints_, &splinterCheckpoints_})
+                for (std::int64_t k = 0; k < size_ / kCheckpointRows; ++k)
+                    std::swap(group->sums[k * size_ + from], group->sums[k * size_ + last]);
+        }
         const std::int64_t other = atColumn_[last];
         atColumn_[last] = id_[object];
         atColumn_[from] = other;
@@ -943,19 +964,65 @@ public:
     }
 
 private:
-    // acc[c] for c in [first, last): the sums of sumRows over those columns.
-    // Only the matrix path runs on several threads at once; the gathered
-    // rows share one buffer.
+    // The partial sums of a group's rows after every kCheckpointRows rows,
+    // per column: sums[(k - 1) * size + c] is the sum of rows [0, k *
+    // kCheckpointRows) against column c. While the group's first rows stay
+    // those of the last pass, the next pass starts from the last partial sum
+    // before the first changed row and adds the terms that follow it, one
+    // at a time as before: the same operations on the same values, so the
+    // same bits, with the unchanged rows not read again.
+    struct Checkpoints {
+        std::vector<double> sums;
+        std::int64_t unchangedRows = 0;
+    };
+
+    // Room for the partial sums of a new block (the matrix path only; without
+    // the room every pass adds all its rows).
+    void startCheckpoints(std::int64_t size)
+    {
+        mainCheckpoints_.unchangedRows = 0;
+        splinterCheckpoints_.unchangedRows = 0;
+        checkpointed_ = false;
+        if (!stored_)
+            return;
+        const std::size_t needed = static_cast<std::size_t>(size / kCheckpointRows * size);
+        try {
+            for (Checkpoints* group : {&mainCheckpoints_, &splinterCheckpoints_})
+                if (group->sums.size() < needed)
+                    group->sums.resize(needed);
+            checkpointed_ = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    // acc[c] for c in [first, last): the sums of sumRows over those columns,
+    // from and into the group's partial sums when it has them. Only the
+    // matrix path runs on several threads at once (each on its own
+    // columns); the gathered rows share one buffer.
     void sumRowsOver(double* acc, const std::int32_t* objects, std::int64_t count, std::int64_t first,
-                     std::int64_t last)
+                     std::int64_t last, Checkpoints* partial = nullptr)
     {
         const std::int64_t width = last - first;
-        for (std::int64_t c = first; c < last; ++c)
-            acc[c] = 0.0;
         std::int64_t m = 0;
-        for (; m + 1 < count; m += 2)
+        if (partial != nullptr)
+            m = std::min(partial->unchangedRows, count) / kCheckpointRows * kCheckpointRows;
+        if (m == 0) {
+            for (std::int64_t c = first; c < last; ++c)
+                acc[c] = 0.0;
+        } else {
+            const double* from = partial->sums.data() + (m / kCheckpointRows - 1) * size_;
+            for (std::int64_t c = first; c < last; ++c)
+                acc[c] = from[c];
+        }
+        for (; m + 1 < count; m += 2) {
             addTwoRows(acc + first, row(objects[m], first, last, 0), row(objects[m + 1], first, last, 1),
                        width);
+            if (partial != nullptr && (m + 2) % kCheckpointRows == 0) {
+                double* to = partial->sums.data() + ((m + 2) / kCheckpointRows - 1) * size_;
+                for (std::int64_t c = first; c < last; ++c)
+                    to[c] = acc[c];
+            }
+        }
         if (m < count)
             addRow(acc + first, row(objects[m], first, last, 0), width);
     }
@@ -983,6 +1050,9 @@ private:
     std::int64_t termsPerThread_;
     std::int64_t size_ = 0;
     bool stored_ = true;
+    Checkpoints mainCheckpoints_;
+    Checkpoints splinterCheckpoints_;
+    bool checkpointed_ = false;
 };
 
 // One divisive run: the order, banner and block sizes by position, split
@@ -1122,7 +1192,11 @@ private:
             }
             if (!(bestDiff > 0.0))
                 return mainEnd; // bestDiff > 0 > -1 means leaving was set
-            moveToSplinter(leaving, mainEnd, blockEnd, columns);
+            const std::int64_t joined = moveToSplinter(leaving, mainEnd, blockEnd, columns);
+            // The main group's rows change from the one that left, the
+            // splinter group's (now starting at mainEnd) from the one that
+            // joined.
+            block_.rowsChanged(leaving - blockStart, joined - mainEnd);
             clusterSize_[blockStart] = clusterSize_[blockStart] - 1;
             clusterSize_[mainEnd] = clusterSize_[mainEnd + 1] + 1;
             clusterSize_[mainEnd + 1] = 0;
@@ -1134,18 +1208,21 @@ private:
 
     // The object at leaving goes to the main group's end, the splinter
     // group's new first position, and then down the splinter group to its
-    // place in increasing object number.
-    void moveToSplinter(std::int64_t leaving, std::int64_t mainEnd, std::int64_t blockEnd,
-                        std::int64_t columns)
+    // place in increasing object number. Returns that place.
+    std::int64_t moveToSplinter(std::int64_t leaving, std::int64_t mainEnd, std::int64_t blockEnd,
+                                std::int64_t columns)
     {
         block_.dropColumn(ord(leaving), columns);
         if (leaving != mainEnd)
             moveRight(leaving, mainEnd);
+        std::int64_t place = mainEnd;
         for (std::int64_t j = mainEnd + 1; j <= blockEnd; ++j) {
             if (ord(j - 1) < ord(j))
                 break;
             std::swap(ord(j - 1), ord(j));
+            place = j;
         }
+        return place;
     }
 
     // The part holding the smaller first object goes in front, each part
