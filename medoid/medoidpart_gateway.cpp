@@ -9,7 +9,6 @@
 #include "common/packed_dissimilarities.hpp"
 #include "medoid/partition_around_medoids.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
@@ -51,9 +50,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const double* dissimilarities = mxGetPr(input);
     // A NaN or infinite value can leave an object without any medoid nearer
     // than the search's starting value.
-    for (std::int64_t s = 0; s < slots; ++s)
-        if (!std::isfinite(dissimilarities[s]))
-            gateway::refuse(messages::kMedoidNotFinite);
+    if (!medoid::allFinite(dissimilarities, slots))
+        gateway::refuse(messages::kMedoidNotFinite);
     const std::int64_t doubles =
         rows + k + 1 + 2 + 5 * static_cast<std::int64_t>(k) + 4 * static_cast<std::int64_t>(n);
     const std::int64_t ints = 2 * static_cast<std::int64_t>(k) + n;

@@ -20,6 +20,7 @@
 #include "common/silhouette.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <type_traits>
@@ -880,6 +881,31 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* 
 }
 
 } // namespace
+
+bool allFinite(const double* values, std::int64_t count) noexcept
+{
+    constexpr int kMostBlocks = 64; // the flags live on the stack
+    const int blocks =
+        std::min(kMostBlocks, parallel::blockCount(count, kTermsPerBlock, parallel::threadCount()));
+    bool finite[kMostBlocks];
+    std::fill(finite, finite + kMostBlocks, true);
+    try {
+        parallel::forBlocks(0, count, blocks, [&](int block, std::int64_t first, std::int64_t last) {
+            bool all = true;
+            for (Index s = first; s < last; ++s)
+                all = all && std::isfinite(values[s]);
+            finite[block] = all;
+        });
+    } catch (...) {
+        // The blocks throw nothing; should the helper itself fail, search
+        // here.
+        for (Index s = 0; s < count; ++s)
+            if (!std::isfinite(values[s]))
+                return false;
+        return true;
+    }
+    return std::all_of(finite, finite + kMostBlocks, [](bool f) { return f; });
+}
 
 void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
                             int blocks)

@@ -45,4 +45,10 @@ struct Outputs {
 void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
                             int blocks = 0);
 
+// True when none of the first `count` values is NaN or infinite. A long
+// vector is searched in blocks on threads of their own (the answer does not
+// depend on the split). Throws nothing, so that a gateway can ask before it
+// creates its outputs.
+bool allFinite(const double* values, std::int64_t count) noexcept;
+
 } // namespace medoid

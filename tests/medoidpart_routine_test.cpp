@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -323,6 +325,36 @@ TEST(MedoidpartRoutine, RandomisedNoSingleExchangeLowersTheTotal)
                 EXPECT_EQ(seen[j], 1) << "trial " << trial << " object " << j;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The search for NaN and infinite values, split over threads for a long
+// vector: one bad value anywhere is found, on every thread count.
+TEST(MedoidpartRoutine, EveryNonFiniteValueIsFoundWhateverTheSplit)
+{
+    const char* saved = std::getenv("MEXCLUSTER_THREADS");
+    const std::string previous = saved != nullptr ? saved : "";
+    const std::int64_t count = 9'000'001; // eight blocks of at least 2^20
+    Doubles values(count, 1.0);
+    for (const char* threads : {"1", "3", "8"}) {
+        setenv("MEXCLUSTER_THREADS", threads, 1);
+        EXPECT_TRUE(medoid::allFinite(values.data(), count)) << threads;
+        for (std::int64_t at : {std::int64_t{0}, count / 3, count / 2 + 7, count - 1}) {
+            for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+                values[at] = bad;
+                EXPECT_FALSE(medoid::allFinite(values.data(), count)) << threads << " threads, at " << at;
+                EXPECT_TRUE(medoid::allFinite(values.data(), at)) << "values before " << at;
+                values[at] = 1.0;
+            }
+        }
+    }
+    if (saved != nullptr)
+        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
+    else
+        unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace

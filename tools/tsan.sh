@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 suites=(
   "host_tests:Parallel*"
-  "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*"
+  "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*:MedoidpartRoutine.EveryNonFinite*"
   "robscale_tests:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*"
   "robskew_tests:RobskewDifferential.EveryThreadCount*:RobskewDifferential.ColumnsOverThreads*:RobskewGateway.ThreadCount*"
   "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
