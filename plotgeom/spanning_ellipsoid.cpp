@@ -143,7 +143,7 @@ double pointDistances(double* distances, const double* z, const double* g, doubl
 // on that point alone and the largest distance is the same value whatever
 // the split, so the thread count changes no bit. scratch holds blocks
 // vectors v of p + 1 values and, for P = 0, the p(p + 1)/2 moment sums.
-// Returns the status.
+// The threads are started once for all passes. Returns the status.
 template <int P>
 double iterate(double* distances, double* weights, const double* z, double* g, double* scratch,
                std::int64_t n, std::int64_t runtimeP, int blocks)
@@ -154,6 +154,7 @@ double iterate(double* distances, double* weights, const double* z, double* g, d
     double fixedMoments[kFixedMoments];
     double* acc = P > 0 ? fixedMoments : scratch + blocks * (p + 1); // lower triangle, row by row
     std::vector<double> blockLargest(static_cast<std::size_t>(blocks), 0.0);
+    parallel::Team team(blocks); // started once, woken every pass
 
     for (int pass = 1; pass <= kEllipsoidPassLimit; ++pass) {
         momentMatrix<P>(g, acc, z, weights, n, p);
@@ -163,7 +164,7 @@ double iterate(double* distances, double* weights, const double* z, double* g, d
             return kEllipsoidSingular;
         }
 
-        parallel::forBlocks(1, n + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
+        team.forBlocks(1, n + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
             blockLargest[static_cast<std::size_t>(b)] =
                 pointDistances<P>(distances, z, g, scratch + b * (p + 1), begin, end - 1, p);
         });
@@ -208,12 +209,11 @@ void standardize(double* z, const double* x, std::int64_t n, std::int64_t p)
 }
 
 // Points a thread takes at least, so that a block's distances (about
-// p(p + 1) multiplications a point) outweigh starting its thread once a
-// pass: about 2^21 of them, a millisecond, against the tens of
-// microseconds a thread takes to start on a loaded machine.
+// p(p + 1) multiplications a point, 2^16 in all) outweigh waking its
+// thread once a pass.
 std::int64_t minimumPointsPerBlock(std::int64_t p)
 {
-    constexpr std::int64_t kWorkPerBlock = 1 << 21;
+    constexpr std::int64_t kWorkPerBlock = 1 << 16;
     constexpr std::int64_t kFewestPoints = 64;
     // From 2^10 coordinates on the quotient is below the floor anyway; the
     // test keeps p(p + 1) from overflowing for the largest p.
