@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -38,6 +39,41 @@ TEST(Parallel, WorkerExceptionReachesTheCallerAfterEveryBlockRan)
                                      }),
                  std::bad_alloc);
     EXPECT_EQ(finished.load(), 4);
+}
+
+// One team over many passes, as a routine uses it: every pass covers its
+// range once whatever its block count, an exception reaches the caller
+// after every block of its pass ran, and the team serves the next pass.
+TEST(Parallel, TeamServesPassAfterPass)
+{
+    parallel::Team team(4);
+    ASSERT_GE(team.size(), 1);
+    for (int pass = 0; pass < 200; ++pass) {
+        const std::int64_t count = pass % 37;
+        const int blocks = 1 + pass % 6; // more blocks than threads too
+        std::vector<int> hits(static_cast<std::size_t>(count), 0);
+        team.forBlocks(0, count, blocks, [&](int, std::int64_t lo, std::int64_t hi) {
+            for (std::int64_t i = lo; i < hi; ++i)
+                ++hits[static_cast<std::size_t>(i)];
+        });
+        for (int h : hits)
+            ASSERT_EQ(h, 1) << "pass " << pass;
+    }
+    std::atomic<int> finished{0};
+    EXPECT_THROW(team.forBlocks(0, 100, 4,
+                                [&](int b, std::int64_t, std::int64_t) {
+                                    ++finished;
+                                    if (b == team.size() - 1)
+                                        throw std::bad_alloc();
+                                }),
+                 std::bad_alloc);
+    EXPECT_EQ(finished.load(), std::min(4, team.size()));
+    std::atomic<std::int64_t> sum{0};
+    team.forBlocks(0, 10, 4, [&](int, std::int64_t lo, std::int64_t hi) {
+        for (std::int64_t i = lo; i < hi; ++i)
+            sum += i;
+    });
+    EXPECT_EQ(sum.load(), 45);
 }
 
 TEST(Parallel, ThreadCountFromTheEnvironment)
