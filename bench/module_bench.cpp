@@ -255,7 +255,17 @@ void registerAll()
                 c.inputs.push_back(scalar(1));
                 return c;
             });
-    for (std::int64_t n : {500, 1000, 2000})
+    // Single linkage as a user asks for a tree: four outputs, no working copy.
+    for (std::int64_t n : {5000, 10000})
+        add("hiertree/agnes_single_four_outputs/n:" + std::to_string(n), [n] {
+            Call c{"hiertree", 4, {}};
+            c.inputs.push_back(scalar(n));
+            c.inputs.push_back(mexhost::makeColumn(packedDistances(n, false)));
+            c.inputs.push_back(scalar(2));
+            c.inputs.push_back(scalar(1));
+            return c;
+        });
+    for (std::int64_t n : {500, 1000, 2000, 4000})
         add("hiertree/diana/n:" + std::to_string(n), [n] {
             Call c{"hiertree", 5, {}};
             c.inputs.push_back(scalar(n));

@@ -920,7 +920,15 @@ public:
             sumRowsOver(mainAcc, mainObjects, mainCount, first, last, mainSums);
             sumRowsOver(splinterAcc, splinterObjects, splinterCount, first, last, splinterSums);
         };
-        const std::int64_t terms = (mainCount + splinterCount) * columns;
+        // The rows this pass reads: those behind each group's last usable
+        // partial sum.
+        auto rowsToRead = [this](const Checkpoints* partial, std::int64_t count) {
+            if (partial == nullptr)
+                return count;
+            return count - std::min(partial->unchangedRows, count) / kCheckpointRows * kCheckpointRows;
+        };
+        const std::int64_t terms =
+            (rowsToRead(mainSums, mainCount) + rowsToRead(splinterSums, splinterCount)) * columns;
         if (team == nullptr || !stored_ || terms < 2 * termsPerThread_)
             sumColumns(0, 0, columns);
         else
