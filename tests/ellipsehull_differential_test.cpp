@@ -73,12 +73,12 @@ TEST(EllipsehullDifferential, EveryPassAndZeroSpread)
 
 // Large enough for the size rule to split the points over threads: the
 // thread count taken from the environment changes no bit. The vertices of
-// a 15-dimensional cube, every coordinate -1 or 1 (every distance ties at
+// a 12-dimensional cube, every coordinate -1 or 1 (every distance ties at
 // d, so the first pass stops the iteration), and one vertex pushed far out,
 // which keeps it going for a few passes.
 TEST(EllipsehullDifferential, ThreadCountFromTheEnvironment)
 {
-    const std::int64_t p = 16, n = std::int64_t{1} << (p - 1); // four blocks of points with 8 threads
+    const std::int64_t p = 13, n = std::int64_t{1} << (p - 1); // eight blocks of points with 8 threads
     std::vector<double> x(static_cast<std::size_t>(n * p), 0.0);
     for (std::int64_t i = 0; i < n; ++i)
         for (std::int64_t j = 1; j < p; ++j)

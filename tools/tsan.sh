@@ -18,7 +18,7 @@ suites=(
   "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
   "mixdiss_tests:MixdissDifferential.*"
   "mdsprep_tests:MdsprepDifferential.ThreadCountFromTheEnvironment:MdsprepDifferential.ZeroSignsAndSpecialValues"
-  "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread"
+  "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread:EllipsehullDifferential.ThreadCountFromTheEnvironment"
   "fuzzypart_tests:FuzzySilhouettes.AgreesWithTheScanPerCluster:FuzzySilhouettes.ThreadCounts*"
 )
 
