@@ -85,15 +85,16 @@ struct DifferenceBand {
 
 // Row i starts at column n - i + 2, the first of its pairwise differences
 // (row 1 holds none); everything left of that is <= 0.
-DifferenceBand initialBand(std::int64_t n)
+void startBand(DifferenceBand& band, std::int64_t n)
 {
-    DifferenceBand band{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1), n * (n + 1) / 2,
-                        n * n};
+    band.left.resize(n + 1);
+    band.right.resize(n + 1);
+    band.entriesLeft = n * (n + 1) / 2;
+    band.entriesThroughRight = n * n;
     for (std::int64_t i = 1; i <= n; ++i) {
         band.left[i] = n - i + 2;
         band.right[i] = n;
     }
-    return band;
 }
 
 // Per row i, the entries below the trial value (below[i]) and, plus one,
@@ -102,6 +103,11 @@ DifferenceBand initialBand(std::int64_t n)
 struct RowCounts {
     std::vector<std::int64_t> below, notAbove;
     std::int64_t belowTotal = 0, notAboveTotal = 0;
+    void resize(std::int64_t n)
+    {
+        below.resize(n + 1);
+        notAbove.resize(n + 1);
+    }
 };
 
 // The totals of RowCounts over a range of rows.
@@ -319,9 +325,11 @@ struct SortedSample {
     bool manyTies; // more than half the values equal the next one
 };
 
-SortedSample sortSample(const double* x, std::int64_t n, bool plainSort)
+void sortSample(const double* x, std::int64_t n, bool plainSort, SortedSample& sample)
 {
-    SortedSample sample{std::vector<double>(n + 1), std::vector<double>(n + 1), n, false};
+    sample.n = n;
+    sample.y.resize(n + 1);
+    sample.work.resize(n + 1);
     std::vector<double>& work = sample.work;
     for (std::int64_t i = 1; i <= n; ++i)
         work[i] = x[i - 1];
@@ -333,19 +341,34 @@ SortedSample sortSample(const double* x, std::int64_t n, bool plainSort)
     for (std::int64_t i = 1; i < n; ++i)
         tiedRows += sample.y[i] == sample.y[i + 1];
     sample.manyTies = 2 * tiedRows > n;
-    return sample;
 }
+
+// The working arrays of one estimate, kept from one column to the next by
+// a thread that computes several, so that their pages are not given back
+// and faulted in again for every column. Every element a search reads is
+// written first.
+struct ScaleScratch {
+    SortedSample sample;
+    DifferenceBand band;
+    RowCounts low, high;
+    std::vector<std::int64_t> weight;
+    std::vector<double> drawn;
+};
 
 // The entry of rank target among the n^2, by the method's own passes: the
 // trial of each pass is the weighted high median of the row middles, by
 // the plain kernels. With both -0.0 and +0.0 in the sample the sign of a
 // zero result depends on the path, so this path is the method's.
-double searchByRowMiddles(SortedSample& sample, std::int64_t target, const Threading& threading)
+double searchByRowMiddles(ScaleScratch& scratch, std::int64_t target, const Threading& threading)
 {
+    SortedSample& sample = scratch.sample;
     const std::int64_t n = sample.n;
-    DifferenceBand band = initialBand(n);
-    RowCounts counts{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
-    std::vector<std::int64_t> weight(n + 1);
+    DifferenceBand& band = scratch.band;
+    startBand(band, n);
+    RowCounts& counts = scratch.low;
+    counts.resize(n);
+    std::vector<std::int64_t>& weight = scratch.weight;
+    weight.resize(n + 1);
     while (band.width() > n) {
         const double trial = plainRowMiddleMedian(sample.y, n, band, sample.work, weight);
         countAllRows(sample.y.data(), n, trial, sample.manyTies, threading, counts);
@@ -413,14 +436,18 @@ TrialPair bracketingTrials(const SortedSample& sample, const DifferenceBand& ban
 // values that bracket it and keeps the band between them, which takes a
 // few passes where the row middles' median, halving the band, takes
 // log2(n) of them.
-double searchByBracketing(SortedSample& sample, std::int64_t target, const Threading& threading)
+double searchByBracketing(ScaleScratch& scratch, std::int64_t target, const Threading& threading)
 {
+    SortedSample& sample = scratch.sample;
     const std::int64_t n = sample.n;
     const double* y = sample.y.data();
-    DifferenceBand band = initialBand(n);
-    RowCounts low{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
-    RowCounts high{std::vector<std::int64_t>(n + 1), std::vector<std::int64_t>(n + 1)};
-    std::vector<double> drawn;
+    DifferenceBand& band = scratch.band;
+    startBand(band, n);
+    RowCounts& low = scratch.low;
+    RowCounts& high = scratch.high;
+    low.resize(n);
+    high.resize(n);
+    std::vector<double>& drawn = scratch.drawn;
     while (band.width() > n) {
         // Both trials are entries of the band, so each pass leaves them out
         // of it: the band shrinks with every pass.
@@ -456,20 +483,10 @@ double searchByBracketing(SortedSample& sample, std::int64_t target, const Threa
 
 } // namespace
 
-void pairDiffScale(double* result, const double* x, std::int64_t n)
-{
-    pairDiffScale(result, x, n, Threading{});
-}
+namespace {
 
-void pairDiffScaleColumns(double* out, const double* x, std::int64_t rows, std::int64_t cols,
-                          const Threading& threading)
-{
-    forEachColumn(rows, cols, threading, [&](std::int64_t j, const Threading& inner) {
-        pairDiffScale(out + j, x + j * rows, rows, inner);
-    });
-}
-
-void pairDiffScale(double* result, const double* x, std::int64_t n, const Threading& threading)
+void estimateScale(double* result, const double* x, std::int64_t n, const Threading& threading,
+                   ScaleScratch& scratch)
 {
     // No pair to select from; and a column of no values is never read.
     const SampleKind kind = n < 2 ? SampleKind::Undefined : inspectSample(x, n);
@@ -477,7 +494,7 @@ void pairDiffScale(double* result, const double* x, std::int64_t n, const Thread
         *result = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    SortedSample sample = sortSample(x, n, kind == SampleKind::BothZeros);
+    sortSample(x, n, kind == SampleKind::BothZeros, scratch.sample);
 
     // The k-th smallest pairwise difference stands at this position of the
     // n^2 entries in ascending order: n(n + 1)/2 entries are never larger
@@ -485,9 +502,33 @@ void pairDiffScale(double* result, const double* x, std::int64_t n, const Thread
     const std::int64_t h = n / 2 + 1;
     const std::int64_t k = h * (h - 1) / 2;
     const std::int64_t target = k + n * (n + 1) / 2;
-    const double raw = kind == SampleKind::BothZeros ? searchByRowMiddles(sample, target, threading)
-                                                     : searchByBracketing(sample, target, threading);
+    const double raw = kind == SampleKind::BothZeros ? searchByRowMiddles(scratch, target, threading)
+                                                     : searchByBracketing(scratch, target, threading);
     *result = scaleEstimate(n, raw);
+}
+
+} // namespace
+
+void pairDiffScale(double* result, const double* x, std::int64_t n)
+{
+    pairDiffScale(result, x, n, Threading{});
+}
+
+void pairDiffScale(double* result, const double* x, std::int64_t n, const Threading& threading)
+{
+    ScaleScratch scratch;
+    estimateScale(result, x, n, threading, scratch);
+}
+
+void pairDiffScaleColumns(double* out, const double* x, std::int64_t rows, std::int64_t cols,
+                          const Threading& threading)
+{
+    forEachColumnBlock(rows, cols, threading,
+                       [&](std::int64_t begin, std::int64_t end, const Threading& inner) {
+                           ScaleScratch scratch;
+                           for (std::int64_t j = begin; j < end; ++j)
+                               estimateScale(out + j, x + j * rows, rows, inner, scratch);
+                       });
 }
 
 } // namespace robust
