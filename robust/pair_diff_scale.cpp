@@ -9,6 +9,7 @@
 #include "robust/selection_kernels.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -74,11 +75,21 @@ double scaleEstimate(std::int64_t n, double raw)
     return (kConsistencyConstant * pairDiffScaleCorrection(n)) * raw;
 }
 
+// A column number of the implicit matrix, 1..n + 1: 32 bits (unsigned, as
+// n + 1 may be 2^31) halve the memory the band and the counts stream
+// through in every pass. Arithmetic on them is done in 64 bits.
+using Column = std::uint32_t;
+
+inline std::int64_t at(const std::vector<Column>& columns, std::int64_t i)
+{
+    return static_cast<std::int64_t>(columns[static_cast<std::size_t>(i)]);
+}
+
 // The band of candidates: per row i its first and last column, the entries
 // of the implicit matrix to the left of the band (nL) and those up to its
 // right edge (nR). The answer always lies in it: nL < target <= nR.
 struct DifferenceBand {
-    std::vector<std::int64_t> left, right;
+    std::vector<Column> left, right;
     std::int64_t entriesLeft, entriesThroughRight;
     std::int64_t width() const { return entriesThroughRight - entriesLeft; }
 };
@@ -92,8 +103,8 @@ void startBand(DifferenceBand& band, std::int64_t n)
     band.entriesLeft = n * (n + 1) / 2;
     band.entriesThroughRight = n * n;
     for (std::int64_t i = 1; i <= n; ++i) {
-        band.left[i] = n - i + 2;
-        band.right[i] = n;
+        band.left[i] = static_cast<Column>(n - i + 2);
+        band.right[i] = static_cast<Column>(n);
     }
 }
 
@@ -101,7 +112,7 @@ void startBand(DifferenceBand& band, std::int64_t n)
 // those not above it (notAbove[i]); the totals add up below and
 // notAbove - 1 over the rows.
 struct RowCounts {
-    std::vector<std::int64_t> below, notAbove;
+    std::vector<Column> below, notAbove;
     std::int64_t belowTotal = 0, notAboveTotal = 0;
     void resize(std::int64_t n)
     {
@@ -124,8 +135,8 @@ double plainRowMiddleMedian(const std::vector<double>& y, std::int64_t n, const 
     std::int64_t slot = 1;
     for (std::int64_t i = 2; i <= n; ++i) {
         if (band.left[i] <= band.right[i]) {
-            weight[slot] = band.right[i] - band.left[i] + 1;
-            const std::int64_t m = band.left[i] + weight[slot] / 2;
+            weight[slot] = at(band.right, i) - at(band.left, i) + 1;
+            const std::int64_t m = at(band.left, i) + weight[slot] / 2;
             work[slot] = y[i] - y[n + 1 - m];
             ++slot;
         }
@@ -185,7 +196,7 @@ std::int64_t bisectCount(const double* y, std::int64_t n, double yi, double tria
 // whose value equals the one before has the same entries. With many ties
 // the plain steps are predictable and fast.
 RowTotals countTiedRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
-                        std::int64_t* below, std::int64_t* notAbove)
+                        Column* below, Column* notAbove)
 {
     RowTotals totals;
     std::int64_t p = last < n ? bisectCount<true>(y, n, y[last], trial) : 0;
@@ -200,8 +211,8 @@ RowTotals countTiedRows(const double* y, std::int64_t n, double trial, std::int6
             while (q < n && !(yi - y[n - q] > trial))
                 ++q;
         }
-        below[i] = p;
-        notAbove[i] = q + 1;
+        below[i] = static_cast<Column>(p);
+        notAbove[i] = static_cast<Column>(q + 1);
         totals.below += p;
         totals.notAbove += q;
     }
@@ -228,7 +239,7 @@ inline void stepRow(const double* y, std::int64_t n, double trial, std::int64_t 
 // from counts found by bisection, so that no walk waits on another. The
 // counts are the same whatever the start.
 RowTotals countRows(const double* y, std::int64_t n, double trial, std::int64_t first, std::int64_t last,
-                    std::int64_t* below, std::int64_t* notAbove)
+                    Column* below, Column* notAbove)
 {
     RowTotals totals;
     constexpr int kLanes = 4;
@@ -249,8 +260,8 @@ RowTotals countRows(const double* y, std::int64_t n, double trial, std::int64_t 
         for (int s = 0; s < kLanes; ++s) {
             const std::int64_t i = top[s] - r;
             stepRow(y, n, trial, i, r == 0, p[s], q[s]);
-            below[i] = p[s];
-            notAbove[i] = q[s] + 1;
+            below[i] = static_cast<Column>(p[s]);
+            notAbove[i] = static_cast<Column>(q[s] + 1);
             totals.below += p[s];
             totals.notAbove += q[s];
         }
@@ -260,8 +271,8 @@ RowTotals countRows(const double* y, std::int64_t n, double trial, std::int64_t 
     const std::int64_t remaining = runLength > 0 ? top[kLanes - 1] - runLength : last;
     for (std::int64_t i = remaining; i >= first; --i) {
         stepRow(y, n, trial, i, i == last, pl, ql);
-        below[i] = pl;
-        notAbove[i] = ql + 1;
+        below[i] = static_cast<Column>(pl);
+        notAbove[i] = static_cast<Column>(ql + 1);
         totals.below += pl;
         totals.notAbove += ql;
     }
@@ -312,7 +323,7 @@ double selectInBand(const std::vector<double>& y, std::int64_t n, const Differen
 {
     std::int64_t slot = 1;
     for (std::int64_t i = 2; i <= n; ++i)
-        for (std::int64_t m = band.left[i]; m <= band.right[i]; ++m)
+        for (std::int64_t m = at(band.left, i); m <= at(band.right, i); ++m)
             work[slot++] = y[i] - y[n + 1 - m];
     return selectKthInPlace(work.data(), slot - 1, target - band.entriesLeft);
 }
@@ -410,11 +421,11 @@ TrialPair bracketingTrials(const SortedSample& sample, const DifferenceBand& ban
     };
     std::int64_t next = position(0);
     for (std::int64_t i = 2; i <= n && taken < size; ++i) {
-        const std::int64_t rowWidth = band.right[i] - band.left[i] + 1;
+        const std::int64_t rowWidth = at(band.right, i) - at(band.left, i) + 1;
         if (rowWidth <= 0)
             continue;
         while (taken < size && next < before + rowWidth) {
-            drawn.push_back(y[i] - y[n + 1 - (band.left[i] + (next - before))]);
+            drawn.push_back(y[i] - y[n + 1 - (at(band.left, i) + (next - before))]);
             ++taken;
             next = position(taken);
         }
