@@ -76,6 +76,17 @@ inline constexpr const char kMixVariableTypes[] = "Variable types must hold one 
 inline constexpr const char kMixTooManyObjects[] =
     "Too many objects: the dissimilarities do not fit in one array.";
 
+// nearestmedoid.
+inline constexpr const char kSixInputsRequired[] = "Six input arguments required.";
+inline constexpr const char kNearestMedoidsNotRealDouble[] = "Medoids must be real double values.";
+inline constexpr const char kNearestNoMedoid[] = "At least one medoid required.";
+inline constexpr const char kNearestBadMedoid[] =
+    "Medoids must be object numbers between 1 and the number of objects.";
+inline constexpr const char kNearestMetricNotNumber[] = "Metric must be a number.";
+inline constexpr const char kNearestMetricSparse[] = "Metric must not be sparse.";
+inline constexpr const char kNearestTooManyVariables[] = "Too many variables for this host.";
+inline constexpr const char kNearestOutOfMemory[] = "Out of memory in nearestmedoid.";
+
 // robscale.
 inline constexpr const char kScaleNotDouble[] = "Input must be vector of doubles";
 inline constexpr const char kScaleNotRealFull[] = "Input must be real and not sparse";
@@ -150,6 +161,14 @@ inline constexpr const char* kAll[] = {
     kMixMissingFlags,
     kMixVariableTypes,
     kMixTooManyObjects,
+    kSixInputsRequired,
+    kNearestMedoidsNotRealDouble,
+    kNearestNoMedoid,
+    kNearestBadMedoid,
+    kNearestMetricNotNumber,
+    kNearestMetricSparse,
+    kNearestTooManyVariables,
+    kNearestOutOfMemory,
     kScaleNotDouble,
     kScaleNotRealFull,
     kScaleNotAColumn,

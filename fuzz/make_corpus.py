@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Sizes bytes each target reads (fuzz_<module>.cpp).
 SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "binsplit": 2, "mixdiss": 2,
+              "nearestmedoid": 3,
               "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1}
 
 
@@ -134,6 +135,19 @@ def seeds():
     x["one_object"] = mix([(1, 2)], [9, 9], [1, 1], [4, 4], 1)
     x["p0"] = call("mixdiss", [scalar(3), scalar(0), matrix(3, 0, []), column([]), column([]), column([]), scalar(1)])
     x["shaped_n8_p4"] = call("mixdiss", [b"\0"] * 7, sizes=[8, 4])
+
+    a = s["nearestmedoid"]
+    def nearest(data_rows, medoids, codes, flags, types, metric):
+        return call("nearestmedoid", [rows_to_matrix(data_rows), row(medoids), row(codes), row(flags), row(types),
+                                      scalar(metric)])
+    four = [(0, 0), (3, 4), (6, 8), (6, 9)]
+    a["tie_first_listed"] = nearest(four, [1, 3], [-9, -9], [1, 1], [4, 4], 1)
+    a["listed_backwards"] = nearest(four, [3, 1], [-9, -9], [1, 1], [4, 4], 2)
+    a["missing"] = nearest([(1, 5), (-9, 6), (-9, -9)], [1], [-9, -9], [-1, -1], [4, 4], 2)
+    a["mixed"] = nearest([(1, 5, 0.2), (0, 5, 0.7), (1, 3, 0.1)], [2, 3], [-1, 9, 9], [1, 1, 1], [1, 2, 3], 1)
+    a["twice_listed"] = nearest(four, [2, 2], [-9, -9], [1, 1], [4, 4], 1)
+    a["medoid_out_of_range"] = nearest(four, [5], [-9, -9], [1, 1], [4, 4], 1)
+    a["shaped_n20_p3_k4"] = call("nearestmedoid", [b"\0"] * 6, sizes=[20, 3, 4])
 
     r = s["robscale"]
     r["two"] = call("robscale", [column([1, 4])])

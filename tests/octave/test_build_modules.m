@@ -77,10 +77,10 @@ assert(isequal(list(2).sources, {'b/beta_gateway.cpp', 'shared/k.cpp'}));
 assert(isequal(list(2).options, {{}, shared}));
 assert(isequal(list(3).sources, {'g/gamma_gateway.cpp'}) && isequal(list(3).options, {{}}));
 
-% The project's own list: the nine modules, each gateway first and present.
+% The project's own list: the ten modules, each gateway first and present.
 list = read_build_list(fullfile(root, 'CMakeLists.txt'));
 assert(isequal(sort({list.name}), sort({'medoidpart', 'hiertree', 'fuzzypart', 'binsplit', 'mixdiss', ...
-                                        'robscale', 'robskew', 'ellipsehull', 'mdsprep'})));
+                                        'nearestmedoid', 'robscale', 'robskew', 'ellipsehull', 'mdsprep'})));
 for m = list
   assert(~isempty(regexp(m.sources{1}, '_gateway\.cpp$', 'once')), m.name);
   assert(all(cellfun(@(s) exist(fullfile(root, s), 'file') == 2, m.sources)), m.name);

@@ -286,6 +286,7 @@ const std::vector<std::string>& outputNames(const std::string& module)
         {"fuzzypart", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
         {"binsplit", {"order", "variable", "step"}},
         {"mixdiss", {"dissimilarities"}},
+        {"nearestmedoid", {"nearest", "distance", "summary", "objective"}},
         {"robscale", {"scale"}},
         {"robskew", {"medcouple"}},
         {"ellipsehull", {"distances", "weights", "status"}},
