@@ -31,7 +31,8 @@ struct Problem {
 };
 
 // Objects first..last - 1 (1-based object numbers).
-void assignRange(const Problem& pr, std::int32_t* nearest, double* distance, std::int64_t first, std::int64_t last)
+void assignRange(const Problem& pr, std::int32_t* nearest, double* distance, std::int64_t first,
+                 std::int64_t last)
 {
     const std::int64_t p = pr.p;
     std::vector<double> rows(static_cast<std::size_t>(kObjectsPerCopy * std::max<std::int64_t>(p, 1)));
@@ -73,11 +74,18 @@ void assignRange(const Problem& pr, std::int32_t* nearest, double* distance, std
 }
 
 void assign(std::int32_t* nearest, double* distance, double* summary, double* objective, std::int64_t n,
-            std::int32_t p, const double* data, std::int32_t k, const double* medoids, const double* missingCode,
-            const double* missingFlag, const double* variableType, std::int32_t metric, int blocks)
+            std::int32_t p, const double* data, std::int32_t k, const double* medoids,
+            const double* missingCode, const double* missingFlag, const double* variableType,
+            std::int32_t metric, int blocks)
 {
-    Problem pr{n, p, data, k, medoids, {p, missingCode, missingFlag, variableType, metric},
-               dissim::allNumericMode(p, variableType), {}};
+    Problem pr{n,
+               p,
+               data,
+               k,
+               medoids,
+               {p, missingCode, missingFlag, variableType, metric},
+               dissim::allNumericMode(p, variableType),
+               {}};
     pr.medoidValues.resize(static_cast<std::size_t>(static_cast<std::int64_t>(k) * p));
     for (std::int32_t m = 1; m <= k; ++m) {
         const std::int64_t object = static_cast<std::int64_t>(medoids[m - 1]);
@@ -127,8 +135,8 @@ void assignNearestMedoids(std::int32_t* nearest, double* distance, double* summa
                           const double* variableType, std::int32_t metric)
 {
     const int blocks = parallel::blockCount(n, kMinimumObjectsPerBlock, parallel::threadCount());
-    assign(nearest, distance, summary, objective, n, p, data, k, medoids, missingCode, missingFlag, variableType,
-           metric, blocks);
+    assign(nearest, distance, summary, objective, n, p, data, k, medoids, missingCode, missingFlag,
+           variableType, metric, blocks);
 }
 
 void assignNearestMedoidsInBlocks(std::int32_t* nearest, double* distance, double* summary, double* objective,
@@ -136,8 +144,8 @@ void assignNearestMedoidsInBlocks(std::int32_t* nearest, double* distance, doubl
                                   const double* medoids, const double* missingCode, const double* missingFlag,
                                   const double* variableType, std::int32_t metric, int blocks)
 {
-    assign(nearest, distance, summary, objective, n, p, data, k, medoids, missingCode, missingFlag, variableType,
-           metric, std::max(1, blocks));
+    assign(nearest, distance, summary, objective, n, p, data, k, medoids, missingCode, missingFlag,
+           variableType, metric, std::max(1, blocks));
 }
 
 } // namespace medoid

@@ -23,7 +23,8 @@ bool allObjectNumbers(const double* values, std::int64_t count, std::int64_t n)
 {
     for (std::int64_t e = 0; e < count; ++e) {
         const double v = values[e];
-        if (!(v >= 1.0 && v <= static_cast<double>(n)) || v != static_cast<double>(static_cast<std::int64_t>(v)))
+        if (!(v >= 1.0 && v <= static_cast<double>(n)) ||
+            v != static_cast<double>(static_cast<std::int64_t>(v)))
             return false;
     }
     return true;

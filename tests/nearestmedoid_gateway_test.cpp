@@ -83,19 +83,41 @@ TEST(NearestmedoidGateway, RefusalsInTheirOrder)
          },
          messages::kDataNotRealDouble},
         {"data sparse", 1, [&] { return with(0, makeSparse(4, 2, 3)); }, messages::kDataNotRealDouble},
-        {"data complex", 1, [&] { return with(0, makeArray(mxDOUBLE_CLASS, {4, 2}, true)); },
+        {"data complex", 1,
+         [&] {
+             return with(0, makeArray(mxDOUBLE_CLASS, {4, 2}, true));
+         },
          messages::kDataNotRealDouble},
-        {"medoids text", 1, [&] { return with(1, mexhost::makeChar("ab")); }, messages::kNearestMedoidsNotRealDouble},
-        {"medoids int32", 1, [&] { return with(1, makeNumeric(mxINT32_CLASS, 1, 2, {1, 3})); },
+        {"medoids text", 1, [&] { return with(1, mexhost::makeChar("ab")); },
          messages::kNearestMedoidsNotRealDouble},
-        {"codes single", 1, [&] { return with(2, makeNumeric(mxSINGLE_CLASS, 1, 2, {-9, -9})); },
+        {"medoids int32", 1,
+         [&] {
+             return with(1, makeNumeric(mxINT32_CLASS, 1, 2, {1, 3}));
+         },
+         messages::kNearestMedoidsNotRealDouble},
+        {"codes single", 1,
+         [&] {
+             return with(2, makeNumeric(mxSINGLE_CLASS, 1, 2, {-9, -9}));
+         },
          messages::kMixCodesNotRealDouble},
-        {"types logical", 1, [&] { return with(4, makeNumeric(mxLOGICAL_CLASS, 1, 2, {1, 1})); },
+        {"types logical", 1,
+         [&] {
+             return with(4, makeNumeric(mxLOGICAL_CLASS, 1, 2, {1, 1}));
+         },
          messages::kMixCodesNotRealDouble},
-        {"metric text", 1, [&] { return with(5, mexhost::makeChar("e")); }, messages::kNearestMetricNotNumber},
+        {"metric text", 1, [&] { return with(5, mexhost::makeChar("e")); },
+         messages::kNearestMetricNotNumber},
         {"metric sparse", 1, [&] { return with(5, makeSparse(1, 1, 1)); }, messages::kNearestMetricSparse},
-        {"no medoid", 1, [&] { return with(1, makeArray(mxDOUBLE_CLASS, {1, 0})); }, messages::kNearestNoMedoid},
-        {"medoid 0", 1, [&] { return with(1, makeRow({1, 0})); }, messages::kNearestBadMedoid},
+        {"no medoid", 1,
+         [&] {
+             return with(1, makeArray(mxDOUBLE_CLASS, {1, 0}));
+         },
+         messages::kNearestNoMedoid},
+        {"medoid 0", 1,
+         [&] {
+             return with(1, makeRow({1, 0}));
+         },
+         messages::kNearestBadMedoid},
         {"medoid n + 1", 1, [&] { return with(1, makeRow({5})); }, messages::kNearestBadMedoid},
         {"medoid 1.5", 1, [&] { return with(1, makeRow({1.5})); }, messages::kNearestBadMedoid},
         {"medoid NaN", 1, [&] { return with(1, makeRow({nan})); }, messages::kNearestBadMedoid},
@@ -110,7 +132,11 @@ TEST(NearestmedoidGateway, RefusalsInTheirOrder)
         {"one missing code for two variables", 1, [&] { return with(2, makeRow({-9})); },
          messages::kMixMissingCodes},
         {"one flag", 1, [&] { return with(3, makeRow({1})); }, messages::kMixMissingFlags},
-        {"no type", 1, [&] { return with(4, makeArray(mxDOUBLE_CLASS, {0, 0})); }, messages::kMixVariableTypes},
+        {"no type", 1,
+         [&] {
+             return with(4, makeArray(mxDOUBLE_CLASS, {0, 0}));
+         },
+         messages::kMixVariableTypes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

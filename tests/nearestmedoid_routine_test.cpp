@@ -44,13 +44,13 @@ Assignment assign(const Data& t, const std::vector<double>& medoids, int blocks)
     a.summary.assign(static_cast<std::size_t>(3 * k), 0.0);
     a.objective = 555.0;
     if (blocks == 0)
-        medoid::assignNearestMedoids(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective, t.n, t.p,
-                                     t.x.data(), k, medoids.data(), t.code.data(), t.flag.data(), t.type.data(),
-                                     t.metric);
+        medoid::assignNearestMedoids(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective, t.n,
+                                     t.p, t.x.data(), k, medoids.data(), t.code.data(), t.flag.data(),
+                                     t.type.data(), t.metric);
     else
-        medoid::assignNearestMedoidsInBlocks(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective,
-                                             t.n, t.p, t.x.data(), k, medoids.data(), t.code.data(),
-                                             t.flag.data(), t.type.data(), t.metric, blocks);
+        medoid::assignNearestMedoidsInBlocks(a.nearest.data(), a.distance.data(), a.summary.data(),
+                                             &a.objective, t.n, t.p, t.x.data(), k, medoids.data(),
+                                             t.code.data(), t.flag.data(), t.type.data(), t.metric, blocks);
     return a;
 }
 
@@ -58,8 +58,8 @@ Assignment assign(const Data& t, const std::vector<double>& medoids, int blocks)
 Assignment literalAssignment(const Data& t, const std::vector<double>& medoids)
 {
     std::vector<double> pairs(static_cast<std::size_t>(dissim::dissimilarityCount(t.n)));
-    dissim::computeDissimilarities(pairs.data(), t.n, t.p, t.x.data(), t.code.data(), t.flag.data(), t.type.data(),
-                                   t.metric);
+    dissim::computeDissimilarities(pairs.data(), t.n, t.p, t.x.data(), t.code.data(), t.flag.data(),
+                                   t.type.data(), t.metric);
     auto d = [&](std::int64_t i, std::int64_t j) {
         if (i < j)
             std::swap(i, j);
