@@ -20,7 +20,7 @@ module_dir=${MODULE_DIR:-}
 if [[ -z $module_dir ]]; then
   module_dir=$tmp
   (cd "$root" && mkoctfile --mex -O2 -std=c++17 -ffp-contract=off -ftree-vectorize -I"$root" \
-    -o "$tmp/hiertree.mex" hier/hiertree_gateway.cpp hier/build_hierarchy.cpp common/gateway.cpp -lpthread)
+    -o "$tmp/hiertree.mex" hier/hiertree_gateway.cpp hier/build_hierarchy.cpp hier/single_linkage_tree.cpp common/gateway.cpp -lpthread)
 fi
 methods=(average single complete ward weighted)
 for n in "${sizes[@]}"; do
