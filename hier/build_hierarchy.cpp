@@ -533,7 +533,7 @@ public:
         };
         // The rows this pass reads: those behind each group's last usable
         // partial sum.
-        auto rowsToRead = [this](const Checkpoints* partial, std::int64_t count) {
+        auto rowsToRead = [](const Checkpoints* partial, std::int64_t count) {
             if (partial == nullptr)
                 return count;
             return count - std::min(partial->unchangedRows, count) / kCheckpointRows * kCheckpointRows;

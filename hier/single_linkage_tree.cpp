@@ -274,7 +274,8 @@ private:
 
 // The clusters that a level's edges join, as their roots in increasing
 // order of representative.
-std::vector<std::int32_t> levelClusters(const TreeEdge* first, const TreeEdge* last, SingleLinkageMerges& clusters)
+std::vector<std::int32_t> levelClusters(const TreeEdge* first, const TreeEdge* last,
+                                        SingleLinkageMerges& clusters)
 {
     std::vector<std::int32_t> roots;
     for (const TreeEdge* e = first; e != last; ++e) {
