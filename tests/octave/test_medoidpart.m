@@ -92,6 +92,32 @@ catch err
   message = strip_name(err.message);
 end
 assert(strcmp(message, 'Too many output arguments.'), message);
+
+% Inside the real host, a size that the module splits over threads gives
+% the same outputs, bit for bit, with one thread and with eight; and a bad
+% value far into the vector is still found.
+n = 3000;
+rand('seed', 11);
+points = round(4 * rand(n, 2));
+[b, a] = find(triu(true(n), 1)); % pairs by the larger object first
+big = [0; sum(abs(points(a, :) - points(b, :)), 2)];
+saved = getenv('MEXCLUSTER_THREADS');
+setenv('MEXCLUSTER_THREADS', '1');
+one = cell(1, 9);
+[one{:}] = medoidpart(n, 6, big);
+setenv('MEXCLUSTER_THREADS', '8');
+eight = cell(1, 9);
+[eight{:}] = medoidpart(n, 6, big);
+big(end - 5) = NaN;
+message = '';
+try
+  medoidpart(n, 6, big);
+catch err
+  message = strip_name(err.message);
+end
+setenv('MEXCLUSTER_THREADS', saved);
+assert(isequal(one, eight), 'outputs differ between one thread and eight');
+assert(strcmp(message, 'Dissimilarities must be finite.'), message);
 end
 
 function text = strip_name(text)
