@@ -158,10 +158,30 @@ int tripleBlocks(std::int64_t n, std::int32_t constantSwitch)
     return parallel::blockCount(triples, kMinimumTriplesPerBlock, parallel::threadCount());
 }
 
+// Tiles of kTile x kTile doubles: two fit the first-level cache.
+constexpr std::int64_t kTile = 32;
+
+// rows[(k - 1) + (i - 1) n] = D(i, k) for the rows k = kFirst..kLast (whole
+// tiles) and every i < k, tile by tile so that the transpose stays in cache.
+void transposeUpperTiles(double* rows, const double* d, std::int64_t n, std::int64_t kFirst,
+                         std::int64_t kLast)
+{
+    for (std::int64_t k0 = kFirst; k0 <= kLast; k0 += kTile)
+        for (std::int64_t i0 = 1; i0 <= k0 + kTile - 1 && i0 <= n; i0 += kTile) {
+            const std::int64_t kEnd = std::min(kLast, k0 + kTile - 1);
+            const std::int64_t iEnd = std::min(n, i0 + kTile - 1);
+            for (std::int64_t k = k0; k <= kEnd; ++k)
+                for (std::int64_t i = i0; i <= iEnd && i < k; ++i)
+                    rows[(k - 1) + (i - 1) * n] = d[(i - 1) + (k - 1) * n];
+        }
+}
+
 // The constant with rows of D above the diagonal taken from rows, a
 // scratch of n*n values laid out like D: its column i receives row i of D.
+// The triple scan runs in `blocks` blocks, the transposition in
+// columnBlocks.
 double additiveConstantWith(const double* d, std::int64_t n, std::int32_t constantSwitch, double* rows,
-                            int blocks)
+                            int blocks, int columnBlocks)
 {
     if (constantSwitch != 1 || n < 2)
         return 0.0;
@@ -169,16 +189,13 @@ double additiveConstantWith(const double* d, std::int64_t n, std::int32_t consta
     // or D(1,1) - D(2,1) - D(1,2) when n = 2.
     const double start = d[0] - d[1] - d[2];
     // Column i of rows gets D(i, k) for k > i in its row k: the triple
-    // scan then reads contiguous memory. Blocks keep the transpose in cache.
-    constexpr std::int64_t kBlock = 32; // 32 x 32 doubles: two tiles fit the first-level cache
-    for (std::int64_t k0 = 1; k0 <= n; k0 += kBlock)
-        for (std::int64_t i0 = 1; i0 <= k0 + kBlock - 1 && i0 <= n; i0 += kBlock) {
-            const std::int64_t kEnd = std::min(n, k0 + kBlock - 1);
-            const std::int64_t iEnd = std::min(n, i0 + kBlock - 1);
-            for (std::int64_t k = k0; k <= kEnd; ++k)
-                for (std::int64_t i = i0; i <= iEnd && i < k; ++i)
-                    rows[(k - 1) + (i - 1) * n] = d[(i - 1) + (k - 1) * n];
-        }
+    // scan then reads contiguous memory. Each thread fills whole tiles of
+    // rows k, so no two write the same element.
+    const std::int64_t tiles = (n + kTile - 1) / kTile;
+    parallel::forBlocks(0, tiles, static_cast<int>(std::min<std::int64_t>(columnBlocks, tiles)),
+                        [&](int, std::int64_t begin, std::int64_t end) {
+                            transposeUpperTiles(rows, d, n, begin * kTile + 1, std::min(n, end * kTile));
+                        });
     const double largest = splitMaximum(start, n, rows, blocks);
     return largest < 0.0 ? 0.0 : largest;
 }
@@ -190,15 +207,19 @@ double additiveConstantWith(const double* d, std::int64_t n, std::int32_t consta
 // mean[i] = the mean of column i of P. The zero on the diagonal adds
 // nothing: the sum of squares starts at +0 and never becomes -0, and
 // s + 0 = s for every other s, NaN included.
-void squaresAndColumnMeans(double* r, double* mean, const double* d, std::int64_t n, double c)
+//
+// Columns firstColumn..lastColumn only: each column's sum is its own, so
+// the columns may be worked on different threads.
+void squaresAndColumnMeans(double* r, double* mean, const double* d, std::int64_t n, double c,
+                           std::int64_t firstColumn, std::int64_t lastColumn)
 {
     const double nd = static_cast<double>(n);
     auto square = [&](std::int64_t j, std::int64_t i) {
         const double shifted = d[(j - 1) + (i - 1) * n] + c;
         return r[(j - 1) + (i - 1) * n] = shifted * shifted;
     };
-    std::int64_t i0 = 1;
-    for (; i0 + 3 <= n; i0 += 4) {
+    std::int64_t i0 = firstColumn;
+    for (; i0 + 3 <= lastColumn; i0 += 4) {
         double s[4] = {0.0, 0.0, 0.0, 0.0};
         for (std::int64_t j = 1; j < i0; ++j)
             for (int q = 0; q < 4; ++q)
@@ -216,7 +237,7 @@ void squaresAndColumnMeans(double* r, double* mean, const double* d, std::int64_
         for (int q = 0; q < 4; ++q)
             mean[i0 + q] = s[q] / nd;
     }
-    for (; i0 <= n; ++i0) {
+    for (; i0 <= lastColumn; ++i0) {
         double s = 0.0;
         for (std::int64_t j = 1; j <= n; ++j) {
             if (j == i0)
@@ -229,8 +250,9 @@ void squaresAndColumnMeans(double* r, double* mean, const double* d, std::int64_
 }
 
 // From P to R in r: Q(i, j) = P(i, j) - mean[i] (the mean of column i taken
-// from row i), then R(i, j) = -0.5 (Q(i, j) - the mean of column j of Q).
-void centre(double* r, const double* mean, std::int64_t n)
+// from row i), then R(i, j) = -0.5 (Q(i, j) - the mean of column j of Q),
+// for the columns j = firstColumn..lastColumn.
+void centre(double* r, const double* mean, std::int64_t n, std::int64_t firstColumn, std::int64_t lastColumn)
 {
     const double nd = static_cast<double>(n);
     auto finish = [&](std::int64_t j, double columnMean) {
@@ -238,8 +260,8 @@ void centre(double* r, const double* mean, std::int64_t n)
         for (std::int64_t i = 0; i < n; ++i)
             out[i] = -0.5 * (out[i] - columnMean);
     };
-    std::int64_t j0 = 1;
-    for (; j0 + 3 <= n; j0 += 4) {
+    std::int64_t j0 = firstColumn;
+    for (; j0 + 3 <= lastColumn; j0 += 4) {
         double s[4] = {0.0, 0.0, 0.0, 0.0};
         for (std::int64_t i = 1; i <= n; ++i)
             for (int q = 0; q < 4; ++q) {
@@ -250,7 +272,7 @@ void centre(double* r, const double* mean, std::int64_t n)
         for (int q = 0; q < 4; ++q)
             finish(j0 + q, s[q] / nd);
     }
-    for (; j0 <= n; ++j0) {
+    for (; j0 <= lastColumn; ++j0) {
         double s = 0.0;
         for (std::int64_t i = 1; i <= n; ++i) {
             double& element = r[(i - 1) + (j0 - 1) * n];
@@ -261,6 +283,26 @@ void centre(double* r, const double* mean, std::int64_t n)
     }
 }
 
+// Elements a thread takes at least in the column steps: they only stream
+// memory, so a block must be large to pay for its thread.
+constexpr std::int64_t kMinimumElementsPerBlock = std::int64_t{1} << 18;
+
+// The whole preparation with the triple scan in scanBlocks blocks and the
+// transposition and the column steps in columnBlocks blocks of columns.
+void prepare(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch, int scanBlocks,
+             int columnBlocks)
+{
+    // The output, written only afterwards, holds the rows for the scan.
+    const double c = additiveConstantWith(d, n, constantSwitch, r, scanBlocks, columnBlocks);
+    std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
+    parallel::forBlocks(1, n + 1, columnBlocks, [&](int, std::int64_t begin, std::int64_t end) {
+        squaresAndColumnMeans(r, mean.data(), d, n, c, begin, end - 1);
+    });
+    parallel::forBlocks(1, n + 1, columnBlocks, [&](int, std::int64_t begin, std::int64_t end) {
+        centre(r, mean.data(), n, begin, end - 1);
+    });
+}
+
 } // namespace
 
 double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch)
@@ -268,7 +310,9 @@ double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSw
     if (constantSwitch != 1 || n < 2)
         return 0.0;
     std::vector<double> rows(static_cast<std::size_t>(n * n));
-    return additiveConstantWith(d, n, constantSwitch, rows.data(), tripleBlocks(n, constantSwitch));
+    return additiveConstantWith(
+        d, n, constantSwitch, rows.data(), tripleBlocks(n, constantSwitch),
+        parallel::blockCount(n * n, kMinimumElementsPerBlock, parallel::threadCount()));
 }
 
 void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
@@ -277,16 +321,15 @@ void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n,
     if (n < 1)
         return;
     blocks = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(blocks, n)));
-    // The output, written only afterwards, holds the rows for the scan.
-    const double c = additiveConstantWith(d, n, constantSwitch, r, blocks);
-    std::vector<double> mean(static_cast<std::size_t>(n) + 1, 0.0);
-    squaresAndColumnMeans(r, mean.data(), d, n, c);
-    centre(r, mean.data(), n);
+    prepare(r, d, n, constantSwitch, blocks, blocks);
 }
 
 void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch)
 {
-    prepareClassicalScalingInBlocks(r, d, n, constantSwitch, tripleBlocks(n, constantSwitch));
+    if (n < 1)
+        return;
+    prepare(r, d, n, constantSwitch, tripleBlocks(n, constantSwitch),
+            parallel::blockCount(n * n, kMinimumElementsPerBlock, parallel::threadCount()));
 }
 
 } // namespace plotgeom
