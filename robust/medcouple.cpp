@@ -276,60 +276,84 @@ struct BlockWalks {
     }
 };
 
-void countAllAbove(const Halves& halves, double trial, bool manyTies, const Threading& threading,
-                   KernelCounts& counts)
+// countAbove and countNotBelow over the same rows first..last, one row of
+// each a step, so that the two walks' divisions overlap; the rows and the
+// columns each walk visits are those of the two functions.
+struct BothWalks {
+    std::int64_t aboveStop, notBelowStop;
+};
+
+BothWalks countBoth(const Halves& halves, double trial, bool manyTies, std::int64_t first, std::int64_t last,
+                    BothWalks start, KernelCounts& counts, std::int64_t* aboveTotal,
+                    std::int64_t* notBelowTotal)
 {
-    const std::int64_t h2 = halves.h2;
-    const int blocks = parallel::blockCount(h2, threading.minimumRowsPerBlock, threading.threads);
-    BlockWalks walks(blocks);
+    const double* plus = halves.plus.data();
+    const double* minus = halves.minus.data();
+    const std::int64_t h1 = halves.h1;
     std::int64_t* above = counts.above.data();
-    parallel::forBlocks(1, h2 + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
-        const std::size_t at = static_cast<std::size_t>(b);
-        walks.start[at] = end > h2 ? 1 : bisectAboveStop(halves, trial, end);
-        walks.stop[at] =
-            countAbove(halves, trial, manyTies, begin, end - 1, walks.start[at], above, &walks.total[at]);
-    });
-    for (int b = blocks - 2; b >= 0; --b) {
-        const std::size_t at = static_cast<std::size_t>(b);
-        if (walks.start[at] == walks.stop[at + 1])
-            continue;
-        walks.start[at] = walks.stop[at + 1];
-        walks.total[at] = 0;
-        walks.stop[at] = countAbove(halves, trial, manyTies, parallel::blockBegin(1, h2 + 1, blocks, b),
-                                    parallel::blockBegin(1, h2 + 1, blocks, b + 1) - 1, walks.start[at],
-                                    above, &walks.total[at]);
+    std::int64_t* notBelow = counts.notBelow.data();
+    std::int64_t right = start.aboveStop, left = start.notBelowStop;
+    for (std::int64_t step = 0; step <= last - first; ++step) {
+        const std::int64_t down = last - step, up = first + step;
+        if (down == last || right > h1 || minus[down] != minus[down + 1] ||
+            2.0 * kEps > std::fabs(plus[right] - minus[down]))
+            right = manyTies ? walkRight<false>(plus, minus[down], down, h1, trial, right)
+                             : walkRight<true>(plus, minus[down], down, h1, trial, right);
+        above[down] = right - 1;
+        *aboveTotal += right - 1;
+        if (up == first || left < 1 || minus[up] != minus[up - 1] ||
+            2.0 * kEps > std::fabs(plus[left] - minus[up]))
+            left = manyTies ? walkLeft<false>(plus, minus[up], up, h1, trial, left)
+                            : walkLeft<true>(plus, minus[up], up, h1, trial, left);
+        notBelow[up] = left + 1;
+        *notBelowTotal += left;
     }
-    counts.aboveTotal = 0;
-    for (std::int64_t t : walks.total)
-        counts.aboveTotal += t;
+    return {right, left};
 }
 
-void countAllNotBelow(const Halves& halves, double trial, bool manyTies, const Threading& threading,
-                      KernelCounts& counts)
+// KernelCounts of every row: both walks over blocks of rows, then each
+// block checked against the real stop of the block before it in that
+// walk's order and walked again where they differ.
+void countAllRows(const Halves& halves, double trial, bool manyTies, const Threading& threading,
+                  KernelCounts& counts)
 {
     const std::int64_t h2 = halves.h2;
     const int blocks = parallel::blockCount(h2, threading.minimumRowsPerBlock, threading.threads);
-    BlockWalks walks(blocks);
-    std::int64_t* notBelow = counts.notBelow.data();
+    BlockWalks down(blocks), up(blocks);
     parallel::forBlocks(1, h2 + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
         const std::size_t at = static_cast<std::size_t>(b);
-        walks.start[at] = begin == 1 ? halves.h1 : bisectNotBelowStop(halves, trial, begin - 1);
-        walks.stop[at] = countNotBelow(halves, trial, manyTies, begin, end - 1, walks.start[at], notBelow,
-                                       &walks.total[at]);
+        down.start[at] = end > h2 ? 1 : bisectAboveStop(halves, trial, end);
+        up.start[at] = begin == 1 ? halves.h1 : bisectNotBelowStop(halves, trial, begin - 1);
+        const BothWalks stops =
+            countBoth(halves, trial, manyTies, begin, end - 1, {down.start[at], up.start[at]}, counts,
+                      &down.total[at], &up.total[at]);
+        down.stop[at] = stops.aboveStop;
+        up.stop[at] = stops.notBelowStop;
     });
+    auto firstRow = [&](int b) { return parallel::blockBegin(1, h2 + 1, blocks, b); };
+    for (int b = blocks - 2; b >= 0; --b) {
+        const std::size_t at = static_cast<std::size_t>(b);
+        if (down.start[at] == down.stop[at + 1])
+            continue;
+        down.start[at] = down.stop[at + 1];
+        down.total[at] = 0;
+        down.stop[at] = countAbove(halves, trial, manyTies, firstRow(b), firstRow(b + 1) - 1, down.start[at],
+                                   counts.above.data(), &down.total[at]);
+    }
     for (int b = 1; b < blocks; ++b) {
         const std::size_t at = static_cast<std::size_t>(b);
-        if (walks.start[at] == walks.stop[at - 1])
+        if (up.start[at] == up.stop[at - 1])
             continue;
-        walks.start[at] = walks.stop[at - 1];
-        walks.total[at] = 0;
-        walks.stop[at] = countNotBelow(halves, trial, manyTies, parallel::blockBegin(1, h2 + 1, blocks, b),
-                                       parallel::blockBegin(1, h2 + 1, blocks, b + 1) - 1, walks.start[at],
-                                       notBelow, &walks.total[at]);
+        up.start[at] = up.stop[at - 1];
+        up.total[at] = 0;
+        up.stop[at] = countNotBelow(halves, trial, manyTies, firstRow(b), firstRow(b + 1) - 1, up.start[at],
+                                    counts.notBelow.data(), &up.total[at]);
     }
-    counts.notBelowTotal = 0;
-    for (std::int64_t t : walks.total)
-        counts.notBelowTotal += t;
+    counts.aboveTotal = counts.notBelowTotal = 0;
+    for (int b = 0; b < blocks; ++b) {
+        counts.aboveTotal += down.total[static_cast<std::size_t>(b)];
+        counts.notBelowTotal += up.total[static_cast<std::size_t>(b)];
+    }
 }
 
 // Row middles of the kernel band, one candidate a row l (slot l), weighted
@@ -461,8 +485,7 @@ void medcouple(double* result, const double* x, std::int64_t n, const Threading&
         // kernel); finish from the band.
         if (!finder.find(KernelRowMiddles{&halves, band.left.data(), band.right.data()}, trial))
             break;
-        countAllAbove(halves, trial, sample.manyTies, threading, counts);
-        countAllNotBelow(halves, trial, sample.manyTies, threading, counts);
+        countAllRows(halves, trial, sample.manyTies, threading, counts);
         const std::int64_t width = band.width();
         if (narrowBand(band, counts, target)) {
             *result = trial;
