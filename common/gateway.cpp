@@ -71,7 +71,10 @@ void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage)
         return;
     if (bytes > kBeyondAnyMemory)
         refuse(oomMessage);
-    void* trial = std::malloc(static_cast<std::size_t>(bytes));
+    // A host may copy each output once more when the call returns (Octave
+    // turns the arrays into values of its own), so twice the bytes are
+    // tried; bytes is at most 2^47 here, so the double does not overflow.
+    void* trial = std::malloc(static_cast<std::size_t>(2 * bytes));
     if (trial == nullptr)
         refuse(oomMessage);
     std::free(trial);

@@ -57,7 +57,10 @@ bool fitsDimension(std::int64_t count);
 // Refuses with oomMessage unless `bytes` of outputs can be had just now.
 // Asking the host for more than it has would end the call with the host's
 // own error ("failed to allocate ...") instead of the module's refusal, so
-// large outputs are first tried with the system allocator and released.
+// large outputs are first tried with the system allocator (twice their
+// size, for the copy a host may make) and released. With memory
+// overcommitted the system may grant more than it can give; nothing before
+// the call can tell.
 void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage);
 
 // The outputs a module defines. A host gives plhs room for max(nlhs, 1)
