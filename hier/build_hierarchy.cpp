@@ -4,10 +4,13 @@
 // step-by-step methods.
 // Agglomerative: each row of the packed vector keeps its closest pair, so a
 // typical run costs O(n^2) (worst case O(n^3) rescans), updates in place in
-// the working copy; scratch O(n).
+// the working copy (the caller's, or scratch when the caller does not want
+// it); scratch O(n). Single linkage without a working copy to return takes
+// the spanning-tree path of single_linkage_tree.cpp.
 // Divisive: O(size^3) per split; each split gathers its block's
 // dissimilarities once (size^2 doubles of scratch) and sums them column by
-// column; O(n^2) merge phase.
+// column, from partial sums kept every few rows, on threads for large
+// blocks; O(n^2) merge phase.
 // Object numbers and positions are 1-based, with scratch arrays of n + 1
 // elements whose element 0 is not used.
 #include "hier/build_hierarchy.hpp"
@@ -166,7 +169,7 @@ struct LinkageStep {
     }
 
     // Updates slot (x) from y and returns its new value. Single and complete
-    // linkage store only when the value changes, as the literal update
+    // linkage store only when the value changes, as the plain update
     // does, which leaves most cache lines clean.
     double apply(double& slot, double y, std::int64_t sizeQ)
     {
@@ -588,7 +591,7 @@ private:
     // kCheckpointRows) against column c. While the group's first rows stay
     // those of the last pass, the next pass starts from the last partial sum
     // before the first changed row and adds the terms that follow it, one
-    // at a time as before: the same operations on the same values, so the
+    // at a time in row order: the same operations on the same values, so the
     // same bits, with the unchanged rows not read again.
     struct Checkpoints {
         std::vector<double> sums;
