@@ -1,0 +1,320 @@
+function r = sampled_medoid_clustering(X, k, varargin)
+%SAMPLED_MEDOID_CLUSTERING Medoid clustering of large data from repeated samples, in bounded memory.
+%   R = mexcluster.sampled_medoid_clustering(X, K) partitions the n objects
+%   in the rows of the data matrix X into K clusters around K medoids
+%   without the n*(n-1)/2 dissimilarities of all pairs: it draws a number
+%   of random samples of the objects, partitions each sample around
+%   medoids exactly (the medoidpart module on the sample's own
+%   dissimilarities, as mexcluster.medoid_clustering does), assigns every
+%   object to the nearest of that sample's medoids (the nearestmedoid
+%   module), and keeps the medoids with the smallest mean dissimilarity
+%   over all objects (the first sample on ties). Memory grows as
+%   n*p + S^2 for samples of S objects, time as n*K*p per sample.
+%   Distances are Euclidean.
+%   R = mexcluster.sampled_medoid_clustering(X, K, NAME, VALUE, ...) with
+%     'Samples'     the number of samples (default 5; 1 when the sample
+%                   size is n, as every sample would hold all objects).
+%     'SampleSize'  objects per sample, K..n (default min(n, 100 + 10*K):
+%                   on normal data, n = 10^6, p = 5, K = 10, 200 objects
+%                   give a mean dissimilarity 4% below that of 60, at
+%                   about the same time).
+%     'Distance'    'euclidean' (default) or 'manhattan'.
+%     'Types'       the Gower dissimilarities of mixed data with NaN for
+%                   missing values instead (TYPES as for
+%                   mexcluster.mixed_dissimilarities; numeric variables
+%                   are scaled by their range over all n objects).
+%     'Seed'        a whole number in 0..2^53-1 (default 0).
+%
+%   The samples come from the library's own generator, not the host's
+%   rand, so a seed gives the same samples, and so the same result, in
+%   MATLAB and Octave: the splitmix64 stream of 64-bit numbers started
+%   from the seed (mexcluster.internal.random_integers, exact in doubles;
+%   for seed 0 the first number is 0xE220A8397B1DCDAF), of which sample b
+%   takes numbers (b-1)*S+1 .. b*S, top 53 bits t(1..S). A partial
+%   Fisher-Yates shuffle of 1..n swaps, for i = 1..S, element i with
+%   element i + mod(t(i), n-i+1); the first S elements, sorted, are the
+%   sample. With 'SampleSize' n the one sample is all objects in order,
+%   and the medoids, clustering, silhouettes and cluster sizes are those
+%   of mexcluster.medoid_clustering(X, K).
+%
+%   R holds, named as in mexcluster.medoid_clustering where they mean the
+%   same:
+%     clustering     n-by-1 cluster numbers 1..K of all objects, clusters
+%                    numbered in the order of their lowest-numbered object.
+%     medoids        K-by-1 object numbers (rows of X) of the medoids.
+%     k, n           the cluster and object counts.
+%     objective      mean dissimilarity of all objects to their medoid.
+%     dissimilarity_to_medoid  n-by-1 dissimilarity of each object to the
+%                    medoid of its cluster.
+%     cluster_table  struct of K-by-1 columns over all objects: size,
+%                    max_dissimilarity and mean_dissimilarity (to the
+%                    medoid).
+%     silhouette, neighbor  S-by-1 silhouette widths and neighbour
+%                    clusters of the objects of the best sample (the
+%                    silhouettes of all n objects would need all pairs),
+%                    in the order of silhouette_objects.
+%     silhouette_objects    S-by-1 object numbers of the best sample.
+%     average_silhouette, cluster_average_silhouette  (K-by-1) over the
+%                    best sample.
+%     sample_clustering     S-by-1 clusters of the best sample's objects
+%                    (the same as clustering(silhouette_objects)).
+%     sample_cluster_table, sample_isolation  the best sample's table
+%                    and isolation codes as medoid_clustering gives them
+%                    (with diameter and separation), rows in the cluster
+%                    numbers above.
+%     sample_objective_build, sample_objective_swap  the best sample's
+%                    objective_build and objective_swap.
+%     best_sample    which sample won.
+%     sample_objectives     Samples-by-1 mean dissimilarity of all objects
+%                    to each sample's medoids.
+%     samples        Samples-by-S object numbers of every sample.
+%     sample_size, seed
+%     raw            the best sample's module outputs: medoidpart (its
+%                    fields as in medoid_clustering's raw) and
+%                    nearestmedoid (nearest, distance, summary, objective;
+%                    medoids listed in ascending object number).
+%
+%   Errors (identifier mexcluster:sampled_medoid_clustering:REASON):
+%   badData (X not a real numeric matrix, or empty), notFinite (NaN or Inf
+%   without 'Types', or distances that overflow), emptyRow (with 'Types',
+%   an object whose values are all NaN), noCommonVariable (two objects, or
+%   an object and every medoid, without a variable usable for both), badK,
+%   kExceedsSampleSize, badSampleSize, sampleSizeExceedsObjects,
+%   badSamples, badSeed, badDistance, badOption, and badTypes and
+%   notBinary as in mexcluster.prepare_mixed_variables.
+%
+%   Example
+%     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
+%     r = mexcluster.sampled_medoid_clustering(X, 2, 'SampleSize', 6);
+%     r.medoids'          % [1 4]
+%     r.clustering'       % [1 1 1 2 2 2]
+%     s = mexcluster.sampled_medoid_clustering(X, 2, 'SampleSize', 4, 'Samples', 3, 'Seed', 7);
+%     size(s.samples)     % [3 4]
+%
+%   See also mexcluster.medoid_clustering, mexcluster.mixed_dissimilarities,
+%   nearestmedoid, medoidpart.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+fname = 'sampled_medoid_clustering';
+if nargin < 2
+  error(['mexcluster:' fname ':badK'], '%s: give the data X and the number of clusters K.', fname);
+end
+[samples, sampleSize, distance, types, haveTypes, seed] = options(fname, varargin);
+
+% The data and the variable codes of the modules.
+if haveTypes
+  prep = mexcluster.internal.mixed_variables(fname, X, types);
+  data = prep.data;
+  codes = {prep.missing_code, prep.missing_flag, prep.variable_type};
+  metric = 1;
+  empty = find(all(isnan(X), 2), 1);
+  if ~isempty(empty)
+    error(['mexcluster:' fname ':emptyRow'], ...
+          '%s: object %d has no value (every variable is NaN); remove it or give it a value.', fname, empty);
+  end
+else
+  if ~(isnumeric(X) || islogical(X)) || ~isreal(X) || ndims(X) ~= 2
+    error(['mexcluster:' fname ':badData'], ...
+          '%s: data must be a real numeric n-by-p matrix (objects in rows); got %s.', fname, ...
+          mexcluster.internal.describe(X));
+  end
+  data = double(full(X));
+  if ~all(isfinite(data(:)))
+    error(['mexcluster:' fname ':notFinite'], ...
+          '%s: data must be finite; got NaN or Inf. For missing values give ''Types''.', fname);
+  end
+  metric = mexcluster.internal.distance_code(fname, distance);
+  p = size(data, 2);
+  codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
+end
+[n, p] = size(data);
+if n == 0
+  error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give at least one object (a row).', fname);
+end
+
+% K and the sample size.
+if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1
+  error(['mexcluster:' fname ':badK'], '%s: K must be a whole number of at least 1; got %s.', fname, ...
+        mexcluster.internal.describe(k));
+end
+k = double(k);
+if isempty(sampleSize)
+  sampleSize = min(n, 100 + 10 * k);
+elseif sampleSize > n
+  error(['mexcluster:' fname ':sampleSizeExceedsObjects'], ...
+        '%s: the sample size %d exceeds the number of objects %d.', fname, sampleSize, n);
+end
+if k > sampleSize
+  error(['mexcluster:' fname ':kExceedsSampleSize'], ...
+        '%s: K = %d exceeds the sample size %d (at most %d objects).', fname, k, sampleSize, n);
+end
+
+% Every sample: its medoids, then all objects assigned to them. A sample
+% of all objects is the same whichever the seed: it is drawn once.
+s = sampleSize;
+if s == n
+  samples = 1;
+end
+allSamples = zeros(samples, s);
+objectives = zeros(samples, 1);
+for b = 1:samples
+  members = mexcluster.internal.sample_objects(seed, n, s, b);
+  allSamples(b, :) = members;
+  pairs = mixdiss(s, p, data(members, :), codes{:}, metric);
+  check_pairs(fname, pairs, members);
+  d = zeros(1, s * (s - 1) / 2);
+  d(mexcluster.internal.packed_from_pdist_index(s)) = pairs;
+  result = mexcluster.medoid_clustering('Dissimilarities', d, k);
+  medoids = sort(members(result.medoids));
+  [nearest, distances, summary, objective] = nearestmedoid(data, medoids, codes{:}, metric);
+  alone = find(nearest == 0, 1);
+  if ~isempty(alone)
+    error(['mexcluster:' fname ':noCommonVariable'], ...
+          ['%s: object %d has no variable in common with any medoid of sample %d (every variable is missing ' ...
+           'for one of them, or asymmetric binary and 0 for both); its dissimilarity is undefined.'], fname, alone, b);
+  end
+  if ~isfinite(objective)
+    error(['mexcluster:' fname ':notFinite'], ...
+          '%s: the distances of the data overflow the double range (Inf); rescale the data.', fname);
+  end
+  objectives(b) = objective;
+  if b == 1 || objective < objectives(best)
+    best = b;
+    kept = struct('result', result, 'members', members, 'medoids', medoids, 'nearest', nearest, ...
+                  'distance', distances, 'summary', summary, 'objective', objective);
+  end
+end
+
+% Clusters numbered in the order of their lowest-numbered object; every
+% medoid position occurs, since each medoid belongs to itself.
+[positions, first] = unique(double(kept.nearest(:)), 'first');
+[~, order] = sort(first);
+byCluster = positions(order);
+number = zeros(k, 1);
+number(byCluster) = (1:k)';
+r.clustering = number(double(kept.nearest(:)));
+r.medoids = kept.medoids(byCluster)';
+r.k = k;
+r.n = n;
+r.objective = kept.objective;
+r.dissimilarity_to_medoid = kept.distance(:);
+r.cluster_table.size = kept.summary(byCluster, 1);
+r.cluster_table.max_dissimilarity = kept.summary(byCluster, 2);
+r.cluster_table.mean_dissimilarity = kept.summary(byCluster, 3);
+
+% The best sample's clusters in these numbers: sample cluster c is the
+% cluster of its medoid.
+sampleResult = kept.result;
+toWhole = r.clustering(kept.members(sampleResult.medoids));
+toSample = zeros(k, 1);
+toSample(toWhole) = (1:k)';
+r.silhouette = sampleResult.silhouette;
+r.neighbor = sampleResult.neighbor;
+known = ~isnan(r.neighbor);
+r.neighbor(known) = toWhole(r.neighbor(known));
+r.silhouette_objects = kept.members(:);
+r.average_silhouette = sampleResult.average_silhouette;
+r.cluster_average_silhouette = sampleResult.cluster_average_silhouette(toSample);
+r.sample_clustering = toWhole(sampleResult.clustering);
+table = sampleResult.cluster_table;
+for field = fieldnames(table)'
+  column = table.(field{1});
+  if numel(column) == k
+    table.(field{1}) = column(toSample);
+  end
+end
+r.sample_cluster_table = table;
+r.sample_isolation = sampleResult.isolation(toSample);
+r.sample_objective_build = sampleResult.objective_build;
+r.sample_objective_swap = sampleResult.objective_swap;
+r.best_sample = best;
+r.sample_objectives = objectives;
+r.samples = allSamples;
+r.sample_size = s;
+r.seed = seed;
+r.raw.medoidpart = sampleResult.raw;
+r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
+                             'objective', kept.objective);
+end
+
+function [samples, sampleSize, distance, types, haveTypes, seed] = options(fname, args)
+% The name-value options, checked.
+samples = 5;
+sampleSize = [];
+distance = 'euclidean';
+haveDistance = false;
+types = [];
+haveTypes = false;
+seed = 0;
+names = {'Samples', 'SampleSize', 'Distance', 'Types', 'Seed'};
+i = 1;
+while i <= numel(args)
+  name = args{i};
+  if ~ischar(name) || ~any(strcmpi(name, names))
+    error(['mexcluster:' fname ':badOption'], '%s: unknown argument %s; the options are %s.', fname, ...
+          mexcluster.internal.describe(name), strjoin(strcat('''', names, ''''), ', '));
+  end
+  if i == numel(args)
+    error(['mexcluster:' fname ':badOption'], '%s: ''%s'' needs a value.', fname, name);
+  end
+  value = args{i + 1};
+  switch lower(name)
+    case 'samples'
+      if ~whole_at_least(value, 1)
+        error(['mexcluster:' fname ':badSamples'], '%s: ''Samples'' must be a whole number of at least 1; got %s.', ...
+              fname, mexcluster.internal.describe(value));
+      end
+      samples = double(value);
+    case 'samplesize'
+      if ~whole_at_least(value, 1)
+        error(['mexcluster:' fname ':badSampleSize'], ...
+              '%s: ''SampleSize'' must be a whole number of at least 1; got %s.', fname, ...
+              mexcluster.internal.describe(value));
+      end
+      sampleSize = double(value);
+    case 'distance'
+      distance = value;
+      haveDistance = true;
+    case 'types'
+      types = value;
+      haveTypes = true;
+    case 'seed'
+      if ~whole_at_least(value, 0) || value > 2^53 - 1
+        error(['mexcluster:' fname ':badSeed'], '%s: ''Seed'' must be a whole number in 0..2^53-1; got %s.', fname, ...
+              mexcluster.internal.describe(value));
+      end
+      seed = double(value);
+  end
+  i = i + 2;
+end
+if haveTypes && haveDistance
+  error(['mexcluster:' fname ':badOption'], ...
+        '%s: ''Types'' (Gower dissimilarities of the data) does not go with ''Distance''.', fname);
+end
+end
+
+function ok = whole_at_least(value, low)
+ok = isnumeric(value) && isreal(value) && isscalar(value) && isfinite(value) && value == fix(value) && value >= low;
+end
+
+function check_pairs(fname, pairs, members)
+% Refuses a sample with a pair of objects without a usable variable, or
+% with distances that overflow.
+bad = find(pairs < 0, 1);
+if ~isempty(bad)
+  % Packed order: pair s is (i, j), i > j, with s = (i-1)*(i-2)/2 + j.
+  i = 2;
+  while (i - 1) * i / 2 < bad
+    i = i + 1;
+  end
+  j = bad - (i - 1) * (i - 2) / 2;
+  error(['mexcluster:' fname ':noCommonVariable'], ...
+        ['%s: objects %d and %d have no variable in common (every variable is missing for one of them, or ' ...
+         'asymmetric binary and 0 for both); their dissimilarity is undefined.'], fname, members(j), members(i));
+end
+if ~all(isfinite(pairs))
+  error(['mexcluster:' fname ':notFinite'], ...
+        '%s: the distances of the data overflow the double range (Inf); rescale the data.', fname);
+end
+end
