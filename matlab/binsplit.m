@@ -54,10 +54,10 @@
 %     cell, struct) is refused with "Counts n and p must be numeric.". They
 %     are read by truncation toward zero; NaN and an empty array count as
 %     0, values beyond the 32-bit range saturate.
-%   - A sparse N or P is refused with "Counts n and p must not be sparse." (right
-%     after the class test): hosts read different things from a sparse array
-%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
-%     module reads a count from one. Use full(...) first.
+%   - A sparse N or P is refused with "Counts n and p must not be sparse."
+%     (right after the class test): hosts read different things from a
+%     sparse array (Octave its first stored nonzero, so sparse([0 4]) would
+%     read 4), so no module reads a count from one. Use full(...) first.
 %   - Function handles, objects (containers.Map, classdef and old-style
 %     objects such as inline) and every other value without numbers get the
 %     class refusal; none of their data is read.

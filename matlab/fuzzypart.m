@@ -60,10 +60,11 @@
 %     N and K of a class that is neither numeric nor logical (text, a cell,
 %     a struct) are refused with "Object count and cluster count must be
 %     numbers."; that test comes right after the shape test of D.
-%   - A sparse N or K is refused with "Object count and cluster count must not be sparse." (right
-%     after the class test): hosts read different things from a sparse array
-%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
-%     module reads a count from one. Use full(...) first.
+%   - A sparse N or K is refused with "Object count and cluster count must
+%     not be sparse." (right after the class test): hosts read different
+%     things from a sparse array (Octave its first stored nonzero, so
+%     sparse([0 4]) would read 4), so no module reads a count from one. Use
+%     full(...) first.
 %   - Function handles, objects (containers.Map, classdef and old-style
 %     objects such as inline) and every other value without numbers get the
 %     class refusal; none of their data is read.

@@ -63,10 +63,11 @@
 %                                              the scratch arrays
 %
 %   Notes
-%   - A sparse N, LINKAGE or MODE is refused with "Object count, linkage method and mode must not be sparse." (right
-%     after the class test): hosts read different things from a sparse array
-%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
-%     module reads a count from one. Use full(...) first.
+%   - A sparse N, LINKAGE or MODE is refused with "Object count, linkage
+%     method and mode must not be sparse." (right after the class test):
+%     hosts read different things from a sparse array (Octave its first
+%     stored nonzero, so sparse([0 4]) would read 4), so no module reads a
+%     count from one. Use full(...) first.
 %   - Function handles, objects (containers.Map, classdef and old-style
 %     objects such as inline) and every other value without numbers get the
 %     class refusal; none of their data is read.

@@ -42,10 +42,11 @@
 %   - N and CONSTANT may be of any numeric class or logical; anything else
 %     (text, cell, struct) is refused with "Object count and switch must be
 %     numbers.".
-%   - A sparse N or CONSTANT is refused with "Object count and switch must not be sparse." (right
-%     after the class test): hosts read different things from a sparse array
-%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
-%     module reads a count from one. Use full(...) first.
+%   - A sparse N or CONSTANT is refused with "Object count and switch must
+%     not be sparse." (right after the class test): hosts read different
+%     things from a sparse array (Octave its first stored nonzero, so
+%     sparse([0 4]) would read 4), so no module reads a count from one. Use
+%     full(...) first.
 %   - Function handles, objects (containers.Map, classdef and old-style
 %     objects such as inline) and every other value without numbers get the
 %     class refusal; none of their data is read.

@@ -49,10 +49,11 @@
 %     and truncated toward zero (NaN and an empty array read as 0, values
 %     beyond the 32-bit range saturate). Any other class is refused with
 %     "Object count, variable count and metric must be numbers.".
-%   - A sparse N, P or METRIC is refused with "Object count, variable count and metric must not be sparse." (right
-%     after the class test): hosts read different things from a sparse array
-%     (Octave its first stored nonzero, so sparse([0 4]) would read 4), so no
-%     module reads a count from one. Use full(...) first.
+%   - A sparse N, P or METRIC is refused with "Object count, variable count
+%     and metric must not be sparse." (right after the class test): hosts
+%     read different things from a sparse array (Octave its first stored
+%     nonzero, so sparse([0 4]) would read 4), so no module reads a count
+%     from one. Use full(...) first.
 %   - Function handles, objects (containers.Map, classdef and old-style
 %     objects such as inline) and every other value without numbers get the
 %     class refusal; none of their data is read.

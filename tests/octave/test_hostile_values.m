@@ -1,9 +1,9 @@
 function test_hostile_values()
 %TEST_HOSTILE_VALUES Every Octave value in every input position of every
 %   module. A value that holds no numbers (function handles, objects of
-%   every kind, structs, cells, text) must be refused with the module's
-%   own message; a numeric one may be refused or computed with, but never
-%   answered with an error of the host's. Each call is printed before it is
+%   every kind, structs, cells, text) and a sparse one must be refused with
+%   the module's own message; a full numeric one may be refused or computed
+%   with, but never answered with an error of the host's. Each call is printed before it is
 %   made, so that a call that takes the session down is named in the log.
 
 % SPDX-License-Identifier: BSD-3-Clause
@@ -22,7 +22,7 @@ valid = {
 };
 
 warning('off', 'all');  % inline is obsolete
-[values, names, holdsNumbers] = hostile_values();
+[values, names, mayBeAccepted] = hostile_values();
 % The modules' own refusals: every text of their message table.
 here = fileparts(mfilename('fullpath'));
 table = regexp(fileread(fullfile(here, '..', '..', 'common', 'messages.hpp')), '"([^"\n]*)";', 'tokens');
@@ -51,7 +51,7 @@ for m = 1:rows(valid)
         assert(strncmp(text, prefix, numel(prefix)) && any(strcmp(text(numel(prefix) + 1:end), own)), ...
                '%s, input %d, %s: not the module''s refusal: "%s"', module, position, names{v}, err.message);
       end
-      assert(refused || holdsNumbers(v), '%s, input %d, %s: not refused', module, position, names{v});
+      assert(refused || mayBeAccepted(v), '%s, input %d, %s: not refused', module, position, names{v});
       calls = calls + 1;
     end
   end
@@ -59,8 +59,9 @@ end
 fprintf('%d calls, none took the session down\n', calls);
 end
 
-function [values, names, holdsNumbers] = hostile_values()
-% Each value with its name and whether a module can read numbers from it.
+function [values, names, mayBeAccepted] = hostile_values()
+% Each value with its name and whether a module may compute with it (full
+% numbers, in some positions).
 list = {
   @sin, '@sin', false
   @(x) x, '@(x) x', false
@@ -84,9 +85,10 @@ list = {
   int8(-3), 'int8(-3)', true
   single(2.5), 'single(2.5)', true
   true(2, 2), 'true(2, 2)', true
-  sparse([0 4]), 'sparse([0 4])', true
-  sparse(true), 'sparse(true)', true
-  sparse(complex(1, 2)), 'sparse(complex(1, 2))', true
+  sparse([0 4]), 'sparse([0 4])', false
+  sparse(4), 'sparse(4)', false
+  sparse(true), 'sparse(true)', false
+  sparse(complex(1, 2)), 'sparse(complex(1, 2))', false
   complex(1, 0), 'complex(1, 0)', true
   1:5, '1:5', true
   zeros(2, 2, 2), 'zeros(2, 2, 2)', true
@@ -98,5 +100,5 @@ list = {
 };
 values = list(:, 1)';
 names = list(:, 2)';
-holdsNumbers = [list{:, 3}];
+mayBeAccepted = [list{:, 3}];
 end
