@@ -575,53 +575,6 @@ void assign(Medoids& w)
         w.nearestMedoid[w.medoidList[t]] = static_cast<std::int32_t>(w.medoidList[t]);
 }
 
-// Clusters numbered in the order of their lowest-numbered member: object 1
-// is in cluster 1, and each later object whose medoid has no number yet
-// opens the next cluster. clustering(j) is clustering[j - 1]. There are
-// exactly k medoids and each belongs to itself, so one pass over the
-// objects numbers all k clusters.
-void numberClusters(const Medoids& w, std::int32_t* clustering)
-{
-    auto at = [clustering](Index j) -> std::int32_t& { return clustering[j - 1]; };
-    const std::int32_t firstMedoid = w.nearestMedoid[1];
-    for (Index j = 1; j <= w.n; ++j)
-        at(j) = (w.nearestMedoid[j] == firstMedoid) ? 1 : 0;
-    std::int32_t count = 1;
-    for (Index j = 2; j <= w.n; ++j) {
-        const std::int32_t m = w.nearestMedoid[j];
-        if (at(m) == 0) {
-            ++count;
-            for (Index i = 2; i <= w.n; ++i)
-                if (w.nearestMedoid[i] == m)
-                    at(i) = count;
-        }
-    }
-}
-
-// Members of every cluster in ascending object number: the members of
-// cluster l are members[first[l]] .. members[first[l + 1] - 1].
-struct ClusterMembers {
-    std::vector<Index> first;   // k + 2
-    std::vector<Index> members; // n + 1
-
-    Index sizeOf(Index l) const { return first[l + 1] - first[l]; }
-};
-
-ClusterMembers listMembers(Index n, Index k, const std::int32_t* clustering)
-{
-    ClusterMembers c{std::vector<Index>(k + 2, 0), std::vector<Index>(n + 1, 0)};
-    std::vector<Index> size(k + 1, 0);
-    for (Index j = 1; j <= n; ++j)
-        ++size[clustering[j - 1]];
-    c.first[1] = 1;
-    for (Index l = 1; l <= k; ++l)
-        c.first[l + 1] = c.first[l] + size[l];
-    std::vector<Index> next(c.first.begin(), c.first.end());
-    for (Index j = 1; j <= n; ++j)
-        c.members[next[clustering[j - 1]]++] = j;
-    return c;
-}
-
 // For every object p: the largest dissimilarity to a member of its own
 // cluster (itself included, from -1) and the smallest to any other object
 // (from bigDistance), each over the objects in ascending order. Split into
@@ -882,6 +835,39 @@ void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* 
 
 } // namespace
 
+void numberClusters(const std::int32_t* nearestMedoid, std::int64_t n, std::int32_t* clustering)
+{
+    auto at = [clustering](Index j) -> std::int32_t& { return clustering[j - 1]; };
+    const std::int32_t firstMedoid = nearestMedoid[1];
+    for (Index j = 1; j <= n; ++j)
+        at(j) = (nearestMedoid[j] == firstMedoid) ? 1 : 0;
+    std::int32_t count = 1;
+    for (Index j = 2; j <= n; ++j) {
+        const std::int32_t m = nearestMedoid[j];
+        if (at(m) == 0) {
+            ++count;
+            for (Index i = 2; i <= n; ++i)
+                if (nearestMedoid[i] == m)
+                    at(i) = count;
+        }
+    }
+}
+
+ClusterMembers listMembers(std::int64_t n, std::int64_t k, const std::int32_t* clustering)
+{
+    ClusterMembers c{std::vector<std::int64_t>(k + 2, 0), std::vector<std::int64_t>(n + 1, 0)};
+    std::vector<std::int64_t> size(k + 1, 0);
+    for (Index j = 1; j <= n; ++j)
+        ++size[clustering[j - 1]];
+    c.first[1] = 1;
+    for (Index l = 1; l <= k; ++l)
+        c.first[l + 1] = c.first[l] + size[l];
+    std::vector<std::int64_t> next(c.first.begin(), c.first.end());
+    for (Index j = 1; j <= n; ++j)
+        c.members[next[clustering[j - 1]]++] = j;
+    return c;
+}
+
 bool allFinite(const double* values, std::int64_t count) noexcept
 {
     constexpr int kMostBlocks = 64; // the flags live on the stack
@@ -921,7 +907,7 @@ void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, 
     out.objective[1] = total / static_cast<double>(n);
 
     assign(w);
-    numberClusters(w, out.clustering);
+    numberClusters(w.nearestMedoid.data(), w.n, out.clustering);
     const ClusterMembers members = listMembers(w.n, w.k, out.clustering);
     describeClusters(w, members, out.clustering, out);
     if (k >= 2 && k <= n - 1)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace medoid {
 
@@ -44,6 +45,28 @@ struct Outputs {
 // medoids {1, 4}, clustering {1, 1, 1, 2}, objective {2/4, 2/4}.
 void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
                             int blocks = 0);
+
+// Plain steps of the routine, shared with the tests.
+
+// Cluster numbers in the order of the clusters' lowest-numbered members:
+// object 1 is in cluster 1, and each later object whose medoid has no
+// number yet opens the next cluster. nearestMedoid[j] (j = 1..n) is the
+// medoid object j belongs to, a medoid belonging to itself; clustering(j)
+// is written to clustering[j - 1]. With k medoids one pass over the
+// objects numbers all k clusters.
+void numberClusters(const std::int32_t* nearestMedoid, std::int64_t n, std::int32_t* clustering);
+
+// Members of every cluster in ascending object number: the members of
+// cluster l are members[first[l]] .. members[first[l + 1] - 1].
+struct ClusterMembers {
+    std::vector<std::int64_t> first;   // k + 2
+    std::vector<std::int64_t> members; // n + 1
+
+    std::int64_t sizeOf(std::int64_t l) const { return first[l + 1] - first[l]; }
+};
+
+// The members of clusters 1..k of a clustering of n objects (1..k each).
+ClusterMembers listMembers(std::int64_t n, std::int64_t k, const std::int32_t* clustering);
 
 // True when none of the first `count` values is NaN or infinite. A long
 // vector is searched in blocks on threads of their own (the answer does not

@@ -217,51 +217,11 @@ inline void assign(Medoids& w)
     }
 }
 
-// Clusters numbered in the order of their lowest-numbered member.
-// clustering is 1-based here: clustering(j) is at[j - 1].
-inline void numberClusters(const Medoids& w, std::int32_t* clustering)
-{
-    auto at = [clustering](Index j) -> std::int32_t& { return clustering[j - 1]; };
-    const std::int32_t m1 = w.nearestMedoid[1];
-    for (Index j = 1; j <= w.n; ++j)
-        at(j) = (w.nearestMedoid[j] == m1) ? 1 : 0;
-    Index count = 1;
-    // There are exactly k medoids and each belongs to itself, so the first
-    // pass numbers all k clusters.
-    while (count < w.k) {
-        for (Index j = 2; j <= w.n; ++j) {
-            const std::int32_t m = w.nearestMedoid[j];
-            if (at(m) == 0) {
-                ++count;
-                for (Index i = 2; i <= w.n; ++i)
-                    if (w.nearestMedoid[i] == m)
-                        at(i) = static_cast<std::int32_t>(count);
-            }
-        }
-    }
-}
-
-// Members of every cluster in ascending object number: the members of
-// cluster l are members[first[l]] .. members[first[l + 1] - 1].
-struct ClusterMembers {
-    std::vector<Index> first;   // k + 2
-    std::vector<Index> members; // n + 1
-};
-
-inline ClusterMembers listMembers(Index n, Index k, const std::int32_t* clustering)
-{
-    ClusterMembers c{std::vector<Index>(k + 2, 0), std::vector<Index>(n + 1, 0)};
-    std::vector<Index> size(k + 1, 0);
-    for (Index j = 1; j <= n; ++j)
-        ++size[clustering[j - 1]];
-    c.first[1] = 1;
-    for (Index l = 1; l <= k; ++l)
-        c.first[l + 1] = c.first[l] + size[l];
-    std::vector<Index> next(c.first.begin(), c.first.end());
-    for (Index j = 1; j <= n; ++j)
-        c.members[next[clustering[j - 1]]++] = j;
-    return c;
-}
+// The numbering of the clusters and their member lists are the routine's
+// own plain steps.
+using medoid::ClusterMembers;
+using medoid::listMembers;
+using medoid::numberClusters;
 
 // Medoids, averages, sizes, diameters, separations and isolation codes.
 inline void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
@@ -447,7 +407,7 @@ inline void partitionAroundMedoids(const medoid::Outputs& out, std::int32_t n, s
     out.objective[1] = total / static_cast<double>(n);
 
     assign(w);
-    numberClusters(w, out.clustering);
+    numberClusters(w.nearestMedoid.data(), w.n, out.clustering);
     const ClusterMembers members = listMembers(w.n, w.k, out.clustering);
     describeClusters(w, members, out.clustering, out.meanToMedoid, out.medoids, out.clusterInfo,
                      out.isolation);
