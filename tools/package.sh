@@ -35,11 +35,12 @@ Date: $date
 Author: The mexcluster developers
 Maintainer: The mexcluster developers
 Title: Cluster analysis and robust statistics in MEX modules
-Description: Nine compiled modules for cluster analysis and robust
- statistics (partitioning around medoids, hierarchical, fuzzy and
- monothetic clustering, dissimilarities of mixed data, robust scale and
- skewness, spanning ellipsoids, classical scaling), with results exactly
- as each method defines them, and an analysis layer (+mexcluster) over them.
+Description: Compiled modules for cluster analysis and robust statistics
+ (partitioning around medoids and assignment to the nearest medoid,
+ hierarchical, fuzzy and monothetic clustering, dissimilarities of mixed
+ data, robust scale and skewness, spanning ellipsoids, classical scaling),
+ with results exactly as each method defines them, and an analysis layer
+ (+mexcluster) over them.
 License: BSD-3-Clause
 Depends: octave (>= 7.1.0)
 EOF
