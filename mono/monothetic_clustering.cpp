@@ -218,6 +218,13 @@ void monotheticClustering(double* order, double* variable, double* step, std::in
     WorkingData x(data, n, p);
     if (!checkAndFill(x, n, p, fillMissing))
         return;
+    if (n < 2) {
+        // No variable varies in a single object (or none): no visit splits,
+        // and no scratch sized by p is taken for it.
+        splitClusters(x, n, order, variable, step,
+                      [](const double*, std::int64_t, std::int64_t) { return std::int64_t{0}; });
+        return;
+    }
     VisitScratch scratch(n, p);
     splitClusters(x, n, order, variable, step, [&](const double* current, std::int64_t lo, std::int64_t hi) {
         return splittingVariable(x, current, lo, hi, p, scratch);

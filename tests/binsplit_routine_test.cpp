@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,9 +97,11 @@ TEST(BinsplitChecks, NoVariablesRefusesEveryObject)
     EXPECT_EQ(r.order.size(), 3u);
 }
 
+// The largest variable count with no object: nothing to hold, so nothing
+// sized by p may be allocated (three such arrays would take 48 GB).
 TEST(BinsplitChecks, NoObjectsGivesEmptyRows)
 {
-    for (std::int32_t p : {0, 2}) {
+    for (std::int32_t p : {0, 2, std::numeric_limits<std::int32_t>::max()}) {
         Result r = cluster(0, p, {});
         EXPECT_TRUE(r.order.empty() && r.variable.empty() && r.step.empty());
     }
