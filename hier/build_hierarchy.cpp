@@ -30,10 +30,6 @@
 #include <new>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace hier {
 
 namespace {
@@ -931,43 +927,28 @@ void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, 
 
 namespace {
 
-// Scratch for the working copy when the caller does not take it: left
-// unfilled (the copy fills it), and on Linux asked for huge pages, which
-// halve the cost of first touching a large block.
+// Scratch for the working copy when the caller does not take it, left
+// unfilled (the copy fills it). Huge pages are not asked for: where the
+// system grants them only on request, the first such request of a process
+// waits for memory to be compacted (0.3 s for the 100 MB of n = 5 000 on a
+// busy machine, against 0.08 s for ordinary pages).
 class ScratchCopy {
 public:
     explicit ScratchCopy(std::int64_t count)
+        : data_(static_cast<double*>(
+              std::malloc(static_cast<std::size_t>(count > 0 ? count : 1) * sizeof(double))))
     {
-        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(double);
-#if defined(__linux__)
-        if (bytes >= kHugePage) {
-            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-            data_ = static_cast<double*>(std::aligned_alloc(kHugePage, rounded));
-            if (data_ == nullptr)
-                throw std::bad_alloc();
-            madvise(data_, rounded, MADV_HUGEPAGE); // a hint: the block works without it
-            return;
-        }
-#endif
-        data_ = static_cast<double*>(std::malloc(bytes == 0 ? 1 : bytes));
         if (data_ == nullptr)
             throw std::bad_alloc();
     }
-    ~ScratchCopy()
-    {
-        std::free(data_);
-    }
+    ~ScratchCopy() { std::free(data_); }
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
 
-    double* data() const
-    {
-        return data_;
-    }
+    double* data() const { return data_; }
 
 private:
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    double* data_ = nullptr;
+    double* data_;
 };
 
 } // namespace
@@ -988,7 +969,7 @@ void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const doubl
                              linkageMethod);
     } else if (linkageMethod != kSingleLinkage ||
                !singleLinkageFromSpanningTree(outputs.order, outputs.banner, outputs.merge, dissimilarities,
-                                              n)) {
+                                              n, n / kTiedEdgeShare)) {
         ScratchCopy work(slots);
         std::memcpy(work.data(), dissimilarities, bytes);
         agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work.data(), n, linkageMethod);

@@ -64,9 +64,16 @@ void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* mer
 // pairs, its edges taken level by level (one value at a time, from the
 // lowest), and within a level the merges the step-by-step search makes
 // (the last pair in scan order first). Returns false, having written
-// nothing, when a value is NaN or -0: the step-by-step search must run.
+// nothing, when a value is NaN or -0 (the step-by-step search must run), or
+// when more than tiedEdgeLimit of the tree's edges share their value with
+// another: every pair of clusters of such a level is searched for a pair at
+// its value, which with many ties costs more than the step-by-step search.
 bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
-                                   const double* dissimilarities, std::int64_t n);
+                                   const double* dissimilarities, std::int64_t n, std::int64_t tiedEdgeLimit);
+
+// The share of the tree's edges (1 in this many) that may be tied before
+// buildHierarchy takes the step-by-step search instead.
+constexpr std::int64_t kTiedEdgeShare = 16;
 
 // How a divisive run is carried out; none of it changes a result.
 struct DivisiveTuning {

@@ -358,13 +358,20 @@ void mergeLevel(const double* d, const TreeEdge* first, const TreeEdge* last, Si
 } // namespace
 
 bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
-                                   const double* dissimilarities, std::int64_t n)
+                                   const double* dissimilarities, std::int64_t n, std::int64_t tiedEdgeLimit)
 {
     std::vector<TreeEdge> edges;
     if (!spanningTree(dissimilarities, n, edges))
         return false;
     std::sort(edges.begin(), edges.end(),
               [](const TreeEdge& x, const TreeEdge& y) { return x.value < y.value; });
+    std::int64_t tied = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        if ((i > 0 && edges[i - 1].value == edges[i].value) ||
+            (i + 1 < edges.size() && edges[i + 1].value == edges[i].value))
+            ++tied;
+    if (tied > tiedEdgeLimit)
+        return false;
     SingleLinkageMerges clusters(merge, n);
     for (std::size_t i = 0; i < edges.size();) {
         std::size_t end = i + 1;

@@ -223,9 +223,10 @@ TEST(HiertreeDifferential, DivisiveWithRowsGathered)
     }
 }
 
-// Single linkage from the spanning tree meets levels of many equal values,
-// several parts at one level, and infinite values; -0 and NaN send it back
-// to the step-by-step search.
+// Single linkage from the spanning tree, even where ties would send
+// buildHierarchy to the step-by-step search, meets levels of many equal
+// values, several parts at one level, and infinite values; -0 and NaN send
+// it back to the step-by-step search.
 TEST(HiertreeDifferential, SingleLinkageLevels)
 {
     std::mt19937_64 rng(31);
@@ -241,12 +242,21 @@ TEST(HiertreeDifferential, SingleLinkageLevels)
             slots[1 + rng() % (slots.size() - 1)] = -0.0;
         if (trial % 10 == 7)
             slots[1 + rng() % (slots.size() - 1)] = kNaN;
+        SCOPED_TRACE(testing::Message() << "n " << n << " trial " << trial);
         expectSame(n, slots, hier::kSingleLinkage, 1);
+        Result slow = emptyResult(n, slots.size());
+        literal::buildHierarchy(slow.order.data(), slow.banner.data(), &slow.coefficient, slow.merge.data(),
+                                slow.work.data(), n, slots.data(), hier::kSingleLinkage, 1);
         // The tree is refused exactly when -0 or NaN is among the values.
         Result tree = emptyResult(n, 0);
         const bool built = hier::singleLinkageFromSpanningTree(tree.order.data(), tree.banner.data(),
-                                                               tree.merge.data(), slots.data(), n);
+                                                               tree.merge.data(), slots.data(), n, n);
         EXPECT_EQ(built, trial % 10 != 3 && trial % 10 != 7);
+        if (built) {
+            EXPECT_EQ(tree.merge, slow.merge);
+            EXPECT_EQ(tree.order, slow.order);
+            EXPECT_TRUE(testsupport::sameBits(tree.banner, slow.banner));
+        }
         if (HasFailure())
             return;
     }
