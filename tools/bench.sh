@@ -11,6 +11,7 @@
 #   tools/bench.sh                      everything
 #   tools/bench.sh --benchmark_filter=mixdiss   arguments go to module_bench
 #   SKIP_PEERS=1 / SKIP_ROBUST=1 / SKIP_LITERAL=1 / SKIP_OCTAVE=1   leave out those parts
+#   SKIP_THREADS=1   leaves out medoidpart and fuzzypart against the thread count
 # The peer table has the embedded host's figures and GNU Octave's side by
 # side: Octave's call (tic/toc around the call alone), Octave's floor (the
 # null module bench/null_output.cpp creating and filling a result of the
@@ -42,7 +43,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_BENCH=ON -DMEXLIB_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target module_bench peer_timing robust_scaling mixdiss_timing literal_vs_fast
+cmake --build "$build" -j"$jobs" --target module_bench peer_timing robust_scaling mixdiss_timing literal_vs_fast thread_scaling
 
 results=$build/results
 mkdir -p "$results"
@@ -61,6 +62,12 @@ fi
 echo "== mixdiss all-numeric routine against its literal twin, complete and with codes"
 "$build/bench/mixdiss_timing" 5000 3 0 | tee "$results/mixdiss_timing.txt"
 "$build/bench/mixdiss_timing" 5000 3 1 | tee -a "$results/mixdiss_timing.txt"
+
+if [[ -z ${SKIP_THREADS:-} ]]; then
+  echo "== medoidpart and fuzzypart against the thread count (outputs compared across the counts)"
+  "$build/bench/thread_scaling" medoidpart 10000 10 3 1 2 4 8 | tee "$results/thread_scaling.md"
+  "$build/bench/thread_scaling" fuzzypart 4000 4 2 1 8 | tee -a "$results/thread_scaling.md"
+fi
 
 if [[ -z ${SKIP_LITERAL:-} ]]; then
   echo "== every routine against its literal twin (the literal ones take minutes)"
