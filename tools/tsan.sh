@@ -20,6 +20,7 @@ suites=(
   "mdsprep_tests:MdsprepDifferential.ThreadCountFromTheEnvironment:MdsprepDifferential.ZeroSignsAndSpecialValues"
   "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread:EllipsehullDifferential.ThreadCountFromTheEnvironment"
   "fuzzypart_tests:FuzzySilhouettes.AgreesWithTheScanPerCluster:FuzzySilhouettes.ThreadCounts*"
+  "nearestmedoid_tests:NearestMedoidRoutine.AgreesWithMixdissOnRandomTablesOnEverySplit:NearestMedoidRoutine.ThreadCountFromTheEnvironment"
 )
 
 "$root/tools/install_deps.sh" test

@@ -147,7 +147,8 @@ elseif sampleSize > n
 end
 if k > sampleSize
   error(['mexcluster:' fname ':kExceedsSampleSize'], ...
-        '%s: K = %d exceeds the sample size %d (at most %d objects).', fname, k, sampleSize, n);
+        '%s: K = %d exceeds the sample size %d; a sample must hold K to n = %d objects.', fname, k, ...
+        sampleSize, n);
 end
 
 % Every sample: its medoids, then all objects assigned to them. A sample
@@ -217,14 +218,14 @@ r.silhouette_objects = kept.members(:);
 r.average_silhouette = sampleResult.average_silhouette;
 r.cluster_average_silhouette = sampleResult.cluster_average_silhouette(toSample);
 r.sample_clustering = toWhole(sampleResult.clustering);
-table = sampleResult.cluster_table;
-for field = fieldnames(table)'
-  column = table.(field{1});
+sampleTable = sampleResult.cluster_table;
+for field = fieldnames(sampleTable)'
+  column = sampleTable.(field{1});
   if numel(column) == k
-    table.(field{1}) = column(toSample);
+    sampleTable.(field{1}) = column(toSample);
   end
 end
-r.sample_cluster_table = table;
+r.sample_cluster_table = sampleTable;
 r.sample_isolation = sampleResult.isolation(toSample);
 r.sample_objective_build = sampleResult.objective_build;
 r.sample_objective_swap = sampleResult.objective_swap;
