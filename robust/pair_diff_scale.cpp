@@ -415,6 +415,7 @@ TrialPair bracketingTrials(const SortedSample& sample, const DifferenceBand& ban
         std::min(width, std::min(std::max(n / kSampleShare, kMinBracketSample), kMaxBracketSample));
     const double step = static_cast<double>(width) / static_cast<double>(size);
     drawn.clear();
+    drawn.reserve(static_cast<std::size_t>(size));
     std::int64_t before = 0, taken = 0; // band entries in the rows before; sample entries drawn
     auto position = [&](std::int64_t s) {
         return std::min(static_cast<std::int64_t>((static_cast<double>(s) + 0.5) * step), width - 1);

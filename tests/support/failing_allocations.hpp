@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// Allocation failures injected into module code from any thread: while
+// armed, the allocation number `failAt` (counted from 0) made directly
+// from a module file (.mexa64) throws std::bad_alloc; allocations of the
+// host, the tests and the C++ library go through. Link
+// support/failing_allocations.cpp into the test binary that uses it (it
+// replaces the global operator new).
+#pragma once
+
+#include "support/module_fixture.hpp"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+void failModuleAllocation(long failAt);
+void stopFailingAllocations();
+// Whether the armed allocation was reached (and failed) since arming.
+bool moduleAllocationFailed();
+
+// Calls the module with each of its allocations failing in turn (from
+// whichever thread makes it), until a call runs with no failure left to
+// inject. Each call must leave no array behind and either be refused with
+// `message` or, where the module did without the storage (a thread it could
+// not start), give the outputs of a call without failures.
+void expectEveryFailedAllocationRefused(const std::string& module, int nlhs,
+                                        const std::function<std::vector<Array>()>& makeInputs,
+                                        const std::string& message);
+
+} // namespace testsupport
