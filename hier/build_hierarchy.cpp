@@ -929,9 +929,9 @@ namespace {
 
 // Scratch for the working copy when the caller does not take it, left
 // unfilled (the copy fills it). Huge pages are not asked for: where the
-// system grants them only on request, the first such request of a process
-// waits for memory to be compacted (0.3 s for the 100 MB of n = 5 000 on a
-// busy machine, against 0.08 s for ordinary pages).
+// system grants them only on request, a request may wait while memory is
+// compacted (0.3 s to 3 s seen on a busy machine for the 100 MB of
+// n = 5 000, against 0.07 s for ordinary pages touched on one thread).
 class ScratchCopy {
 public:
     explicit ScratchCopy(std::int64_t count)
@@ -951,27 +951,39 @@ private:
     double* data_;
 };
 
+// Values a thread copies at the least when the working copy is made.
+constexpr std::int64_t kCopiedPerThread = std::int64_t{1} << 18;
+
+// The working copy, in contiguous blocks over threads: first touching the
+// pages of a large block (the kernel zero-fills each) is most of its cost,
+// and the threads take their pages side by side.
+void copySlots(double* to, const double* from, std::int64_t slots)
+{
+    parallel::forRange(0, slots, kCopiedPerThread, [=](int, std::int64_t first, std::int64_t last) {
+        std::memcpy(to + first, from + first, static_cast<std::size_t>(last - first) * sizeof(double));
+    });
+}
+
 } // namespace
 
 void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
                     std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
     const std::int64_t slots = packedSlotCount(n);
-    const std::size_t bytes = static_cast<std::size_t>(slots) * sizeof(double);
     if (hierarchyMode != kAgglomerativeMode) {
         // The divisive branch only reads the values.
         if (outputs.workDissimilarities != nullptr)
-            std::memcpy(outputs.workDissimilarities, dissimilarities, bytes);
+            copySlots(outputs.workDissimilarities, dissimilarities, slots);
         divisiveAnalysis(outputs.order, outputs.banner, outputs.merge, dissimilarities, n);
     } else if (outputs.workDissimilarities != nullptr) {
-        std::memcpy(outputs.workDissimilarities, dissimilarities, bytes);
+        copySlots(outputs.workDissimilarities, dissimilarities, slots);
         agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, outputs.workDissimilarities, n,
                              linkageMethod);
     } else if (linkageMethod != kSingleLinkage ||
                !singleLinkageFromSpanningTree(outputs.order, outputs.banner, outputs.merge, dissimilarities,
                                               n, n / kTiedEdgeShare)) {
         ScratchCopy work(slots);
-        std::memcpy(work.data(), dissimilarities, bytes);
+        copySlots(work.data(), dissimilarities, slots);
         agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work.data(), n, linkageMethod);
     }
     *outputs.coefficient = bannerCoefficient(n, outputs.banner);

@@ -309,26 +309,30 @@ TEST(HiertreeDifferential, EveryThreadCountGivesTheSameBits)
     }
 }
 
-// The default thread count comes from MEXCLUSTER_THREADS.
+// The default thread count comes from MEXCLUSTER_THREADS: the divisive sums
+// and the working copy made in blocks over threads.
 TEST(HiertreeDifferential, ThreadCountFromTheEnvironment)
 {
     std::mt19937_64 rng(9);
-    const std::int64_t n = 800;
+    const std::int64_t n = 1100;
     const std::vector<double> slots = randomSlots(rng, n, Kind::TiesAndZeros);
-    auto run = [&](const char* threads) {
+    auto run = [&](const char* threads, std::int32_t method, std::int32_t mode) {
         setenv("MEXCLUSTER_THREADS", threads, 1);
         Result r = emptyResult(n, 0);
         hier::buildHierarchy({r.order.data(), r.banner.data(), &r.coefficient, r.merge.data(), nullptr}, n,
-                             slots.data(), hier::kAverageLinkage, 2);
+                             slots.data(), method, mode);
         unsetenv("MEXCLUSTER_THREADS");
         return r;
     };
-    const Result one = run("1");
-    const Result eight = run("8");
-    EXPECT_EQ(eight.order, one.order);
-    EXPECT_EQ(eight.merge, one.merge);
-    EXPECT_TRUE(testsupport::sameBits(eight.banner, one.banner));
-    EXPECT_TRUE(testsupport::sameBits(eight.coefficient, one.coefficient));
+    for (const std::int32_t mode : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        const Result one = run("1", hier::kAverageLinkage, mode);
+        const Result eight = run("8", hier::kAverageLinkage, mode);
+        EXPECT_EQ(eight.order, one.order);
+        EXPECT_EQ(eight.merge, one.merge);
+        EXPECT_TRUE(testsupport::sameBits(eight.banner, one.banner));
+        EXPECT_TRUE(testsupport::sameBits(eight.coefficient, one.coefficient));
+    }
 }
 
 } // namespace
