@@ -105,10 +105,13 @@ PLATFORM_BUILDS="$platform_builds" NATIVE_BUILD="$build" "$root/tools/platforms.
 status=$?
 ((status == 0)) || show_log "$logs/platforms.log"
 read -r p f < <(ctest_counts "$platform_builds"/*/test.log)
-# Each platform's case-set comparison counts as one test.
+# Each platform's case-set comparison counts as one test, and each fault
+# the script reports besides failed tests (a case set that differs or did
+# not run to its end, a module exporting more than mexFunction) as one
+# failure.
 compared=$(grep -c 'cases compared' "$logs/platforms.log")
-differs=$(grep -c 'differs from the native build' "$logs/platforms.log")
-tally "the tests on other platforms and their case sets" $((p + compared)) $((f + differs)) "$status"
+faults=$(grep '^\*\* platforms:' "$logs/platforms.log" | grep -vc 'tests failed')
+tally "the tests on other platforms and their case sets" $((p + compared)) $((f + faults)) "$status"
 
 if ((fuzz_seconds > 0)); then
   echo "== fuzzing every gateway for ${fuzz_seconds}s (log: $logs/fuzz.log)"
