@@ -202,13 +202,15 @@ std::int64_t countAbove(const Halves& halves, double trial, bool manyTies, std::
     const double* plus = halves.plus.data();
     const double* minus = halves.minus.data();
     const std::int64_t h1 = halves.h1;
+    std::int64_t sum = 0; // a local: *total may share a cache line with another thread's
     for (std::int64_t l = last; l >= first; --l) {
         if (l == last || j > h1 || minus[l] != minus[l + 1] || 2.0 * kEps > std::fabs(plus[j] - minus[l]))
             j = manyTies ? walkRight<false>(plus, minus[l], l, h1, trial, j)
                          : walkRight<true>(plus, minus[l], l, h1, trial, j);
         above[l] = j - 1;
-        *total += j - 1;
+        sum += j - 1;
     }
+    *total += sum;
     return j;
 }
 
@@ -221,13 +223,15 @@ std::int64_t countNotBelow(const Halves& halves, double trial, bool manyTies, st
     const double* plus = halves.plus.data();
     const double* minus = halves.minus.data();
     const std::int64_t h1 = halves.h1;
+    std::int64_t sum = 0;
     for (std::int64_t l = first; l <= last; ++l) {
         if (l == first || j < 1 || minus[l] != minus[l - 1] || 2.0 * kEps > std::fabs(plus[j] - minus[l]))
             j = manyTies ? walkLeft<false>(plus, minus[l], l, h1, trial, j)
                          : walkLeft<true>(plus, minus[l], l, h1, trial, j);
         notBelow[l] = j + 1;
-        *total += j;
+        sum += j;
     }
+    *total += sum;
     return j;
 }
 
@@ -293,6 +297,9 @@ BothWalks countBoth(const Halves& halves, double trial, bool manyTies, std::int6
     std::int64_t* above = counts.above.data();
     std::int64_t* notBelow = counts.notBelow.data();
     std::int64_t right = start.aboveStop, left = start.notBelowStop;
+    // Sums in locals: the totals may share a cache line with another
+    // thread's, and the count arrays may alias them.
+    std::int64_t aboveSum = 0, notBelowSum = 0;
     for (std::int64_t step = 0; step <= last - first; ++step) {
         const std::int64_t down = last - step, up = first + step;
         if (down == last || right > h1 || minus[down] != minus[down + 1] ||
@@ -300,14 +307,16 @@ BothWalks countBoth(const Halves& halves, double trial, bool manyTies, std::int6
             right = manyTies ? walkRight<false>(plus, minus[down], down, h1, trial, right)
                              : walkRight<true>(plus, minus[down], down, h1, trial, right);
         above[down] = right - 1;
-        *aboveTotal += right - 1;
+        aboveSum += right - 1;
         if (up == first || left < 1 || minus[up] != minus[up - 1] ||
             2.0 * kEps > std::fabs(plus[left] - minus[up]))
             left = manyTies ? walkLeft<false>(plus, minus[up], up, h1, trial, left)
                             : walkLeft<true>(plus, minus[up], up, h1, trial, left);
         notBelow[up] = left + 1;
-        *notBelowTotal += left;
+        notBelowSum += left;
     }
+    *aboveTotal += aboveSum;
+    *notBelowTotal += notBelowSum;
     return {right, left};
 }
 

@@ -271,9 +271,12 @@ WeightedMedianFinder::Split WeightedMedianFinder::splitAll(const Source& source,
     std::vector<Split> splits(static_cast<std::size_t>(blocks));
     std::vector<std::vector<WeightedValue>> kept(static_cast<std::size_t>(blocks));
     parallel::forBlocks(1, slots + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
-        Split& split = splits[static_cast<std::size_t>(b)];
+        // The sums in a local, stored once: neighbouring blocks' splits
+        // share cache lines.
+        Split split;
         std::vector<WeightedValue>& keep = kept[static_cast<std::size_t>(b)];
         source.visit(begin, end - 1, 1, [&](double v, std::int64_t w) { split.add(v, w, bounds, keep); });
+        splits[static_cast<std::size_t>(b)] = split;
     });
     Split joined;
     for (int b = 0; b < blocks; ++b) {
