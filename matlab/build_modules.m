@@ -27,11 +27,13 @@ function built = build_modules(outdir, names)
 %   C++; Octave: the CXX of mkoctfile, or the CXX environment variable):
 %     MSVC (Windows)                    COMPFLAGS  /std:c++17 /fp:precise
 %     MinGW (Windows), clang (macOS),   CXXFLAGS   -std=c++17 -O2
-%       g++ (Linux)                                -ffp-contract=off
+%       g++ (Linux)                                -ffp-contract=off -fno-fast-math
 %   MATLAB appends them to the configuration's own flags; Octave's mex
 %   takes CXXFLAGS from the environment in place of its defaults, hence the
-%   -O2. These keep every floating-point operation a rounding of its own
-%   (no fused multiply-add, no reordering), as in the CMake build, so the
+%   -O2; -fno-fast-math and /fp:precise come after any flags of the user's
+%   own and undo a fast-math there. These keep every floating-point
+%   operation a rounding of its own (no fused multiply-add, no
+%   reordering), as in the CMake build, so the
 %   results are the same bits on every platform. The per-source options of
 %   CMakeLists.txt change speed only and go only to the compilers they are
 %   written for (plain ones to g++ and MinGW). A compiler of any other

@@ -9,11 +9,13 @@ function [variable, flags, family] = mex_compiler_flags(compiler, options)
 %   Octave's mkoctfile('-p', 'CXX') ('g++', 'clang++-14', ...).
 %
 %     MSVC:                COMPFLAGS  /std:c++17 /fp:precise
-%     MinGW, clang, g++:   CXXFLAGS   -std=c++17 -O2 -ffp-contract=off
+%     MinGW, clang, g++:   CXXFLAGS   -std=c++17 -O2 -ffp-contract=off -fno-fast-math
 %
 %   /fp:precise and -ffp-contract=off keep every multiplication and addition
 %   a rounding of its own (no fused multiply-add, no reassociation), so
-%   every compiler gives the bits the CMake build gives. -O2 is written out
+%   every compiler gives the bits the CMake build gives; -fno-fast-math
+%   undoes a -ffast-math that the user's own CXXFLAGS (which come first)
+%   may hold, as /fp:precise after them undoes /fp:fast. -O2 is written out
 %   because Octave's mex takes CXXFLAGS from the environment in place of
 %   its own.
 %
@@ -53,7 +55,7 @@ if strcmp(family, 'msvc')
   flags = '/std:c++17 /fp:precise';
 else
   variable = 'CXXFLAGS';
-  flags = '-std=c++17 -O2 -ffp-contract=off';
+  flags = '-std=c++17 -O2 -ffp-contract=off -fno-fast-math';
 end
 
 for i = 1:numel(options)

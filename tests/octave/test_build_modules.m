@@ -9,7 +9,7 @@ old = cd(fullfile(matlab, 'private'));
 back = onCleanup(@() cd(old));
 
 % The compiler names MATLAB's mex configurations and Octave's mkoctfile give.
-gnu = '-std=c++17 -O2 -ffp-contract=off';
+gnu = '-std=c++17 -O2 -ffp-contract=off -fno-fast-math';
 cases = {
   'MSVCPP170 Microsoft Visual C++ 2022', 'msvc', 'COMPFLAGS', '/std:c++17 /fp:precise'
   'MSVCPP160 Microsoft Visual C++ 2019', 'msvc', 'COMPFLAGS', '/std:c++17 /fp:precise'
@@ -26,7 +26,9 @@ for i = 1:rows(cases)
   assert(strcmp(family, cases{i, 2}), '%s: family %s', cases{i, 1}, family);
   assert(strcmp(variable, cases{i, 3}), '%s: variable %s', cases{i, 1}, variable);
   assert(strcmp(flags, cases{i, 4}), '%s: flags "%s"', cases{i, 1}, flags);
-  assert(isempty(strfind(flags, 'fast')));
+  % no fast-math of our own; the GCC family undoes one the user's flags may hold
+  assert(isempty(strfind(flags, '-ffast-math')) && isempty(strfind(flags, '/fp:fast')));
+  assert(strcmp(family, 'msvc') || ~isempty(strfind(flags, '-fno-fast-math')));
 end
 for unknown = {'icpx Intel oneAPI 2024', 'nvc++', ''}
   try
