@@ -113,12 +113,14 @@
 %     agglomerative branch updates a copy of its own, which the host does
 %     not have to create, fill and free; single linkage without NaN or -0
 %     values needs none (it reads D once for a minimum spanning tree and
-%     makes the same merges, order and banner), nor does the divisive
-%     branch, which only reads D.
+%     makes the same merges, order and banner; when many of the tree's
+%     edges share one value it takes the copy after all, which is quicker
+%     there), nor does the divisive branch, which only reads D.
 %   - Threads: the divisive branch adds up the sums of large blocks on
-%     several threads, and the agglomerative search takes its first closest
-%     pairs on several; every sum is still taken in the same order by one
-%     thread, so results are the same for every thread count. The count is
+%     several threads, the agglomerative search takes its first closest
+%     pairs on several, and the copy of D is made on several; every sum is
+%     still taken in the same order by one thread, so results are the same
+%     for every thread count. The count is
 %     the number of cores the session may use, or the environment variable
 %     MEXCLUSTER_THREADS when set to a positive integer (1: no threads), as
 %     read at each call, e.g. setenv('MEXCLUSTER_THREADS', '4').
