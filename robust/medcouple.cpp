@@ -51,14 +51,16 @@ struct ScaledSample {
 // +0.0 end up among equal values changes no kernel value (a zero only ever
 // meets a nonzero value in a sum or difference, or a tie), and no kernel
 // value is -0.0: any sort gives the same medcouple. work is scratch.
-ScaledSample centreAndScale(const double* x, std::int64_t n, std::vector<double>& work)
+ScaledSample centreAndScale(const double* x, std::int64_t n, std::vector<double>& work,
+                            const Threading& threading)
 {
     ScaledSample sample;
     std::vector<double>& z = sample.z;
     z.resize(n + 1);
     for (std::int64_t i = 1; i <= n; ++i)
         work[i] = -x[i - 1];
-    sortValues(work.data(), n, z.data());
+    sortValues(work.data(), n, z.data(), threading.threads,
+               std::max(threading.minimumRowsPerBlock, kSortValuesPerThread));
     std::int64_t tiedValues = 0;
     for (std::int64_t t = 1; t < n; ++t)
         tiedValues += z[t] == z[t + 1];
@@ -473,7 +475,7 @@ void medcouple(double* result, const double* x, std::int64_t n, const Threading&
         return;
     }
     std::vector<double> work(n + 1);
-    const ScaledSample sample = centreAndScale(x, n, work);
+    const ScaledSample sample = centreAndScale(x, n, work, threading);
     if (sample.finished) {
         *result = sample.result;
         return;

@@ -336,7 +336,8 @@ struct SortedSample {
     bool manyTies; // more than half the values equal the next one
 };
 
-void sortSample(const double* x, std::int64_t n, bool plainSort, SortedSample& sample)
+void sortSample(const double* x, std::int64_t n, bool plainSort, const Threading& threading,
+                SortedSample& sample)
 {
     sample.n = n;
     sample.y.resize(n + 1);
@@ -347,7 +348,8 @@ void sortSample(const double* x, std::int64_t n, bool plainSort, SortedSample& s
     if (plainSort)
         sortInto(work.data(), n, sample.y.data());
     else
-        sortValues(work.data(), n, sample.y.data());
+        sortValues(work.data(), n, sample.y.data(), threading.threads,
+                   std::max(threading.minimumRowsPerBlock, kSortValuesPerThread));
     std::int64_t tiedRows = 0;
     for (std::int64_t i = 1; i < n; ++i)
         tiedRows += sample.y[i] == sample.y[i + 1];
@@ -506,7 +508,7 @@ void estimateScale(double* result, const double* x, std::int64_t n, const Thread
         *result = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    sortSample(x, n, kind == SampleKind::BothZeros, scratch.sample);
+    sortSample(x, n, kind == SampleKind::BothZeros, threading, scratch.sample);
 
     // The k-th smallest pairwise difference stands at this position of the
     // n^2 entries in ascending order: n(n + 1)/2 entries are never larger

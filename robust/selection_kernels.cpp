@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "robust/selection_kernels.hpp"
 
+#include "common/parallel.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -158,15 +160,15 @@ inline std::size_t digitOf(std::uint64_t key, int d)
 
 } // namespace
 
-void sortValues(double* a, std::int64_t n, double* b)
+namespace {
+
+using DigitCounts = std::array<std::int64_t, kDigitMask + 1>;
+
+// The radix passes on one thread: one counting pass for all digits, then a
+// stable pass per digit that is not the same for every value.
+void radixSortOnOneThread(double* a, std::int64_t n, double* b)
 {
-    if (n < kRadixMinimum) {
-        std::copy(a + 1, a + n + 1, b + 1);
-        std::sort(b + 1, b + n + 1);
-        return;
-    }
-    // Least significant digit first; one counting pass for all digits.
-    std::vector<std::array<std::int64_t, kDigitMask + 1>> counts(kDigits);
+    std::vector<DigitCounts> counts(kDigits);
     for (auto& digitCount : counts)
         digitCount.fill(0);
     for (std::int64_t i = 1; i <= n; ++i) {
@@ -195,6 +197,83 @@ void sortValues(double* a, std::int64_t n, double* b)
     }
     if (from != b)
         std::copy(from + 1, from + n + 1, b + 1);
+}
+
+// The same passes over blocks of the array on threads. A digit's pass
+// counts each block's values per digit value, gives block k of digit value
+// v the places after those of every digit value below v and of blocks
+// 0..k-1 with value v, and moves each block's values in order: where the
+// one-thread pass puts them.
+void radixSortOnThreads(double* a, std::int64_t n, double* b, int blocks)
+{
+    const std::uint64_t firstKey = orderKey(a[1]);
+    std::vector<unsigned char> allAlike(kDigits);
+    {
+        std::vector<std::vector<unsigned char>> differs(static_cast<std::size_t>(blocks),
+                                                        std::vector<unsigned char>(kDigits, 0));
+        parallel::forBlocks(1, n + 1, blocks, [&](int k, std::int64_t begin, std::int64_t end) {
+            std::vector<unsigned char>& mine = differs[static_cast<std::size_t>(k)];
+            for (std::int64_t i = begin; i < end; ++i) {
+                const std::uint64_t key = orderKey(a[i]);
+                for (int d = 0; d < kDigits; ++d)
+                    mine[d] |= digitOf(key, d) != digitOf(firstKey, d);
+            }
+        });
+        for (int d = 0; d < kDigits; ++d) {
+            bool alike = true;
+            for (const auto& mine : differs)
+                alike = alike && mine[d] == 0;
+            allAlike[d] = alike;
+        }
+    }
+    std::vector<DigitCounts> counts(static_cast<std::size_t>(blocks));
+    double* from = a;
+    double* to = b;
+    for (int d = 0; d < kDigits; ++d) {
+        if (allAlike[d] != 0)
+            continue; // every value has this digit
+        parallel::forBlocks(1, n + 1, blocks, [&](int k, std::int64_t begin, std::int64_t end) {
+            DigitCounts count;
+            count.fill(0);
+            for (std::int64_t i = begin; i < end; ++i)
+                ++count[digitOf(orderKey(from[i]), d)];
+            counts[static_cast<std::size_t>(k)] = count;
+        });
+        std::int64_t next = 1;
+        for (std::size_t v = 0; v < kDigitMask + 1; ++v) {
+            for (DigitCounts& count : counts) {
+                const std::int64_t here = count[v];
+                count[v] = next;
+                next += here;
+            }
+        }
+        parallel::forBlocks(1, n + 1, blocks, [&](int k, std::int64_t begin, std::int64_t end) {
+            DigitCounts place = counts[static_cast<std::size_t>(k)];
+            for (std::int64_t i = begin; i < end; ++i) {
+                const double v = from[i];
+                to[place[digitOf(orderKey(v), d)]++] = v;
+            }
+        });
+        std::swap(from, to);
+    }
+    if (from != b)
+        std::copy(from + 1, from + n + 1, b + 1);
+}
+
+} // namespace
+
+void sortValues(double* a, std::int64_t n, double* b, int threads, std::int64_t minimumPerBlock)
+{
+    if (n < kRadixMinimum) {
+        std::copy(a + 1, a + n + 1, b + 1);
+        std::sort(b + 1, b + n + 1);
+        return;
+    }
+    const int blocks = parallel::blockCount(n, minimumPerBlock, threads);
+    if (blocks <= 1)
+        radixSortOnOneThread(a, n, b);
+    else
+        radixSortOnThreads(a, n, b, blocks);
 }
 
 double selectKthInPlace(double* a, std::int64_t n, std::int64_t k)

@@ -51,7 +51,15 @@ double weightedHighMedian(double* a, std::int64_t* w, std::int64_t n);
 // (std::sort for short samples); a is working storage. No NaN. Equal values
 // may come out in any order, so the array is sortInto's unless a holds both
 // -0.0 and +0.0. n >= 1.
-void sortValues(double* a, std::int64_t n, double* b);
+//
+// With threads > 1 and at least two blocks of minimumPerBlock values, each
+// digit's pass counts and moves contiguous blocks of the array on threads
+// of their own, every block's values to the places the one-thread pass
+// gives them (the blocks' shares of each digit in block order), so the
+// array is the same bit for bit.
+constexpr std::int64_t kSortValuesPerThread = std::int64_t{1} << 17;
+void sortValues(double* a, std::int64_t n, double* b, int threads = 1,
+                std::int64_t minimumPerBlock = kSortValuesPerThread);
 
 // selectKth without its copy: the same partitions, made on a[1..n] itself,
 // so the same value with the same bits. a is left permuted.

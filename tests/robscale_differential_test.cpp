@@ -107,16 +107,25 @@ TEST(RobscaleDifferential, SortValuesGivesTheQuicksortArray)
     // is unique; sizes on both sides of the radix threshold.
     std::mt19937_64 rng(101);
     const std::vector<std::int64_t> sizes = {1, 2, 3, 17, 1023, 1024, 1025, 2000, 100000};
+    // On threads (blocks of 300 values), the one-thread array bit for bit,
+    // signed zeros included.
     for (std::int64_t n : sizes) {
         for (int kind = 0; kind < kKinds; ++kind) {
-            if (kind == SignedZeros)
-                continue;
             const std::vector<double> a = oneBased(column(static_cast<Kind>(kind), n, rng));
             std::vector<double> expected(n + 1, -5.0), got(n + 1, -5.0);
             literal::sortInto(a.data(), n, expected.data());
             std::vector<double> scratch = a;
             robust::sortValues(scratch.data(), n, got.data());
-            ASSERT_TRUE(testsupport::sameBits(got, expected)) << "n = " << n << " kind " << kind;
+            if (kind != SignedZeros) {
+                ASSERT_TRUE(testsupport::sameBits(got, expected)) << "n = " << n << " kind " << kind;
+            }
+            for (int threads : {2, 3, 8}) {
+                std::vector<double> onThreads(n + 1, -5.0);
+                scratch = a;
+                robust::sortValues(scratch.data(), n, onThreads.data(), threads, 300);
+                ASSERT_TRUE(testsupport::sameBits(onThreads, got))
+                    << "n = " << n << " kind " << kind << ", " << threads << " threads";
+            }
         }
     }
     // Values whose keys differ only in the highest digit, or not at all.

@@ -13,7 +13,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 suites=(
   "host_tests:Parallel*"
   "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*:MedoidpartRoutine.EveryNonFinite*"
-  "robscale_tests:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*:RobscaleMemory.*"
+  "robscale_tests:RobscaleDifferential.SortValues*:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*:RobscaleMemory.*"
   "robskew_tests:RobskewDifferential.EveryThreadCount*:RobskewDifferential.ColumnsOverThreads*:RobskewGateway.ThreadCount*:RobskewMemory.*"
   "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
   "mixdiss_tests:MixdissDifferential.*"
