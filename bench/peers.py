@@ -121,7 +121,10 @@ def hierarchy(args, folder):
     d = write(folder, "hier.f64", packed_lower(condensed, n))
     for code, method in enumerate(["average", "single", "complete", "ward", "weighted"], start=1):
         mine = ours_both(args, args.repeats, "hiertree", 4, n, d, code, 1)
-        octave = in_octave(args, (1, 1 + n * (n - 1) // 2, False), "hiertree", 4, n, d, code, 1)
+        # Asked for four outputs, hiertree makes only those in the host (order,
+        # banner, coefficient, merge list: about 4n values, handed back); the
+        # working copy is its own scratch.
+        octave = in_octave(args, (1, 4 * n, True), "hiertree", 4, n, d, code, 1)
         peer = best_of(lambda: fastcluster.linkage(condensed, method=method), args.repeats)
         row("hiertree %s vs fastcluster.linkage" % method, "n = %d" % n, mine, peer, octave=octave)
 
@@ -187,7 +190,7 @@ def others(args, folder):
             ("medoidpart k = 10", "medoidpart", 9, (n, 10, packed), (1, slots, True)),
             ("hiertree divisive", "hiertree", 4, (args.divisive_n, write(folder, "div.f64", packed_lower(
                 pdist(x[:args.divisive_n]), args.divisive_n)), 1, 0),
-             (1, 1 + args.divisive_n * (args.divisive_n - 1) // 2, False))]:
+             (1, 4 * args.divisive_n, True))]:
         size = "n = %d" % (inputs[0])
         row(label, size, ours(args, args.repeats, module, nlhs, *inputs), None,
             octave=in_octave(args, floor, module, nlhs, *inputs))
