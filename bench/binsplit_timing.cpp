@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // monotheticClustering (association tables over packed bits) against its
-// plain twin (tests/reference/binsplit_literal.hpp) on n objects and p
+// plain twin (reference/binsplit_literal.hpp) on n objects and p
 // binary variables: time per call (minimum of the repeats) and whether the
 // outputs agree bit for bit.
 //

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Each module's routine against its plain, literal twin from tests/reference/
+// Each module's routine against its plain, literal twin from reference/
 // on the same generated input: time of one literal call (best of three when
 // under a second), best of a few fast calls, the speed-up, and whether every output agrees bit for bit (any NaN
 // equal to any NaN). Buffers are allocated and zero-filled outside the

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // computeDissimilarities in the all-numeric mode against its literal twin
-// (tests/reference/mixdiss_literal.hpp) on n normal objects with p = 10
+// (reference/mixdiss_literal.hpp) on n normal objects with p = 10
 // variables, and the routine on one thread against the routine on several:
 // time per call (minimum of the repeats) and whether the bits agree. The
 // output buffers are reused, so page faults on a fresh result are not part

@@ -195,6 +195,39 @@ def others(args, folder):
         row(label, size, ours(args, args.repeats, module, nlhs, *inputs), None,
             octave=in_octave(args, floor, module, nlhs, *inputs))
 
+    # The other modules, each at a size where it takes a noticeable time.
+    fn = args.fuzzy_n
+    rowwise = write(folder, "rowwise.f64", np.concatenate(([0.0], pdist(x[:fn]))))
+    bn, bp = 5000, 200
+    binary = write(folder, "binary.f64", (rng.random((bp, bn)) < 0.5).astype(float))
+    en = 100000
+    points = write(folder, "points.f64", np.hstack((np.zeros((en, 1)), rng.standard_normal((en, 5)))))
+    mn = 1000
+    square = write(folder, "square.f64", np.sqrt(((x[:mn, None, :] - x[None, :mn, :]) ** 2).sum(axis=2)))
+    nn, nk, npv = 1000000, 10, 5
+    big = write(folder, "big.f64", rng.standard_normal((nn, npv)))
+    medoids = write(folder, "medoids.f64", np.arange(1, nk + 1, dtype=float)[None, :] * 1000)
+    zeros_p = write(folder, "zeros5.f64", np.zeros((1, npv)))
+    ones_p = write(folder, "ones5.f64", np.ones((1, npv)))
+    fours_p = write(folder, "fours5.f64", np.full((1, npv), 4.0))
+    xn, xp = 2000, 10
+    mixed = np.hstack((rng.standard_normal((xn, 4)), rng.integers(1, 4, (xn, 3)), rng.integers(0, 2, (xn, 3))))
+    mixed_file = write(folder, "mixed.f64", mixed)
+    mixed_code = write(folder, "mixcode.f64", np.full((1, xp), -9.0))
+    mixed_flag = write(folder, "mixflag.f64", np.zeros((1, xp)))
+    mixed_type = write(folder, "mixtype.f64", np.array([[3, 3, 3, 3, 2, 2, 2, 1, 1, 1]], dtype=float))
+    for label, size, module, nlhs, inputs, floor in [
+            ("fuzzypart k = 3", "n = %d" % fn, "fuzzypart", 5, (fn, 3, rowwise), (1, fn * 3, True)),
+            ("binsplit", "n = %d, p = %d" % (bn, bp), "binsplit", 3, (bn, bp, binary), (1, 3 * bn, True)),
+            ("ellipsehull 5 coordinates", "n = %d" % en, "ellipsehull", 3, (points,), (1, 2 * en, True)),
+            ("mdsprep with constant", "n = %d" % mn, "mdsprep", 1, (square, mn, 1), (mn, mn, True)),
+            ("nearestmedoid k = %d" % nk, "n = %d, p = %d" % (nn, npv), "nearestmedoid", 4,
+             (big, medoids, zeros_p, ones_p, fours_p, 1), (1, 2 * nn, True)),
+            ("mixdiss mixed", "n = %d, p = %d" % (xn, xp), "mixdiss", 1,
+             (xn, xp, mixed_file, mixed_code, mixed_flag, mixed_type, 1), (1, xn * (xn - 1) // 2, True))]:
+        row(label, size, ours(args, args.repeats, module, nlhs, *inputs), None,
+            octave=in_octave(args, floor, module, nlhs, *inputs))
+
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
@@ -211,6 +244,7 @@ def main():
                         help="seconds; a peer slower than this is not run at larger sizes")
     parser.add_argument("--medoid-n", type=int, default=3000)
     parser.add_argument("--divisive-n", type=int, default=1000)
+    parser.add_argument("--fuzzy-n", type=int, default=1000)
     parser.add_argument("--octave", default="",
                         help="folder of the modules built by Octave's mex, with null_output: adds the Octave columns")
     parser.add_argument("--only", choices=["hierarchy", "dissimilarities", "robust", "others"], nargs="+")

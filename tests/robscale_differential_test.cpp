@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The fast selection kernels and pairDiffScale against their plain twins in
-// tests/reference, bit for bit, on samples full of ties.
+// reference/, bit for bit, on samples full of ties.
 #include "robust/pair_diff_scale.hpp"
 #include "robust/selection_kernels.hpp"
 

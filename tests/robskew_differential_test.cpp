@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// medcouple against its plain twin in tests/reference, bit for bit, on
+// medcouple against its plain twin in reference/, bit for bit, on
 // columns full of ties, with signed zeros and with values within the
 // tolerance of the median that break the order of the kernel matrix.
 #include "robust/medcouple.hpp"
