@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of binsplit: n, p and a p x n matrix of 0/1 values with missing ones.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -20,8 +21,8 @@ const fuzzharness::ModuleInfo module{
         {Role::Count, 1},
         {Role::Matrix, 1, 0, Values::Binary},
     },
-    "Three input arguments required.",
-    "Too many output arguments.",
+    messages::kThreeInputsRequired,
+    messages::kTooManyOutputs,
     {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
 };
 

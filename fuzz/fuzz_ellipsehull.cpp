@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of ellipsehull: an n x p matrix of points.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ const fuzzharness::ModuleInfo module{
     {
         {Role::Free, -1, -1, Values::General, {}, 48, 5},
     },
-    "One input argument required.",
-    "Too many output arguments.",
+    messages::kOneInputRequired,
+    messages::kTooManyOutputs,
     {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
     12, // each pass sweeps a p x p matrix: p³ work for up to 5000 passes
 };

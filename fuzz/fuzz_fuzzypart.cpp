@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of fuzzypart: n, k and a dissimilarity column in row-pair order.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -32,8 +33,8 @@ const fuzzharness::ModuleInfo module{
         {Role::Count, 1, -1, Values::General, {}, 64, 8, false},
         {Role::Packed, 0, -1, Values::Dissimilarity},
     },
-    "Three input arguments required.",
-    "Too many output arguments.",
+    messages::kThreeInputsRequired,
+    messages::kTooManyOutputs,
     {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
     72,
     tooCostly,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of hiertree: n, a packed dissimilarity column, the linkage method and the mode.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -21,8 +22,8 @@ const fuzzharness::ModuleInfo module{
         {Role::Code, -1, -1, Values::General, {1, 2, 3, 4, 5, 0, 6}},
         {Role::Code, -1, -1, Values::General, {1, 2, 0, -1, 1.9}},
     },
-    "four input arguments required.",
-    "Too many output arguments.",
+    messages::kFourInputsRequired,
+    messages::kTooManyOutputs,
     {mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS},
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of mdsprep: an n x n dissimilarity matrix, n and the constant switch.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -20,8 +21,8 @@ const fuzzharness::ModuleInfo module{
         {Role::Count, 0},
         {Role::Code, -1, -1, Values::General, {1, 0, 2, -1}},
     },
-    "Three input arguments required.",
-    "Too many output arguments.",
+    messages::kThreeInputsRequired,
+    messages::kTooManyOutputs,
     {mxDOUBLE_CLASS},
 };
 

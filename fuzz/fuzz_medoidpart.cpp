@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of medoidpart: n, k and a packed dissimilarity column.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -20,8 +21,8 @@ const fuzzharness::ModuleInfo module{
         {Role::Count, 1},
         {Role::Packed, 0, -1, Values::Dissimilarity},
     },
-    "Three input arguments required.",
-    "Too many output arguments.",
+    messages::kThreeInputsRequired,
+    messages::kTooManyOutputs,
     {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS,
      mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS},
 };

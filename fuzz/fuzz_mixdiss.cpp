@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of mixdiss: n, p, an n x p data matrix, missing codes, flags, types and the metric.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -25,7 +26,7 @@ const fuzzharness::ModuleInfo module{
         {Role::Code, -1, -1, Values::General, {1, 2, 0, 3}},
     },
     nullptr,
-    "Too many output arguments.",
+    messages::kTooManyOutputs,
     {mxDOUBLE_CLASS},
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of nearestmedoid: an n x p data matrix, k medoid numbers, missing codes, flags, types and the metric.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -23,8 +24,8 @@ const fuzzharness::ModuleInfo module{
         {Role::Vector, 1, -1, Values::TypeCode},
         {Role::Code, -1, -1, Values::General, {1, 2, 0, 3}},
     },
-    "Six input arguments required.",
-    "Too many output arguments.",
+    messages::kSixInputsRequired,
+    messages::kTooManyOutputs,
     {mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
 };
 

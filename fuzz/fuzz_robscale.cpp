@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of robscale: a double matrix, one estimate a column.
+#include "common/messages.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ const fuzzharness::ModuleInfo module{
     {
         {Role::Free, -1, -1, Values::General, {}, 128, 6},
     },
-    "One inputargument is required (X)",
-    "Too many output arguments",
+    messages::kOneInputRequiredRobscale,
+    messages::kTooManyOutputsRobscale,
     {mxDOUBLE_CLASS},
 };
 
