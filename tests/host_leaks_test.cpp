@@ -3,9 +3,8 @@
 // call of a built module releases all arrays it made (and, under the leak
 // sanitizer, all of its C++ storage), and a failed allocation inside a module
 // becomes a refusal instead of an exception that escapes to the host.
+#include "support/failing_allocations.hpp"
 #include "support/module_fixture.hpp"
-
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,87 +14,6 @@
 #include <new>
 
 using namespace testsupport;
-
-// Allocation failures injected into module code. While armed, the allocation
-// number failAt made directly from a module file fails with std::bad_alloc;
-// allocations of the host, the tests and the C++ library go through.
-namespace {
-long failAt = -1;
-long moduleAllocations = 0;
-bool injected = false;
-
-bool calledFromModule(void* returnAddress)
-{
-    Dl_info info;
-    if (dladdr(returnAddress, &info) == 0 || info.dli_fname == nullptr)
-        return false;
-    const std::size_t len = std::strlen(info.dli_fname);
-    return len > 7 && std::strcmp(info.dli_fname + len - 7, ".mexa64") == 0;
-}
-
-void* allocate(std::size_t size, void* returnAddress)
-{
-    if (failAt >= 0 && calledFromModule(returnAddress) && moduleAllocations++ == failAt) {
-        injected = true;
-        throw std::bad_alloc();
-    }
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size, __builtin_return_address(0));
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size, __builtin_return_address(0));
-}
-// The nothrow forms too (std::stable_sort's buffer, for one), so that every
-// block is released by the same allocator that gave it.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size, __builtin_return_address(0));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size, __builtin_return_address(0));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -304,12 +222,10 @@ TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
             bool hit;
             {
                 const std::vector<Array> in = c.make();
-                failAt = n;
-                moduleAllocations = 0;
-                injected = false;
+                testsupport::failModuleAllocation(n);
                 mexhost::CallResult r = testsupport::callWith(c.module, c.nlhs, in);
-                failAt = -1;
-                hit = injected;
+                testsupport::stopFailingAllocations();
+                hit = testsupport::moduleAllocationFailed();
                 if (hit) {
                     ++failuresInjected;
                     EXPECT_FALSE(r.uncaught) << "allocation " << n << " escaped: " << r.message;
