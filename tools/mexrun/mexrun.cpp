@@ -133,12 +133,19 @@ int usageError(const std::string& why)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    int nargout = -1;
+namespace {
+
+struct Options {
+    int nargout = -1; // -1: every output the module defines
     std::string csvDir, moduleDir;
     bool exact = false;
-    int a = 1;
+};
+
+// Reads the options before the module name into `options`, leaving `a` at
+// the first argument that is not one. Returns -1 to go on, or the exit
+// code when an option answered by itself (--help, --version) or was wrong.
+int readOptions(int argc, char** argv, int& a, Options& options)
+{
     for (; a < argc && std::strncmp(argv[a], "--", 2) == 0; ++a) {
         const std::string opt = argv[a];
         if (opt == "--help")
@@ -146,7 +153,7 @@ int main(int argc, char** argv)
         if (opt == "--version")
             return std::cout << "mexrun (mexcluster) " MEXCLUSTER_VERSION "\n", 0;
         if (opt == "--exact") {
-            exact = true;
+            options.exact = true;
             continue;
         }
         if (a + 1 >= argc)
@@ -157,15 +164,70 @@ int main(int argc, char** argv)
             long v = std::strtol(value.c_str(), &end, 10);
             if (*end != '\0' || v < 0 || v > 64)
                 return usageError("--nargout takes a count from 0 to 64");
-            nargout = static_cast<int>(v);
+            options.nargout = static_cast<int>(v);
         } else if (opt == "--csv") {
-            csvDir = value;
+            options.csvDir = value;
         } else if (opt == "--dir") {
-            moduleDir = value;
+            options.moduleDir = value;
         } else {
             return usageError("unknown option " + opt);
         }
     }
+    return -1;
+}
+
+// The call with nargout outputs; with nargout < 0 (a module not of this
+// library) with as many as the module accepts, up to 64.
+mexhost::CallResult callModule(const mexhost::Module& mod, int nargout,
+                               const std::vector<const mxArray*>& raw)
+{
+    if (nargout >= 0)
+        return mod.call(nargout, raw);
+    int n = 1;
+    mexhost::CallResult result = mod.call(n, raw);
+    while (!result.refused && !result.uncaught && n < 64) {
+        mexhost::CallResult more = mod.call(n + 1, raw);
+        if (more.refused || more.uncaught)
+            break;
+        result = std::move(more);
+        ++n;
+    }
+    return result;
+}
+
+// Prints every output by its number and name, and writes it as CSV when
+// asked; the exit code.
+int showOutputs(const mexhost::CallResult& result, const std::vector<std::string>& names,
+                const Options& options)
+{
+    if (!options.csvDir.empty()) {
+        std::error_code ignored; // an existing folder is fine; a failed write is reported below
+        std::filesystem::create_directories(options.csvDir, ignored);
+    }
+    for (std::size_t i = 0; i < result.outputs.size(); ++i) {
+        const mxArray* out = result.outputs[i].get();
+        if (out == nullptr)
+            continue;
+        const std::string name = "out" + std::to_string(i + 1);
+        mexrun::printArray(std::cout, i < names.size() ? name + " " + names[i] : name, out, options.exact);
+        if (!options.csvDir.empty()) {
+            std::ofstream f(options.csvDir + "/" + name + ".csv");
+            if (!f)
+                return std::cerr << "mexrun: cannot write " << options.csvDir << "/" << name << ".csv\n", 2;
+            mexrun::writeCsv(f, out);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    int a = 1;
+    if (const int code = readOptions(argc, argv, a, options); code >= 0)
+        return code;
     if (a >= argc)
         return usageError("no module named");
     const std::string module = argv[a++];
@@ -178,9 +240,9 @@ int main(int argc, char** argv)
         return usageError(e.what());
     }
 
-    const std::string path = modulePath(module, moduleDir);
+    const std::string path = modulePath(module, options.moduleDir);
     if (module.find('/') == std::string::npos && !std::filesystem::exists(path))
-        return usageError(noSuchModule(module, moduleDirectory(moduleDir)));
+        return usageError(noSuchModule(module, moduleDirectory(options.moduleDir)));
     std::unique_ptr<mexhost::Module> mod;
     try {
         mod = std::make_unique<mexhost::Module>(path);
@@ -191,26 +253,11 @@ int main(int argc, char** argv)
     std::vector<const mxArray*> raw;
     for (const auto& in : inputs)
         raw.push_back(in.get());
-
-    // Without --nargout, ask for every output the module defines; for a
-    // module not of this library, for as many as it accepts.
+    // Without --nargout, ask for every output the module defines.
     const std::vector<std::string>& names = mexrun::outputNames(module);
-    if (nargout < 0 && !names.empty())
-        nargout = static_cast<int>(names.size());
-    mexhost::CallResult result;
-    if (nargout >= 0) {
-        result = mod->call(nargout, raw);
-    } else {
-        int n = 1;
-        result = mod->call(n, raw);
-        while (!result.refused && !result.uncaught && n < 64) {
-            mexhost::CallResult more = mod->call(n + 1, raw);
-            if (more.refused || more.uncaught)
-                break;
-            result = std::move(more);
-            ++n;
-        }
-    }
+    const int nargout =
+        options.nargout < 0 && !names.empty() ? static_cast<int>(names.size()) : options.nargout;
+    const mexhost::CallResult result = callModule(*mod, nargout, raw);
     if (result.uncaught) {
         std::cerr << module << ": internal error: " << result.message << "\n";
         return 3;
@@ -219,22 +266,5 @@ int main(int argc, char** argv)
         std::cerr << module << ": " << result.message << "\n";
         return 1;
     }
-    if (!csvDir.empty()) {
-        std::error_code ignored; // an existing folder is fine; a failed write is reported below
-        std::filesystem::create_directories(csvDir, ignored);
-    }
-    for (std::size_t i = 0; i < result.outputs.size(); ++i) {
-        const mxArray* out = result.outputs[i].get();
-        if (out == nullptr)
-            continue;
-        const std::string name = "out" + std::to_string(i + 1);
-        mexrun::printArray(std::cout, i < names.size() ? name + " " + names[i] : name, out, exact);
-        if (!csvDir.empty()) {
-            std::ofstream f(csvDir + "/" + name + ".csv");
-            if (!f)
-                return std::cerr << "mexrun: cannot write " << csvDir << "/" << name << ".csv\n", 2;
-            mexrun::writeCsv(f, out);
-        }
-    }
-    return 0;
+    return showOutputs(result, names, options);
 }
