@@ -131,16 +131,16 @@ mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
 
 namespace {
 
-// "1-4", "2,5", "3-": the chosen columns, 1-based, in the order given; an
-// open range ends at `available`.
-std::vector<std::size_t> chosenColumns(const std::string& spec, std::size_t available,
+// The columns a choice such as "1-4", "2,5" or "3-" names, 1-based, in the
+// order given; an open range ends at `available`.
+std::vector<std::size_t> chosenColumns(const std::string& choice, std::size_t available,
                                        const std::string& path)
 {
     std::vector<std::size_t> out;
-    std::stringstream ss(spec);
+    std::stringstream ss(choice);
     std::string item;
     auto bad = [&] {
-        return UsageError("'" + spec + "' is no column choice for " + path + " (1-4, 2,5 or 3-)");
+        return UsageError("'" + choice + "' is no column choice for " + path + " (1-4, 2,5 or 3-)");
     };
     auto number = [&](const std::string& t) {
         if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9)
