@@ -154,6 +154,7 @@ TEST(MexrunCsv, ChosenColumnsAndErrorsThatNameTheField)
          table + ":2: column 3 ('x') is not a number; choose the numeric columns with @" + table + ":1-2"},
         {"@" + table + ":3", table + ":2: column 3 ('x') is not a number"},
         {"@" + table + ":1-5", table + ":1: no column 5 (the line has 4)"},
+        {"@" + table + ":3-999999999", table + ":1: no column 5 (the line has 4)"},
         {"@" + table + ":0", "'0' is no column choice"},
         {"@/nonexistent/file.csv", "cannot read '/nonexistent/file.csv': No such file or directory"},
         {"@" + tempFile("mexrun_b.csv", "1,2\n3,x\n"), "mexrun_b.csv:2: column 2 ('x') is not a number"},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "mexrun.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -159,7 +160,10 @@ std::vector<std::size_t> chosenColumns(const std::string& choice, std::size_t av
         const std::size_t from = number(item.substr(0, dash));
         const std::string rest = item.substr(dash + 1);
         const std::size_t to = rest.empty() ? available : number(rest);
-        for (std::size_t c = from; c <= to; ++c)
+        // A range beyond the line stops at its first missing column, which
+        // the reader refuses by number: "3-999999999" lists no more than that.
+        const std::size_t last = std::min(to, std::max(from, available + 1));
+        for (std::size_t c = from; c <= last; ++c)
             out.push_back(c);
     }
     if (out.empty())
@@ -190,6 +194,8 @@ mexhost::Array readCsv(const std::string& path, const std::string& columns)
     std::string line;
     bool first = true;
     std::size_t lineNo = 0;
+    std::vector<std::size_t> chosen;
+    std::size_t chosenFor = std::string::npos; // the field count `chosen` was made for
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
@@ -197,12 +203,18 @@ mexhost::Array readCsv(const std::string& path, const std::string& columns)
         if (trim(line).empty())
             continue;
         const std::vector<std::string> fields = splitFields(line);
-        std::vector<std::size_t> chosen;
-        if (columns.empty()) {
-            for (std::size_t c = 1; c <= fields.size(); ++c)
-                chosen.push_back(c);
-        } else {
-            chosen = chosenColumns(columns, fields.size(), path);
+        // The columns depend on the line only through its field count (an
+        // open range ends at the line's last field): worked out again only
+        // when that count changes.
+        if (fields.size() != chosenFor) {
+            chosenFor = fields.size();
+            chosen.clear();
+            if (columns.empty()) {
+                for (std::size_t c = 1; c <= fields.size(); ++c)
+                    chosen.push_back(c);
+            } else {
+                chosen = chosenColumns(columns, fields.size(), path);
+            }
         }
         std::vector<double> values;
         std::size_t badColumn = 0;
