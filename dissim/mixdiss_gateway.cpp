@@ -6,6 +6,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
+#include "dissim/variable_description_checks.hpp"
 #include "dissim/compute_dissimilarities.hpp"
 
 #include <cstdint>
@@ -31,9 +32,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kMixCountsSparse);
     if (!gateway::isRealDouble(data))
         gateway::refuse(messages::kDataNotRealDouble);
-    if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
-        !gateway::isRealDouble(variableType))
-        gateway::refuse(messages::kMixCodesNotRealDouble);
+    dissim::refuseUnlessVariableDescriptionIsRealDouble(missingCode, missingFlag, variableType);
 
     const std::int32_t n = gateway::readInt(nIn);
     const std::int32_t p = gateway::readInt(pIn);
@@ -48,12 +47,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kMixObjectCount);
     if (static_cast<std::int64_t>(mxGetN(data)) < p)
         gateway::refuse(messages::kMixTooFewColumns);
-    if (gateway::elementCount(missingCode) < p)
-        gateway::refuse(messages::kMixMissingCodes);
-    if (gateway::elementCount(missingFlag) < p)
-        gateway::refuse(messages::kMixMissingFlags);
-    if (gateway::elementCount(variableType) < p)
-        gateway::refuse(messages::kMixVariableTypes);
+    dissim::refuseShortVariableDescription(missingCode, missingFlag, variableType, p);
 
     // From n = 65 537 on the pairs exceed one output's limit, in every host.
     const std::int64_t pairs = dissim::dissimilarityCount(m);

@@ -9,6 +9,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
+#include "dissim/variable_description_checks.hpp"
 #include "medoid/nearest_medoid.hpp"
 
 #include <cstdint>
@@ -51,9 +52,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kDataNotRealDouble);
     if (!gateway::isRealDouble(medoids))
         gateway::refuse(messages::kNearestMedoidsNotRealDouble);
-    if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
-        !gateway::isRealDouble(variableType))
-        gateway::refuse(messages::kMixCodesNotRealDouble);
+    dissim::refuseUnlessVariableDescriptionIsRealDouble(missingCode, missingFlag, variableType);
     if (!gateway::isNumberLike(metricIn))
         gateway::refuse(messages::kNearestMetricNotNumber);
     if (gateway::isSparseCount(metricIn))
@@ -75,12 +74,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kTooManyObjectsForHost);
     if (!allObjectNumbers(mxGetPr(medoids), k, n))
         gateway::refuse(messages::kNearestBadMedoid);
-    if (gateway::elementCount(missingCode) < p)
-        gateway::refuse(messages::kMixMissingCodes);
-    if (gateway::elementCount(missingFlag) < p)
-        gateway::refuse(messages::kMixMissingFlags);
-    if (gateway::elementCount(variableType) < p)
-        gateway::refuse(messages::kMixVariableTypes);
+    dissim::refuseShortVariableDescription(missingCode, missingFlag, variableType, p);
     const std::int32_t metric = gateway::readInt(metricIn);
 
     gateway::refuseUnlessMemory(4 * n + 8 * n + 8 * 3 * k + 8, messages::kNearestOutOfMemory);
