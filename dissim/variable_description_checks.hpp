@@ -12,8 +12,9 @@
 
 namespace dissim {
 
-inline void refuseUnlessVariableDescriptionIsRealDouble(const mxArray* missingCode, const mxArray* missingFlag,
-                                                         const mxArray* variableType)
+inline void refuseUnlessVariableDescriptionIsRealDouble(const mxArray* missingCode,
+                                                        const mxArray* missingFlag,
+                                                        const mxArray* variableType)
 {
     if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
         !gateway::isRealDouble(variableType))
