@@ -167,10 +167,20 @@ end
 end
 
 function folder = absolute_folder(folder)
-% FOLDER as an absolute path, as the host spells it.
-old = cd(folder);
-folder = pwd();
-cd(old);
+% FOLDER as an absolute path, as the host spells it. Octave's is found
+% without changing folder: on every change Octave re-reads the relative
+% folders on its path (addpath matlab) and warns about each one that is
+% not found from the new folder.
+if exist('OCTAVE_VERSION', 'builtin') ~= 0
+  [folder, status, message] = canonicalize_file_name(folder);
+  if status ~= 0
+    error('mexcluster:build_modules:folder', 'build_modules: %s', message);
+  end
+else
+  old = cd(folder);
+  folder = pwd();
+  cd(old);
+end
 end
 
 function remove_folder(folder)

@@ -15,6 +15,14 @@ root=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "readme_test: $*" >&2; exit 1; }
+warned() { # warned STEPS STATUS: passes the steps' stderr on; fails when
+  # they failed or printed a warning (the steps as written must run clean)
+  cat "$tmp/$1_steps.err" >&2
+  (($2 == 0)) || fail "the $1 steps failed"
+  if grep -q 'warning:' "$tmp/$1_steps.err"; then
+    fail "the $1 steps printed warnings"
+  fi
+}
 
 block() { # block HEADING: the first matlab block of README.md's section HEADING
   awk -v heading="$1" '$0 == heading { section = 1; next }
@@ -31,9 +39,11 @@ copy() { # copy DIR: the checkout without builds
 block "### From a checkout, in MATLAB or Octave" > "$tmp/checkout_steps.m"
 grep -q build_modules "$tmp/checkout_steps.m" || fail "no build_modules step in the checkout steps"
 copy "$tmp/checkout"
+status=0
 (cd "$tmp/checkout" && HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
   shown = evalc('source(''$tmp/checkout_steps.m'')');
   disp(shown);
+  assert(isempty(strfind(shown, 'warning:')), 'the steps printed warnings');
   asked = regexp(fileread('$tmp/checkout_steps.m'), '^help (\w+)', 'tokens', 'lineanchors');
   assert(~isempty(asked), 'the steps ask for no help');
   for a = asked
@@ -41,12 +51,15 @@ copy "$tmp/checkout"
     assert(~isempty(strfind(shown, h1{1})), 'help %s did not show its help', a{1}{1});
   end
   addpath('$root/tests/install');
-  check_installed(pwd);")
+  check_installed(pwd);") 2> "$tmp/checkout_steps.err" || status=$?
+warned checkout $status
 
 block "### MATLAB" | grep -v '^mex -setup' | sed "s|/path/to/mexcluster|$tmp/toolbox|" > "$tmp/toolbox_steps.m"
 grep -q "addpath('$tmp/toolbox/matlab')" "$tmp/toolbox_steps.m" || fail "no addpath of the matlab folder in the MATLAB steps"
 copy "$tmp/toolbox"
+status=0
 (cd "$tmp" && HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
   source('$tmp/toolbox_steps.m');
   addpath('$root/tests/install');
-  check_installed('$tmp/toolbox');")
+  check_installed('$tmp/toolbox');") 2> "$tmp/toolbox_steps.err" || status=$?
+warned toolbox $status
