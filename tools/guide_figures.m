@@ -124,6 +124,20 @@ clf(fig);
 [~, geometry] = mexcluster.cluster_plot('Dissimilarities', dm, rm, 'File', fullfile(outdir, 'mixed_cluster_plot.png'));
 facts(end + 1) = fact('mixed shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
 
+% ---- medoids from samples, the form for tables too large for all pairs
+rs = mexcluster.sampled_medoid_clustering(X, 3, 'SampleSize', 30, 'Seed', 2);
+facts(end + 1) = fact('sampled objectives', ...
+                      sprintf('%s', strjoin(arrayfun(@(v) sprintf('%.3f', v), rs.sample_objectives', ...
+                                                     'UniformOutput', false), ', '))); %#ok<AGROW>
+facts(end + 1) = fact('sampled best', sprintf('sample %d', rs.best_sample));
+facts(end + 1) = fact('sampled medoids', sprintf('flowers %d, %d and %d', sort(rs.medoids)));
+facts(end + 1) = fact('sampled against full', sprintf('%.3f against %.3f', rs.objective, r3.objective_swap));
+for j = 1:3
+  counts = accumarray(species_code(rs.clustering == j), 1, [3 1])';
+  facts(end + 1) = fact(sprintf('sampled cluster %d by species', j), ...
+                        sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
+end
+
 for f = 1:numel(facts)
   fprintf('%-32s %s\n', facts(f).name, facts(f).text);
 end
