@@ -10,6 +10,8 @@
 
 namespace literal {
 
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline void spanningEllipsoid(double* distances, double* weights, double* status, const double* x,
                               std::int64_t n, std::int64_t p)
 {

@@ -23,6 +23,8 @@ struct Trace {
     std::vector<double> powered, S;
 };
 
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline Trace literalIteration(int n, int k, const std::vector<double>& d)
 {
     auto slot = [&](int i, int j) {

@@ -27,6 +27,8 @@ using hier::kWeightedAverageLinkage;
 using hier::bannerCoefficient;
 using hier::resolveMergeLabel;
 
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
                                  std::int64_t n, std::int32_t linkageMethod)
 {
@@ -135,6 +137,8 @@ inline void agglomerativeNesting(std::int32_t* order, double* banner, std::int32
     }
 }
 
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
                              std::int64_t n)
 {

@@ -128,6 +128,9 @@ inline MedoidSet medoidSet(const Medoids& w)
 // changes. SWAP therefore ends, without the exchange, when the exchange
 // would return to a set already visited. Runs that end on their own never
 // revisit a set, so the guard changes none of their results.
+//
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline double swap(Medoids& w, double total)
 {
     std::set<MedoidSet> visited;
@@ -224,6 +227,9 @@ using medoid::listMembers;
 using medoid::numberClusters;
 
 // Medoids, averages, sizes, diameters, separations and isolation codes.
+//
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
                              double* meanToMedoid, std::int32_t* medoids, double* clusterInfo,
                              std::int32_t* isolation)
@@ -316,6 +322,9 @@ inline void describeClusters(const Medoids& w, const ClusterMembers& c, const st
 
 // Silhouette widths, rows grouped by cluster and ordered by
 // decreasing width within each (2 <= k <= n - 1).
+//
+// One function on purpose: it reads against the method from top to bottom,
+// in the order of evaluation the fast routine must reproduce.
 inline void silhouettes(const Medoids& w, const ClusterMembers& c, double* averageSilhouette,
                         double* silhouetteInfo)
 {

@@ -183,6 +183,62 @@ std::vector<std::string> splitFields(const std::string& line)
     return fields;
 }
 
+// Every column when no choice was given, else the choice for a line of
+// fieldCount fields.
+std::vector<std::size_t> columnsFor(const std::string& columns, std::size_t fieldCount,
+                                    const std::string& path)
+{
+    if (!columns.empty())
+        return chosenColumns(columns, fieldCount, path);
+    std::vector<std::size_t> all;
+    for (std::size_t c = 1; c <= fieldCount; ++c)
+        all.push_back(c);
+    return all;
+}
+
+// The chosen fields of one line as numbers (empty fields NaN); returns the
+// first column that holds no number, 0 when every one does.
+std::size_t lineValues(const std::vector<std::string>& fields, const std::vector<std::size_t>& chosen,
+                       const std::string& where, std::vector<double>& values)
+{
+    std::size_t badColumn = 0;
+    for (std::size_t c : chosen) {
+        if (c > fields.size())
+            throw UsageError(where + ": no column " + std::to_string(c) + " (the line has " +
+                             std::to_string(fields.size()) + ")");
+        double v = std::nan("");
+        if (!trim(fields[c - 1]).empty() && !parseNumber(fields[c - 1], v) && badColumn == 0)
+            badColumn = c;
+        values.push_back(v);
+    }
+    return badColumn;
+}
+
+// The refusal of a field that is no number, with a column choice to try
+// when the caller made none.
+UsageError notANumber(const std::string& path, const std::string& where, std::size_t badColumn,
+                      const std::string& field, const std::string& columns)
+{
+    const std::string choice =
+        badColumn > 1 ? "1-" + std::to_string(badColumn - 1) : std::to_string(badColumn + 1) + "-";
+    const std::string hint =
+        columns.empty() ? "; choose the numeric columns with @" + path + ":" + choice + ", for example" : "";
+    return UsageError(where + ": column " + std::to_string(badColumn) + " ('" + trim(field) +
+                      "') is not a number" + hint);
+}
+
+mexhost::Array columnMajor(const std::vector<std::vector<double>>& rows)
+{
+    if (rows.empty())
+        return mexhost::makeDouble(0, 0, {});
+    const std::size_t m = rows.size(), n = rows[0].size();
+    std::vector<double> values(m * n);
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            values[i + m * j] = rows[i][j];
+    return mexhost::makeDouble(m, n, values);
+}
+
 } // namespace
 
 mexhost::Array readCsv(const std::string& path, const std::string& columns)
@@ -208,52 +264,24 @@ mexhost::Array readCsv(const std::string& path, const std::string& columns)
         // when that count changes.
         if (fields.size() != chosenFor) {
             chosenFor = fields.size();
-            chosen.clear();
-            if (columns.empty()) {
-                for (std::size_t c = 1; c <= fields.size(); ++c)
-                    chosen.push_back(c);
-            } else {
-                chosen = chosenColumns(columns, fields.size(), path);
-            }
+            chosen = columnsFor(columns, fields.size(), path);
         }
+        const std::string where = path + ":" + std::to_string(lineNo);
         std::vector<double> values;
-        std::size_t badColumn = 0;
-        for (std::size_t c : chosen) {
-            if (c > fields.size())
-                throw UsageError(path + ":" + std::to_string(lineNo) + ": no column " + std::to_string(c) +
-                                 " (the line has " + std::to_string(fields.size()) + ")");
-            double v = std::nan("");
-            if (!trim(fields[c - 1]).empty() && !parseNumber(fields[c - 1], v) && badColumn == 0)
-                badColumn = c;
-            values.push_back(v);
-        }
-        if (badColumn != 0) {
-            if (first) {
-                first = false;
-                continue; // header
-            }
-            const std::string choice =
-                badColumn > 1 ? "1-" + std::to_string(badColumn - 1) : std::to_string(badColumn + 1) + "-";
-            const std::string hint = columns.empty() ? "; choose the numeric columns with @" + path + ":" +
-                                                           choice + ", for example"
-                                                     : "";
-            throw UsageError(path + ":" + std::to_string(lineNo) + ": column " + std::to_string(badColumn) +
-                             " ('" + trim(fields[badColumn - 1]) + "') is not a number" + hint);
-        }
+        const std::size_t badColumn = lineValues(fields, chosen, where, values);
+        const bool header = first;
         first = false;
+        if (badColumn != 0) {
+            if (header)
+                continue;
+            throw notANumber(path, where, badColumn, fields[badColumn - 1], columns);
+        }
         if (!rows.empty() && values.size() != rows[0].size())
-            throw UsageError(path + ":" + std::to_string(lineNo) + ": " + std::to_string(values.size()) +
+            throw UsageError(where + ": " + std::to_string(values.size()) +
                              " fields where the first row has " + std::to_string(rows[0].size()));
         rows.push_back(values);
     }
-    if (rows.empty())
-        return mexhost::makeDouble(0, 0, {});
-    const std::size_t m = rows.size(), n = rows[0].size();
-    std::vector<double> colMajor(m * n);
-    for (std::size_t i = 0; i < m; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            colMajor[i + m * j] = rows[i][j];
-    return mexhost::makeDouble(m, n, colMajor);
+    return columnMajor(rows);
 }
 
 mexhost::Array parseArgument(const std::string& raw)
