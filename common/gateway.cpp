@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "gateway.hpp"
 
+#include "messages.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +44,21 @@ bool isRealDouble(const mxArray* a)
 bool isRowOfOtherThanOne(const mxArray* a)
 {
     return mxGetM(a) == 1 && mxGetN(a) != 1;
+}
+
+ObjectAndClusterCounts readObjectAndClusterCounts(const mxArray* objects, const mxArray* clusters,
+                                                  const mxArray* dissimilarities)
+{
+    if (isRowOfOtherThanOne(dissimilarities))
+        refuse(messages::kDissimilaritiesNotAColumn);
+    if (!isNumberLike(objects) || !isNumberLike(clusters))
+        refuse(messages::kCountAndClustersNotNumbers);
+    if (isSparseCount(objects) || isSparseCount(clusters))
+        refuse(messages::kCountAndClustersSparse);
+    const ObjectAndClusterCounts counts{readInt(objects), readInt(clusters)};
+    if (!isRealDouble(dissimilarities))
+        refuse(messages::kDissimilaritiesNotRealDouble);
+    return counts;
 }
 
 std::int64_t elementCount(const mxArray* a)

@@ -42,6 +42,18 @@ bool isRealDouble(const mxArray* a);
 // of the estimators): exactly one row and a column count other than one.
 bool isRowOfOtherThanOne(const mxArray* a);
 
+// The opening tests of a module called as (n, k, dissimilarities), in the
+// order its refusals come: the dissimilarities a column, n and k numbers
+// and not sparse, then the dissimilarities real doubles. Only dimensions and
+// classes are asked for until the class tests passed; the counts are read
+// once they did.
+struct ObjectAndClusterCounts {
+    std::int32_t objects;
+    std::int32_t clusters;
+};
+ObjectAndClusterCounts readObjectAndClusterCounts(const mxArray* objects, const mxArray* clusters,
+                                                  const mxArray* dissimilarities);
+
 // Element count M*N in 64 bits.
 std::int64_t elementCount(const mxArray* a);
 

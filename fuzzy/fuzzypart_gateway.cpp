@@ -22,16 +22,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     // Only dimensions and classes are asked for until the class tests passed.
     const mxArray* dissimilarities = prhs[2];
-    if (gateway::isRowOfOtherThanOne(dissimilarities))
-        gateway::refuse(messages::kDissimilaritiesNotAColumn);
-    if (!gateway::isNumberLike(prhs[0]) || !gateway::isNumberLike(prhs[1]))
-        gateway::refuse(messages::kCountAndClustersNotNumbers);
-    if (gateway::isSparseCount(prhs[0]) || gateway::isSparseCount(prhs[1]))
-        gateway::refuse(messages::kCountAndClustersSparse);
-    const std::int32_t n = gateway::readInt(prhs[0]);
-    const std::int32_t k = gateway::readInt(prhs[1]);
-    if (!gateway::isRealDouble(dissimilarities))
-        gateway::refuse(messages::kDissimilaritiesNotRealDouble);
+    const gateway::ObjectAndClusterCounts counts =
+        gateway::readObjectAndClusterCounts(prhs[0], prhs[1], dissimilarities);
+    const std::int32_t n = counts.objects;
+    const std::int32_t k = counts.clusters;
     if (k < 1)
         gateway::refuse(messages::kFuzzyClusterCount);
     if (n < 2)
