@@ -24,9 +24,11 @@ if [[ $want == test || $want == all ]]; then
   # (cluster, dendrogram, cophenet, pdist); the layer itself never needs it.
   compgen -G '/usr/share/octave/packages/statistics-*/cluster.m' >/dev/null || missing+=(octave-statistics)
   # The plots render headless: gnuplot for the gnuplot toolkit (the
-  # package's dendrogram uses it too), a virtual display and a font for the
-  # Qt toolkit.
+  # package's dendrogram uses it too) and Ghostscript, through which that
+  # toolkit prints PNG files (a recommendation of Octave's, so not installed
+  # along with it here); a virtual display and a font for the Qt toolkit.
   need gnuplot gnuplot-nox
+  need gs ghostscript
   need xvfb-run xvfb xauth
   need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
 fi
