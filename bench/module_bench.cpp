@@ -5,13 +5,14 @@
 //
 // Scratch memory: this executable replaces the global operator new and
 // delete and is linked with -rdynamic, so the routines inside the loaded
-// modules allocate through the counting versions below. "scratch" is the
+// modules allocate through the counting versions (counting_allocator.cpp). "scratch" is the
 // peak of live bytes during one call above the level before it. The host
 // allocates the output arrays with calloc, which is not counted; the output
 // size is shown apart as "out". Both in bytes (Ki = 1024, Mi = 1024^2).
 //
 //   module_bench [--benchmark_filter=REGEX] [other Google Benchmark flags]
 //   MEXLIB_MODULE_DIR=dir overrides where the modules are looked for.
+#include "counting_allocator.hpp"
 #include "mexhost.hpp"
 
 #include <benchmark/benchmark.h>
@@ -26,80 +27,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::size_t liveBytes = 0;
-std::size_t peakBytes = 0;
-constexpr std::size_t header = 16; // keeps the block 16-byte aligned
-
-void* allocate(std::size_t size)
-{
-    void* p = std::malloc(size + header);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = size;
-    liveBytes += size;
-    if (liveBytes > peakBytes)
-        peakBytes = liveBytes;
-    return static_cast<char*>(p) + header;
-}
-
-void release(void* q) noexcept
-{
-    if (q == nullptr)
-        return;
-    void* p = static_cast<char*>(q) - header;
-    liveBytes -= *static_cast<std::size_t*>(p);
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept
-{
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    release(p);
-}
 
 namespace {
 
@@ -147,8 +74,7 @@ void runCall(benchmark::State& state, const Call& c)
     const mexhost::Module& m = *loaded;
     const std::vector<const mxArray*> in = pointers(c);
     // One call outside the timing for the memory figures.
-    const std::size_t before = liveBytes;
-    peakBytes = liveBytes;
+    const std::size_t before = counting_allocator::startPeak();
     double outBytes = 0.0;
     {
         mexhost::CallResult r = m.call(c.nlhs, in);
@@ -160,7 +86,7 @@ void runCall(benchmark::State& state, const Call& c)
             if (a)
                 outBytes += static_cast<double>(mxGetNumberOfElements(a.get()) * mxGetElementSize(a.get()));
     }
-    const double scratch = static_cast<double>(peakBytes - before);
+    const double scratch = static_cast<double>(counting_allocator::peakAbove(before));
     for (auto _ : state) {
         mexhost::CallResult r = m.call(c.nlhs, in);
         benchmark::DoNotOptimize(r.outputs.data());

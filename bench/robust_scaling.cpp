@@ -4,9 +4,10 @@
 // Both estimators should grow like the sort (n log n) and hold O(n) bytes.
 //
 //   g++ -O2 -ffp-contract=off -I. bench/robust_scaling.cpp robust/pair_diff_scale.cpp
-//       robust/medcouple.cpp robust/selection_kernels.cpp -o robust_scaling
+//       robust/medcouple.cpp robust/selection_kernels.cpp bench/counting_allocator.cpp -o robust_scaling
 //   (one command line, from the top of the checkout)
 //   ./robust_scaling [largest n, default 10000000]
+#include "bench/counting_allocator.hpp"
 #include "robust/medcouple.hpp"
 #include "robust/pair_diff_scale.hpp"
 
@@ -22,60 +23,6 @@
 #include <random>
 #include <vector>
 
-// Heap accounting: every allocation carries its size in front, so the peak
-// of live bytes during one call can be read off.
-namespace {
-std::size_t liveBytes = 0;
-std::size_t peakBytes = 0;
-constexpr std::size_t kHeader = 16;
-
-void* allocate(std::size_t size)
-{
-    void* p = std::malloc(size + kHeader);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = size;
-    liveBytes += size;
-    if (liveBytes > peakBytes)
-        peakBytes = liveBytes;
-    return static_cast<char*>(p) + kHeader;
-}
-
-void release(void* q) noexcept
-{
-    if (q == nullptr)
-        return;
-    void* p = static_cast<char*>(q) - kHeader;
-    liveBytes -= *static_cast<std::size_t*>(p);
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    release(p);
-}
-
 namespace {
 
 struct Measure {
@@ -88,8 +35,7 @@ struct Measure {
 template <class F>
 Measure measure(F&& f)
 {
-    const std::size_t before = liveBytes;
-    peakBytes = liveBytes;
+    const std::size_t before = counting_allocator::startPeak();
     int calls = 0;
     double fastest = 1e300, elapsed = 0.0;
     std::size_t peak = 0;
@@ -101,7 +47,7 @@ Measure measure(F&& f)
         fastest = std::min(fastest, seconds);
         elapsed += seconds;
         ++calls;
-        peak = std::max(peak, peakBytes - before);
+        peak = std::max(peak, counting_allocator::peakAbove(before));
     } while ((elapsed < 0.3 || calls < 5) && calls < 1000);
     return {fastest, peak};
 }
