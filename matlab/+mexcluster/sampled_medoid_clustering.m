@@ -101,8 +101,29 @@ if nargin < 2
   error(['mexcluster:' fname ':badK'], '%s: give the data X and the number of clusters K.', fname);
 end
 [samples, sampleSize, distance, types, haveTypes, seed] = options(fname, varargin);
+[data, codes, metric] = module_data(fname, X, distance, types, haveTypes);
+n = size(data, 1);
+[k, s] = cluster_and_sample_size(fname, k, sampleSize, n);
+% A sample of all objects is the same whichever the seed: it is drawn once.
+if s == n
+  samples = 1;
+end
+[kept, best, objectives, allSamples] = best_sample(fname, data, codes, metric, k, s, samples, seed);
 
-% The data and the variable codes of the modules.
+r = whole_data_result(kept, k, n);
+r = with_sample_results(r, kept);
+r.best_sample = best;
+r.sample_objectives = objectives;
+r.samples = allSamples;
+r.sample_size = s;
+r.seed = seed;
+r.raw.medoidpart = kept.result.raw;
+r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
+                             'objective', kept.objective);
+end
+
+function [data, codes, metric] = module_data(fname, X, distance, types, haveTypes)
+% The data and the variable codes of the modules, checked.
 if haveTypes
   prep = mexcluster.internal.mixed_variables(fname, X, types);
   data = prep.data;
@@ -128,12 +149,13 @@ else
   p = size(data, 2);
   codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
 end
-[n, p] = size(data);
-if n == 0
+if size(data, 1) == 0
   error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give at least one object (a row).', fname);
 end
+end
 
-% K and the sample size.
+function [k, s] = cluster_and_sample_size(fname, k, sampleSize, n)
+% K and the sample size, checked; the default sample size grows with K.
 if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1
   error(['mexcluster:' fname ':badK'], '%s: K must be a whole number of at least 1; got %s.', fname, ...
         mexcluster.internal.describe(k));
@@ -150,13 +172,14 @@ if k > sampleSize
         '%s: K = %d exceeds the sample size %d; a sample must hold K to n = %d objects.', fname, k, ...
         sampleSize, n);
 end
-
-% Every sample: its medoids, then all objects assigned to them. A sample
-% of all objects is the same whichever the seed: it is drawn once.
 s = sampleSize;
-if s == n
-  samples = 1;
 end
+
+function [kept, best, objectives, allSamples] = best_sample(fname, data, codes, metric, k, s, samples, seed)
+% Every sample: its medoids, then all objects assigned to them; the sample
+% with the smallest mean dissimilarity over all objects is kept (the first
+% on ties).
+[n, p] = size(data);
 allSamples = zeros(samples, s);
 objectives = zeros(samples, 1);
 for b = 1:samples
@@ -186,9 +209,12 @@ for b = 1:samples
                   'distance', distances, 'summary', summary, 'objective', objective);
   end
 end
+end
 
-% Clusters numbered in the order of their lowest-numbered object; every
-% medoid position occurs, since each medoid belongs to itself.
+function r = whole_data_result(kept, k, n)
+% The kept sample's medoids over all objects, clusters numbered in the
+% order of their lowest-numbered object; every medoid position occurs,
+% since each medoid belongs to itself.
 [positions, first] = unique(double(kept.nearest(:)), 'first');
 [~, order] = sort(first);
 byCluster = positions(order);
@@ -203,9 +229,12 @@ r.dissimilarity_to_medoid = kept.distance(:);
 r.cluster_table.size = kept.summary(byCluster, 1);
 r.cluster_table.max_dissimilarity = kept.summary(byCluster, 2);
 r.cluster_table.mean_dissimilarity = kept.summary(byCluster, 3);
+end
 
-% The best sample's clusters in these numbers: sample cluster c is the
-% cluster of its medoid.
+function r = with_sample_results(r, kept)
+% The best sample's silhouettes and table in the whole result's cluster
+% numbers: sample cluster c is the cluster of its medoid.
+k = r.k;
 sampleResult = kept.result;
 toWhole = r.clustering(kept.members(sampleResult.medoids));
 toSample = zeros(k, 1);
@@ -229,14 +258,6 @@ r.sample_cluster_table = sampleTable;
 r.sample_isolation = sampleResult.isolation(toSample);
 r.sample_objective_build = sampleResult.objective_build;
 r.sample_objective_swap = sampleResult.objective_swap;
-r.best_sample = best;
-r.sample_objectives = objectives;
-r.samples = allSamples;
-r.sample_size = s;
-r.seed = seed;
-r.raw.medoidpart = sampleResult.raw;
-r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
-                             'objective', kept.objective);
 end
 
 function [samples, sampleSize, distance, types, haveTypes, seed] = options(fname, args)
