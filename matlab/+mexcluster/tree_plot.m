@@ -56,36 +56,64 @@ t = positional{1};
 mexcluster.internal.check_tree('tree_plot', t);
 n = double(t.n);
 order = double(t.order(:));
-merge = double(t.merge);
 height = double(t.height(:));
 labels = mexcluster.internal.object_labels('tree_plot', opts.Labels, n);
+[clustering, cut_height] = tree_colouring(t, opts.Clusters, n, height);
+[leaf_x, segments, group] = link_geometry(double(t.merge), height, order, n, clustering);
 
-% The clustering that colours the tree, and the cut line when it comes
-% from a number of clusters.
-clustering = [];
-cut_height = [];
-if ~isempty(opts.Clusters)
-  if isscalar(opts.Clusters)
-    k = opts.Clusters;
-    clustering = mexcluster.cut_tree(t, k);
-    sorted = sort(height);
-    if k >= 2 && k <= n - 1 && sorted(n - k) < sorted(n - k + 1)
-      cut_height = (sorted(n - k) + sorted(n - k + 1)) / 2;
-    end
-  elseif numel(opts.Clusters) == n && all(opts.Clusters(:) >= 1) && all(opts.Clusters(:) == fix(opts.Clusters(:)))
-    clustering = double(opts.Clusters(:));
-  else
-    error('mexcluster:tree_plot:badClusters', ...
-          'The ''Clusters'' option must be a number of clusters or a clustering of the %d objects.', n);
-  end
+[ax, held] = mexcluster.internal.begin_plot(ax);
+k = 0;
+if ~isempty(clustering)
+  k = max(clustering);
+end
+[colours, markers] = mexcluster.palette(k);
+[links, link_clusters] = draw_links(ax, segments, group, colours, k);
+[leaves, cut, names] = draw_leaves_and_cut(ax, leaf_x, clustering, cut_height, colours, markers, k, n);
+label_axes(ax, t, labels(order), n, height, opts);
+legend_handle = [];
+if ~isempty(names)
+  legend_handle = legend(ax, [leaves, cut], names, 'Location', 'eastoutside');
+end
+if n <= opts.MaxLabels
+  fit_leaf_labels(ax, labels, n, opts.Size, ~isempty(names));
+end
+mexcluster.internal.end_plot(ax, held, opts);
+h = struct('axes', ax, 'links', links, 'link_clusters', link_clusters, 'leaves', leaves, 'cut', cut, ...
+           'legend', legend_handle);
 end
 
+function [clustering, cut_height] = tree_colouring(t, clusters, n, height)
+% The clustering that colours the tree, and the cut line when it comes
+% from a number of clusters (none where the cut falls between tied heights).
+clustering = [];
+cut_height = [];
+if isempty(clusters)
+  return;
+end
+if isscalar(clusters)
+  k = clusters;
+  clustering = mexcluster.cut_tree(t, k);
+  sorted = sort(height);
+  if k >= 2 && k <= n - 1 && sorted(n - k) < sorted(n - k + 1)
+    cut_height = (sorted(n - k) + sorted(n - k + 1)) / 2;
+  end
+elseif numel(clusters) == n && all(clusters(:) >= 1) && all(clusters(:) == fix(clusters(:)))
+  clustering = double(clusters(:));
+else
+  error('mexcluster:tree_plot:badClusters', ...
+        'The ''Clusters'' option must be a number of clusters or a clustering of the %d objects.', n);
+end
+end
+
+function [leaf_x, segments, group] = link_geometry(merge, height, order, n, clustering)
 % Leaf positions from the order; each step sits midway over its two parts.
+% SEGMENTS holds x1 y1 x2 y2 x3 y3 x4 y4 of each link, GROUP the cluster of
+% every step (0 when it joins objects of several clusters).
 leaf_x = zeros(n, 1);
 leaf_x(order) = (1:n)';
 step_x = zeros(n - 1, 1);
-group = zeros(n - 1, 1);             % cluster of every step, 0 when mixed
-segments = zeros(n - 1, 8);          % x1 y1 x2 y2 x3 y3 x4 y4 of each link
+group = zeros(n - 1, 1);
+segments = zeros(n - 1, 8);
 for s = 1:n - 1
   [xa, ya, ga] = link_end(merge(s, 1), leaf_x, step_x, height, group, clustering);
   [xb, yb, gb] = link_end(merge(s, 2), leaf_x, step_x, height, group, clustering);
@@ -95,13 +123,10 @@ for s = 1:n - 1
     group(s) = ga;
   end
 end
-
-[ax, held] = mexcluster.internal.begin_plot(ax);
-k = 0;
-if ~isempty(clustering)
-  k = max(clustering);
 end
-[colours, markers] = mexcluster.palette(k);
+
+function [links, link_clusters] = draw_links(ax, segments, group, colours, k)
+% One line object per cluster (black for the links between clusters).
 links = [];
 link_clusters = [];
 for g = 0:k
@@ -118,7 +143,11 @@ for g = 0:k
   links(end + 1) = plot(ax, xs(:), ys(:), '-', 'Color', colour, 'LineWidth', 1); %#ok<AGROW>
   link_clusters(end + 1) = g; %#ok<AGROW>
 end
+end
 
+function [leaves, cut, names] = draw_leaves_and_cut(ax, leaf_x, clustering, cut_height, colours, markers, k, n)
+% Each cluster's leaves in its colour and marker, the dashed cut line, and
+% their legend texts.
 leaves = [];
 names = {};
 for g = 1:k
@@ -135,14 +164,17 @@ if ~isempty(cut_height)
   cut = plot(ax, [0.5, n + 0.5], [cut_height, cut_height], '--', 'Color', [0.4 0.4 0.4]);
   names{end + 1} = sprintf('cut into %d clusters', k);
 end
+end
 
+function label_axes(ax, t, leaf_labels, n, height, opts)
+% Limits, leaf labels in tree order (when few enough), axis labels, title.
 top = max(height);
 if top <= 0
   top = 1;
 end
 set(ax, 'XLim', [0.5, n + 0.5], 'YLim', [-0.03 * top, 1.04 * top], 'Box', 'off', 'TickDir', 'out');
 if n <= opts.MaxLabels
-  set(ax, 'XTick', 1:n, 'XTickLabel', labels(order));
+  set(ax, 'XTick', 1:n, 'XTickLabel', leaf_labels);
   xlabel(ax, 'Objects in tree order');
 else
   set(ax, 'XTick', []);
@@ -154,16 +186,6 @@ else
   ylabel(ax, 'Merge height');
 end
 title(ax, tree_title(t, n, opts.Title));
-legend_handle = [];
-if ~isempty(names)
-  legend_handle = legend(ax, [leaves, cut], names, 'Location', 'eastoutside');
-end
-if n <= opts.MaxLabels
-  fit_leaf_labels(ax, labels, n, opts.Size, ~isempty(names));
-end
-mexcluster.internal.end_plot(ax, held, opts);
-h = struct('axes', ax, 'links', links, 'link_clusters', link_clusters, 'leaves', leaves, 'cut', cut, ...
-           'legend', legend_handle);
 end
 
 function fit_leaf_labels(ax, labels, n, size_inches, legend_beside)
