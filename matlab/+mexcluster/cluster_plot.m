@@ -57,7 +57,50 @@ function [h, geometry] = cluster_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-args = varargin;
+[ax, input, partition, opts] = plot_arguments(varargin);
+if ~isempty(opts.Distance)
+  input = [input, {'Distance', opts.Distance}];
+end
+cs = mexcluster.classical_scaling(input{:}, 2, 'AdditiveConstant', opts.AdditiveConstant);
+n = cs.n;
+xy = cs.coordinates;
+explained = cs.explained;
+[clustering, medoids] = read_partition(partition, n);
+k = max(clustering);
+[clusters, outlines] = spanning_ellipses(xy, clustering, k);
+
+[ax, held] = mexcluster.internal.begin_plot(ax);
+[points, ellipses, medoid_marks, entries, names] = draw_clusters(ax, xy, clusters, outlines, medoids, k, ...
+                                                                 opts.Ellipses);
+extent = xy;
+if opts.Ellipses
+  extent = [extent; vertcat(outlines{:})];
+end
+box = frame_axes(ax, extent, explained, k, n, opts.Title);
+% The legend goes into an empty corner of the frame, or beside it when no
+% corner is empty.
+[where, crowded] = emptiest_corner(extent, box);
+width = 7 * 0.775;                   % the frame's width in a saved figure
+if crowded
+  where = 'eastoutside';
+  width = 7 * 0.6;
+end
+legend_handle = legend(ax, entries, names, 'Location', where);
+if isempty(opts.Size)
+  % A figure as high as the equal units need, for a frame the plot fills.
+  ratio = (box(4) - box(3)) / (box(2) - box(1));
+  opts.Size = [7, min(7, max(3, width * ratio / 0.815 + 0.3))];
+end
+mexcluster.internal.end_plot(ax, held, opts);
+h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid_marks, ...
+           'legend', legend_handle);
+geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
+end
+
+function [ax, input, partition, opts] = plot_arguments(args)
+% The axes (only an axes handle in front counts: data may be a number that
+% is also a figure handle), the data or dissimilarities, the partition and
+% the options.
 first = 1;
 if ~isempty(args) && ~ischar(args{1}) && isscalar(args{1}) && ishghandle(args{1}) ...
    && strcmp(get(args{1}, 'Type'), 'axes')
@@ -71,17 +114,11 @@ defaults = struct('Distance', [], 'AdditiveConstant', false, 'Ellipses', true, '
 [ax, positional, opts] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, defaults);
 input = positional(1:npositional - 1);
 partition = positional{npositional};
-
-if ~isempty(opts.Distance)
-  input = [input, {'Distance', opts.Distance}];
 end
-cs = mexcluster.classical_scaling(input{:}, 2, 'AdditiveConstant', opts.AdditiveConstant);
-n = cs.n;
-xy = cs.coordinates;
-explained = cs.explained;
-[clustering, medoids] = read_partition(partition, n);
-k = max(clustering);
 
+function [clusters, outlines] = spanning_ellipses(xy, clustering, k)
+% Each cluster's members and spanning ellipse, the outline holding every
+% member.
 span = max(max(xy, [], 1) - min(xy, [], 1));
 if span <= 0
   span = 1;
@@ -101,8 +138,12 @@ for j = 1:k
   clusters(j).status = e.status;
   outlines{j} = e.outline;
 end
+end
 
-[ax, held] = mexcluster.internal.begin_plot(ax);
+function [points, ellipses, medoid_marks, entries, names] = draw_clusters(ax, xy, clusters, outlines, medoids, ...
+                                                                          k, with_ellipses)
+% Each cluster's points in its colour and marker, its ellipse, the medoids
+% ringed, and the legend entries with their texts.
 [colours, markers] = mexcluster.palette(k);
 points = [];
 ellipses = [];
@@ -115,7 +156,7 @@ for j = 1:k
   points(end + 1) = plot(ax, xy(members, 1), xy(members, 2), markers{j}, 'Color', colours(j, :), ...
                          'MarkerSize', 6, 'LineWidth', 1.2); %#ok<AGROW>
   names{end + 1} = sprintf('cluster %d (%d)', j, numel(members)); %#ok<AGROW>
-  if opts.Ellipses
+  if with_ellipses
     ellipses(end + 1) = plot(ax, outlines{j}(:, 1), outlines{j}(:, 2), '-', ...
                              'Color', colours(j, :), 'LineWidth', 1.5); %#ok<AGROW>
   end
@@ -128,47 +169,28 @@ if ~isempty(medoids)
   entries(end + 1) = medoid_marks;
   names{end + 1} = 'medoids';
 end
-
-% Equal units on both axes, tight around the points and the ellipses.
-extent = xy;
-if opts.Ellipses
-  extent = [extent; vertcat(outlines{:})];
 end
+
+function box = frame_axes(ax, extent, explained, k, n, given_title)
+% Equal units on both axes, tight around the points and the ellipses; the
+% axis labels with each coordinate's share of the point variability; the
+% title. Returns the frame [xmin xmax ymin ymax].
 low = min(extent, [], 1);
 high = max(extent, [], 1);
 pad = 0.04 * max(high - low);
 if pad <= 0
   pad = 1;
 end
-set(ax, 'XLim', [low(1) - pad, high(1) + pad], 'YLim', [low(2) - pad, high(2) + pad], ...
-    'DataAspectRatio', [1 1 1], 'Box', 'on');
+box = [low(1) - pad, high(1) + pad, low(2) - pad, high(2) + pad];
+set(ax, 'XLim', box(1:2), 'YLim', box(3:4), 'DataAspectRatio', [1 1 1], 'Box', 'on');
 xlabel(ax, sprintf('Coordinate 1 (%.1f%% of the point variability)', 100 * explained(1)));
 ylabel(ax, sprintf('Coordinate 2 (%.1f%%)', 100 * explained(2)));
-if isempty(opts.Title)
+if isempty(given_title)
   title(ax, sprintf('%d clusters of %d objects; coordinates 1 and 2 carry %.1f%%', ...
                     k, n, 100 * (explained(1) + explained(2))));
 else
-  title(ax, opts.Title);
+  title(ax, given_title);
 end
-box = [low(1) - pad, high(1) + pad, low(2) - pad, high(2) + pad];
-ratio = (box(4) - box(3)) / (box(2) - box(1));
-% The legend goes into an empty corner of the frame, or beside it when no
-% corner is empty.
-[where, crowded] = emptiest_corner(extent, box);
-width = 7 * 0.775;                   % the frame's width in a saved figure
-if crowded
-  where = 'eastoutside';
-  width = 7 * 0.6;
-end
-legend_handle = legend(ax, entries, names, 'Location', where);
-if isempty(opts.Size)
-  % A figure as high as the equal units need, for a frame the plot fills.
-  opts.Size = [7, min(7, max(3, width * ratio / 0.815 + 0.3))];
-end
-mexcluster.internal.end_plot(ax, held, opts);
-h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid_marks, ...
-           'legend', legend_handle);
-geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
 end
 
 function [where, crowded] = emptiest_corner(extent, box)
