@@ -39,6 +39,36 @@ function [d, n, rest, form, packed] = input_dissimilarities(caller, args)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
+[X, D, haveD, distance, types, haveTypes, rest] = read_arguments(caller, args);
+if haveTypes && (haveD || ~isempty(distance))
+  error(['mexcluster:' caller ':badOption'], ...
+        '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''.', ...
+        caller);
+end
+form = 'data';
+packed = [];
+if haveTypes
+  refuse_empty(caller, X);
+  [d, packed] = mexcluster.internal.gower(caller, X, types);
+  n = size(X, 1);
+elseif haveD
+  if ~isempty(distance)
+    error(['mexcluster:' caller ':distanceWithDissimilarities'], ...
+          '%s: ''Distance'' applies to a data matrix, not to ''Dissimilarities''.', caller);
+  end
+  [d, n] = mexcluster.internal.check_dissimilarities(caller, D, true);
+  form = 'dissimilarities';
+  if nargout > 4
+    packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
+  end
+else
+  [d, packed, n] = data_distances(caller, X, distance);
+end
+end
+
+function [X, D, haveD, distance, types, haveTypes, rest] = read_arguments(caller, args)
+% The input (data X or 'Dissimilarities', D, first or among the pairs), the
+% 'Distance' and 'Types' pairs, and the arguments left for the caller.
 if isempty(args)
   error(['mexcluster:' caller ':missingInput'], ...
         '%s: give a data matrix X (objects in rows) or ''Dissimilarities'', D.', caller);
@@ -90,45 +120,27 @@ while i <= numel(args)
   end
 end
 rest = args(keep);
-if haveTypes && (haveD || ~isempty(distance))
-  error(['mexcluster:' caller ':badOption'], ...
-        '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''.', ...
-        caller);
 end
-if haveTypes
-  if isempty(X)
-    error(['mexcluster:' caller ':badData'], ...
-          '%s: the data matrix is empty; give at least one object (a row).', caller);
-  end
-  [d, packed] = mexcluster.internal.gower(caller, X, types);
-  n = size(X, 1);
-  form = 'data';
-elseif haveD
-  if ~isempty(distance)
-    error(['mexcluster:' caller ':distanceWithDissimilarities'], ...
-          '%s: ''Distance'' applies to a data matrix, not to ''Dissimilarities''.', caller);
-  end
-  [d, n] = mexcluster.internal.check_dissimilarities(caller, D, true);
-  form = 'dissimilarities';
-  if nargout > 4
-    packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
-  end
-else
-  if isempty(distance)
-    distance = 'euclidean';
-  end
-  X = mexcluster.internal.check_data(caller, X);
-  mexcluster.internal.distance_code(caller, distance);
-  if isempty(X)
-    error(['mexcluster:' caller ':badData'], ...
-          '%s: the data matrix is empty; give at least one object (a row).', caller);
-  end
-  [d, packed] = mexcluster.pairwise_dissimilarities(X, distance);
-  if ~all(isfinite(d))
-    error(['mexcluster:' caller ':notFinite'], ...
-          '%s: the distances of the data overflow the double range (Inf); rescale the data.', caller);
-  end
-  n = size(X, 1);
-  form = 'data';
+
+function [d, packed, n] = data_distances(caller, X, distance)
+% Euclidean or Manhattan distances of a numeric data matrix, checked.
+if isempty(distance)
+  distance = 'euclidean';
+end
+X = mexcluster.internal.check_data(caller, X);
+mexcluster.internal.distance_code(caller, distance);
+refuse_empty(caller, X);
+[d, packed] = mexcluster.pairwise_dissimilarities(X, distance);
+if ~all(isfinite(d))
+  error(['mexcluster:' caller ':notFinite'], ...
+        '%s: the distances of the data overflow the double range (Inf); rescale the data.', caller);
+end
+n = size(X, 1);
+end
+
+function refuse_empty(caller, X)
+if isempty(X)
+  error(['mexcluster:' caller ':badData'], ...
+        '%s: the data matrix is empty; give at least one object (a row).', caller);
 end
 end
