@@ -49,7 +49,23 @@ function m = monothetic_clustering(B)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-fname = 'monothetic_clustering';
+B = checked_binary_data('monothetic_clustering', B);
+[n, p] = size(B);
+[order, variable, step] = binsplit(n, p, B.');
+m.order = order(:);
+m.split_variable = variable(:);
+m.split_step = step(:);
+[m.splits, m.description] = listed_splits(B, m.order, m.split_variable, m.split_step);
+m.clustering = final_clusters(m.order, m.split_variable);
+m.n = n;
+m.p = p;
+m.raw = struct('order', order, 'variable', variable, 'step', step);
+end
+
+function B = checked_binary_data(fname, B)
+% Binary data as doubles, refused where binsplit could not fill the missing
+% values: an object without values, a variable with half or more of its
+% values missing, a constant complete variable, no complete variable.
 if ~(isnumeric(B) || islogical(B)) || ~isreal(B) || ndims(B) ~= 2
   error(['mexcluster:' fname ':badData'], ...
         '%s: data must be a binary n-by-p matrix (objects in rows; logical, or 0/1 with NaN for missing); got %s.', ...
@@ -59,7 +75,7 @@ B = double(full(B));
 if any(B(:) ~= 0 & B(:) ~= 1 & ~isnan(B(:)))
   error(['mexcluster:' fname ':notBinary'], '%s: data must hold only 0, 1 and NaN (missing).', fname);
 end
-[n, p] = size(B);
+n = size(B, 1);
 missing = isnan(B);
 if n > 0
   empty = find(all(missing, 2), 1);
@@ -68,55 +84,64 @@ if n > 0
           fname, empty);
   end
 end
-if any(missing(:))
-  count = sum(missing, 1);
-  half = floor((n + 1) / 2);
-  bad = find(count >= half, 1);
-  if ~isempty(bad)
-    error(['mexcluster:' fname ':tooManyMissing'], ...
-          '%s: variable %d has %d of %d values missing; at most %d may be.', fname, bad, count(bad), n, half - 1);
-  end
-  complete = count == 0;
-  constant = find(complete & (all(B == 0, 1) | all(B == 1, 1)), 1);
-  if ~isempty(constant)
-    error(['mexcluster:' fname ':constantVariable'], ...
-          '%s: variable %d is constant; with missing values present every complete variable must hold both 0 and 1.', ...
-          fname, constant);
-  end
-  if ~any(complete)
-    error(['mexcluster:' fname ':noCompleteVariable'], ...
-          '%s: every variable has missing values; at least one must be complete to fill them.', fname);
-  end
+if ~any(missing(:))
+  return;
 end
-[order, variable, step] = binsplit(n, p, B.');
-m.order = order(:);
-m.split_variable = variable(:);
-m.split_step = step(:);
-m.splits = struct('step', {}, 'variable', {}, 'objects', {}, 'first_group', {}, 'second_group', {}, ...
-                  'first_value', {}, 'second_value', {});
-m.description = cell(0, 1);
-places = find(m.split_step > 0);
-[~, byStep] = sort(m.split_step(places));
+count = sum(missing, 1);
+half = floor((n + 1) / 2);
+bad = find(count >= half, 1);
+if ~isempty(bad)
+  error(['mexcluster:' fname ':tooManyMissing'], ...
+        '%s: variable %d has %d of %d values missing; at most %d may be.', fname, bad, count(bad), n, half - 1);
+end
+complete = count == 0;
+constant = find(complete & (all(B == 0, 1) | all(B == 1, 1)), 1);
+if ~isempty(constant)
+  error(['mexcluster:' fname ':constantVariable'], ...
+        '%s: variable %d is constant; with missing values present every complete variable must hold both 0 and 1.', ...
+        fname, constant);
+end
+if ~any(complete)
+  error(['mexcluster:' fname ':noCompleteVariable'], ...
+        '%s: every variable has missing values; at least one must be complete to fill them.', fname);
+end
+end
+
+function [splits, description] = listed_splits(B, order, split_variable, split_step)
+% Every split in the order of its step: the block it splits, the two groups
+% and the value each shows, and a sentence saying so.
+n = numel(order);
+splits = struct('step', {}, 'variable', {}, 'objects', {}, 'first_group', {}, 'second_group', {}, ...
+                'first_value', {}, 'second_value', {});
+description = cell(0, 1);
+places = find(split_step > 0);
+[~, byStep] = sort(split_step(places));
 places = places(byStep);
 for t = 1:numel(places)
   q = places(t);
-  s = m.split_step(q);
+  s = split_step(q);
   % The block split at q is bounded by the splits of earlier passes.
-  earlier = find(m.split_step > 0 & m.split_step < s);
+  earlier = find(split_step > 0 & split_step < s);
   lo = max([1; earlier(earlier < q)]);
   hi = min([n + 1; earlier(earlier > q)]) - 1;
-  j = m.split_variable(q);
-  first = m.order(lo:q - 1);
-  second = m.order(q:hi);
-  m.splits(t, 1) = struct('step', s, 'variable', j, 'objects', m.order(lo:hi), 'first_group', first, ...
-                          'second_group', second, 'first_value', known_value(B(first, j)), ...
-                          'second_value', known_value(B(second, j)));
-  m.description{t, 1} = sprintf('step %d: variable %d splits objects %s into %s (value %g) and %s (value %g)', ...
-                                s, j, object_list(m.order(lo:hi)), object_list(first), m.splits(t).first_value, ...
-                                object_list(second), m.splits(t).second_value);
+  j = split_variable(q);
+  first = order(lo:q - 1);
+  second = order(q:hi);
+  splits(t, 1) = struct('step', s, 'variable', j, 'objects', order(lo:hi), 'first_group', first, ...
+                        'second_group', second, 'first_value', known_value(B(first, j)), ...
+                        'second_value', known_value(B(second, j)));
+  description{t, 1} = sprintf('step %d: variable %d splits objects %s into %s (value %g) and %s (value %g)', ...
+                              s, j, object_list(order(lo:hi)), object_list(first), splits(t).first_value, ...
+                              object_list(second), splits(t).second_value);
 end
-bounds = [find(m.split_variable > 0); n + 1];
-m.clustering = zeros(n, 1);
+end
+
+function clustering = final_clusters(order, split_variable)
+% The blocks between the splits of the order, numbered by their first
+% object.
+n = numel(order);
+bounds = [find(split_variable > 0); n + 1];
+clustering = zeros(n, 1);
 lo = 1;
 number = 0;
 groups = zeros(n, 1);
@@ -125,16 +150,12 @@ for b = 1:numel(bounds)
   groups(lo:bounds(b) - 1) = number;
   lo = bounds(b);
 end
-% Number the final clusters by their first object.
-m.clustering(m.order) = groups;
-[ids, firstObject] = unique(m.clustering, 'first');
+clustering(order) = groups;
+[ids, firstObject] = unique(clustering, 'first');
 [~, rank] = sort(firstObject);
 renumber = zeros(max([ids; 0]), 1);
 renumber(ids(rank)) = 1:numel(ids);
-m.clustering(:) = renumber(m.clustering);
-m.n = n;
-m.p = p;
-m.raw = struct('order', order, 'variable', variable, 'step', step);
+clustering(:) = renumber(clustering);
 end
 
 function v = known_value(values)
