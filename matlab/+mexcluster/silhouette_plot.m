@@ -38,7 +38,32 @@ function h = silhouette_plot(varargin)
 
 defaults = struct('Title', []);
 [ax, positional, opts] = mexcluster.internal.plot_inputs('silhouette_plot', varargin, 1, defaults);
-s = positional{1};
+[clustering, width, average, cluster_average] = read_result(positional{1});
+n = numel(clustering);
+k = max(clustering);
+
+[ax, held] = mexcluster.internal.begin_plot(ax);
+[bars, members, tick, tick_label, rows] = draw_bars(ax, clustering, width, cluster_average, k, n);
+left = min(0, min(width)) - 0.05;
+average_line = plot(ax, [average, average], [0.5, rows + 0.5], '--', 'Color', [0.3 0.3 0.3]);
+plot(ax, [0 0], [0.5, rows + 0.5], '-', 'Color', [0 0 0]);
+set(ax, 'YDir', 'reverse', 'YLim', [0.5, rows + 0.5], 'XLim', [left, 1], ...
+    'YTick', tick, 'YTickLabel', tick_label, 'Box', 'on', 'TickDir', 'out');
+xlabel(ax, 'Silhouette width');
+ylabel(ax, 'Cluster: size | average width');
+if isempty(opts.Title)
+  title(ax, sprintf('Silhouettes of %d clusters; average width %.3f', k, average));
+else
+  title(ax, opts.Title);
+end
+mexcluster.internal.end_plot(ax, held, opts);
+h = struct('axes', ax, 'bars', bars, 'average', average_line);
+h.members = members;
+end
+
+function [clustering, width, average, cluster_average] = read_result(s)
+% The clustering and widths of a result, checked, and its averages (worked
+% out here where the result has none).
 if ~isstruct(s) || ~isscalar(s) || ~all(isfield(s, {'clustering', 'silhouette'}))
   error('mexcluster:silhouette_plot:badResult', ...
         'silhouette_plot needs a result with the fields clustering and silhouette.');
@@ -60,20 +85,25 @@ cluster_average = [];
 if isfield(s, 'cluster_average_silhouette') && numel(s.cluster_average_silhouette) >= k
   cluster_average = s.cluster_average_silhouette(:);
 end
+end
 
-[ax, held] = mexcluster.internal.begin_plot(ax);
+function [bars, members, tick, tick_label, rows] = draw_bars(ax, clustering, width, cluster_average, k, n)
+% One patch of bars per cluster, from the top, widths decreasing within
+% each (equal widths in increasing object number), a gap between clusters;
+% a tick beside each group with its size and average width. ROWS is the
+% number of bar rows used, gaps included.
 colours = mexcluster.palette(k);
 members = cell(1, k);
 bars = [];
 tick = [];
 tick_label = {};
 row = 0;                             % bar rows from the top, 1 unit apart
+gap = max(1, round(n / 40));
 for j = 1:k
   in = find(clustering == j);
   if isempty(in)
     continue;
   end
-  % Decreasing width; equal widths keep increasing object number.
   [~, rank] = sort(-width(in));
   in = in(rank);
   members{j} = in';
@@ -93,22 +123,7 @@ for j = 1:k
     group_average = cluster_average(j);
   end
   tick_label{end + 1} = sprintf('%d: %d | %.2f', j, m, group_average); %#ok<AGROW>
-  row = row + m + max(1, round(n / 40));
+  row = row + m + gap;
 end
-rows = row - max(1, round(n / 40));
-left = min(0, min(width)) - 0.05;
-average_line = plot(ax, [average, average], [0.5, rows + 0.5], '--', 'Color', [0.3 0.3 0.3]);
-plot(ax, [0 0], [0.5, rows + 0.5], '-', 'Color', [0 0 0]);
-set(ax, 'YDir', 'reverse', 'YLim', [0.5, rows + 0.5], 'XLim', [left, 1], ...
-    'YTick', tick, 'YTickLabel', tick_label, 'Box', 'on', 'TickDir', 'out');
-xlabel(ax, 'Silhouette width');
-ylabel(ax, 'Cluster: size | average width');
-if isempty(opts.Title)
-  title(ax, sprintf('Silhouettes of %d clusters; average width %.3f', k, average));
-else
-  title(ax, opts.Title);
-end
-mexcluster.internal.end_plot(ax, held, opts);
-h = struct('axes', ax, 'bars', bars, 'average', average_line);
-h.members = members;
+rows = row - gap;
 end
