@@ -15,11 +15,24 @@ function facts = guide_figures(outdir, guide)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-facts = struct('name', {}, 'text', {});
 fig = figure('visible', 'off');
 closing = onCleanup(@() close(fig));
+[X, species_code, names] = read_iris();
+[facts, r3] = medoid_facts(X, species_code, fig, outdir);
+facts = [facts, tree_facts(X, fig, outdir)];
+facts = [facts, robust_facts(X, species_code, names)];
+facts = [facts, mixed_facts(X, species_code, fig, outdir)];
+facts = [facts, sampled_facts(X, species_code, r3)];
+for f = 1:numel(facts)
+  fprintf('%-32s %s\n', facts(f).name, facts(f).text);
+end
+if nargin > 1 && ~isempty(guide)
+  check_quoted(facts, guide);
+end
+end
 
-% ---- iris: 150 flowers, four measurements, the species last
+function [X, species_code, names] = read_iris()
+% iris: 150 flowers, four measurements, the species last.
 fid = fopen(fullfile(fileparts(mfilename('fullpath')), '..', 'data', 'iris.csv'), 'r');
 fgetl(fid);
 columns = textscan(fid, '%f%f%f%f%s', 'Delimiter', ',');
@@ -31,8 +44,12 @@ species_code = zeros(size(X, 1), 1);
 for s = 1:3
   species_code(strcmp(species, names{s})) = s;
 end
+end
 
-% Medoids for k = 2..6, the average silhouette width of each.
+function [facts, r3] = medoid_facts(X, species_code, fig, outdir)
+% Medoids for k = 2..6, the average silhouette width of each; k = 3 against
+% the species, its silhouette and cluster plots.
+facts = struct('name', {}, 'text', {});
 r = mexcluster.medoid_clustering(X, 2:6);
 for c = 1:numel(r.candidates)
   facts(end + 1) = fact(sprintf('silhouette k=%d', r.candidates(c).k), ...
@@ -40,21 +57,20 @@ for c = 1:numel(r.candidates)
 end
 facts(end + 1) = fact('best k', sprintf('k = %d', r.best_k));
 r3 = r.candidates([r.candidates.k] == 3);
-for j = 1:3
-  counts = accumarray(species_code(r3.clustering == j), 1, [3 1])';
-  facts(end + 1) = fact(sprintf('cluster %d by species', j), ...
-                        sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
-end
+facts = [facts, species_table('cluster %d by species', r3.clustering, species_code)];
 facts(end + 1) = fact('average silhouette k=3', sprintf('%.3f', r3.average_silhouette));
 facts(end + 1) = fact('medoids k=3', sprintf('flowers %d, %d and %d', sort(r3.medoids)));
-
 clf(fig);
 mexcluster.silhouette_plot(r3, 'File', fullfile(outdir, 'iris_silhouette.png'));
 clf(fig);
 [~, geometry] = mexcluster.cluster_plot(X, r3, 'File', fullfile(outdir, 'iris_cluster_plot.png'));
 facts(end + 1) = fact('iris shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+end
 
-% The average-linkage tree, cut into three clusters, and its banner.
+function facts = tree_facts(X, fig, outdir)
+% The average-linkage tree, cut into three clusters, and its banner; the
+% divisive coefficient.
+facts = struct('name', {}, 'text', {});
 t = mexcluster.hierarchical_clustering(X, 'average');
 facts(end + 1) = fact('iris agglomerative coefficient', sprintf('%.3f', t.coefficient));
 cut = mexcluster.cut_tree(t, 3);
@@ -67,8 +83,12 @@ clf(fig);
 mexcluster.banner_plot(t, 'File', fullfile(outdir, 'iris_banner.png'));
 d = mexcluster.hierarchical_clustering(X, 'divisive');
 facts(end + 1) = fact('iris divisive coefficient', sprintf('%.3f', d.coefficient));
+end
 
-% Robust outlier flags of each measurement.
+function facts = robust_facts(X, species_code, names)
+% Robust outlier flags of each measurement, then the same flags within
+% each species, where the measurements are not a mixture of three groups.
+facts = struct('name', {}, 'text', {});
 measurement = {'sepal length', 'sepal width', 'petal length', 'petal width'};
 scale = mexcluster.robust_scale(X, 1);
 skew = mexcluster.medcouple(X, 1);
@@ -84,9 +104,6 @@ for v = 1:4
                         sprintf('| %s | %.3f | %.3f | %.2f to %.2f | %s |', measurement{v}, scale(v), skew(v), ...
                                 box.lower_fence(v), box.upper_fence(v), shown)); %#ok<AGROW>
 end
-
-% The same flags within each species, where the measurements are not a
-% mixture of three groups.
 for sp = 1:3
   members = find(species_code == sp);
   box = mexcluster.adjusted_boxplot(X(members, :));
@@ -98,8 +115,12 @@ for sp = 1:3
   end
   facts(end + 1) = fact(['robust within ' names{sp}], sprintf('| %s | %s |', names{sp}, strjoin(shown, ', '))); %#ok<AGROW>
 end
+end
 
-% ---- a mixed table with missing values: ten flowers of each species
+function facts = mixed_facts(X, species_code, fig, outdir)
+% A mixed table with missing values: ten flowers of each species, their
+% medoids, tree and cluster plot from Gower dissimilarities.
+facts = struct('name', {}, 'text', {});
 pick = [1:10, 51:60, 101:110]';
 M = [X(pick, 1:2), 1 + (X(pick, 3) > 2) + (X(pick, 3) > 5), double(X(pick, 2) > 3)];
 M([4 27], 1) = NaN;                  % sepal length not measured
@@ -113,41 +134,45 @@ rm = mexcluster.medoid_clustering('Dissimilarities', dm, 3);
 tm = mexcluster.hierarchical_clustering('Dissimilarities', dm, 'average');
 facts(end + 1) = fact('mixed silhouette', sprintf('%.3f', rm.average_silhouette));
 facts(end + 1) = fact('mixed medoids', sprintf('flowers %s', strjoin(labels(sort(rm.medoids)), ', ')));
-for j = 1:3
-  counts = accumarray(species_code(pick(rm.clustering == j)), 1, [3 1])';
-  facts(end + 1) = fact(sprintf('mixed cluster %d by species', j), ...
-                        sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
-end
+facts = [facts, species_table('mixed cluster %d by species', rm.clustering, species_code(pick))];
 clf(fig);
 mexcluster.tree_plot(tm, 'Clusters', 3, 'Labels', labels, 'File', fullfile(outdir, 'mixed_tree.png'));
 clf(fig);
 [~, geometry] = mexcluster.cluster_plot('Dissimilarities', dm, rm, 'File', fullfile(outdir, 'mixed_cluster_plot.png'));
 facts(end + 1) = fact('mixed shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+end
 
-% ---- medoids from samples, the form for tables too large for all pairs
+function facts = sampled_facts(X, species_code, r3)
+% Medoids from samples, the form for tables too large for all pairs,
+% against the full method's k = 3.
+facts = struct('name', {}, 'text', {});
 rs = mexcluster.sampled_medoid_clustering(X, 3, 'SampleSize', 30, 'Seed', 2);
 facts(end + 1) = fact('sampled objectives', ...
                       sprintf('%s', strjoin(arrayfun(@(v) sprintf('%.3f', v), rs.sample_objectives', ...
-                                                     'UniformOutput', false), ', '))); %#ok<AGROW>
+                                                     'UniformOutput', false), ', ')));
 facts(end + 1) = fact('sampled best', sprintf('sample %d', rs.best_sample));
 facts(end + 1) = fact('sampled medoids', sprintf('flowers %d, %d and %d', sort(rs.medoids)));
 facts(end + 1) = fact('sampled against full', sprintf('%.3f against %.3f', rs.objective, r3.objective_swap));
-for j = 1:3
-  counts = accumarray(species_code(rs.clustering == j), 1, [3 1])';
-  facts(end + 1) = fact(sprintf('sampled cluster %d by species', j), ...
-                        sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
+facts = [facts, species_table('sampled cluster %d by species', rs.clustering, species_code)];
 end
 
-for f = 1:numel(facts)
-  fprintf('%-32s %s\n', facts(f).name, facts(f).text);
+function facts = species_table(name, clustering, species_code)
+% One row a cluster: its number, size and members of each species, as the
+% guide's tables write them.
+facts = struct('name', {}, 'text', {});
+for j = 1:3
+  counts = accumarray(species_code(clustering == j), 1, [3 1])';
+  facts(end + 1) = fact(sprintf(name, j), sprintf('| %d | %d | %d | %d | %d |', j, sum(counts), counts)); %#ok<AGROW>
 end
-if nargin > 1 && ~isempty(guide)
-  text = fileread(guide);
-  stale = facts(cellfun(@(quoted) isempty(strfind(text, quoted)), {facts.text}));
-  if ~isempty(stale)
-    error('guide_figures:stale', 'The guide does not quote these results as computed:\n%s', ...
-          strjoin(arrayfun(@(f) sprintf('  %s: %s', f.name, f.text), stale, 'UniformOutput', false), sprintf('\n')));
-  end
+end
+
+function check_quoted(facts, guide)
+% Fails, naming them, when the guide does not quote every fact as computed.
+text = fileread(guide);
+stale = facts(cellfun(@(quoted) isempty(strfind(text, quoted)), {facts.text}));
+if ~isempty(stale)
+  error('guide_figures:stale', 'The guide does not quote these results as computed:\n%s', ...
+        strjoin(arrayfun(@(f) sprintf('  %s: %s', f.name, f.text), stale, 'UniformOutput', false), sprintf('\n')));
 end
 end
 
