@@ -43,11 +43,11 @@ if nargin < 2
 end
 X = mexcluster.internal.check_data('pairwise_dissimilarities', X);
 metric = mexcluster.internal.distance_code('pairwise_dissimilarities', distance);
-[n, p] = size(X);
-pairs = mixdiss(n, p, X, zeros(1, p), ones(1, p), 4 * ones(1, p), metric);
-d = zeros(1, n * (n - 1) / 2);
-d(mexcluster.internal.packed_from_pdist_index(n)) = pairs;
+p = size(X, 2);
+codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
 if nargout > 1
-  packed = [0; pairs(:)];
+  [d, packed] = mexcluster.internal.module_pairs('pairwise_dissimilarities', X, codes, metric);
+else
+  d = mexcluster.internal.module_pairs('pairwise_dissimilarities', X, codes, metric);
 end
 end

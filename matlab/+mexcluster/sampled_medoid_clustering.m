@@ -179,16 +179,17 @@ function [kept, best, objectives, allSamples] = best_sample(fname, data, codes, 
 % Every sample: its medoids, then all objects assigned to them; the sample
 % with the smallest mean dissimilarity over all objects is kept (the first
 % on ties).
-[n, p] = size(data);
+n = size(data, 1);
 allSamples = zeros(samples, s);
 objectives = zeros(samples, 1);
 for b = 1:samples
   members = mexcluster.internal.sample_objects(seed, n, s, b);
   allSamples(b, :) = members;
-  pairs = mixdiss(s, p, data(members, :), codes{:}, metric);
-  check_pairs(fname, pairs, members);
-  d = zeros(1, s * (s - 1) / 2);
-  d(mexcluster.internal.packed_from_pdist_index(s)) = pairs;
+  d = mexcluster.internal.module_pairs(fname, data(members, :), codes, metric, members);
+  if ~all(isfinite(d))
+    error(['mexcluster:' fname ':notFinite'], ...
+          '%s: the distances of the data overflow the double range (Inf); rescale the data.', fname);
+  end
   result = mexcluster.medoid_clustering('Dissimilarities', d, k);
   medoids = sort(members(result.medoids));
   [nearest, distances, summary, objective] = nearestmedoid(data, medoids, codes{:}, metric);
@@ -318,25 +319,4 @@ end
 
 function ok = whole_at_least(value, low)
 ok = isnumeric(value) && isreal(value) && isscalar(value) && isfinite(value) && value == fix(value) && value >= low;
-end
-
-function check_pairs(fname, pairs, members)
-% Refuses a sample with a pair of objects without a usable variable, or
-% with distances that overflow.
-bad = find(pairs < 0, 1);
-if ~isempty(bad)
-  % Packed order: pair s is (i, j), i > j, with s = (i-1)*(i-2)/2 + j.
-  i = 2;
-  while (i - 1) * i / 2 < bad
-    i = i + 1;
-  end
-  j = bad - (i - 1) * (i - 2) / 2;
-  error(['mexcluster:' fname ':noCommonVariable'], ...
-        ['%s: objects %d and %d have no variable in common (every variable is missing for one of them, or ' ...
-         'asymmetric binary and 0 for both); their dissimilarity is undefined.'], fname, members(j), members(i));
-end
-if ~all(isfinite(pairs))
-  error(['mexcluster:' fname ':notFinite'], ...
-        '%s: the distances of the data overflow the double range (Inf); rescale the data.', fname);
-end
 end
