@@ -4,9 +4,13 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,29 @@ void expectEveryFailedAllocationRefused(const std::string& module, int nlhs,
             break;
     }
     EXPECT_GT(refusals, 0) << "the module allocated nothing";
+}
+
+void expectEveryFailedColumnEstimatorAllocationRefused(const std::string& module, const std::string& message)
+{
+    struct Shape {
+        std::int64_t rows, cols;
+    };
+    setenv("MEXCLUSTER_THREADS", "8", 1);
+    for (const Shape shape : {Shape{9000, 4}, Shape{70000, 1}}) {
+        SCOPED_TRACE(std::to_string(shape.rows) + " x " + std::to_string(shape.cols));
+        std::vector<double> x(static_cast<std::size_t>(shape.rows * shape.cols));
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = std::sin(static_cast<double>(i) * 0.37) * static_cast<double>(i % 97 + 1);
+        expectEveryFailedAllocationRefused(
+            module, 1,
+            [&] {
+                std::vector<Array> in;
+                in.push_back(makeDouble(shape.rows, shape.cols, x));
+                return in;
+            },
+            message);
+    }
+    unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace testsupport

@@ -28,4 +28,9 @@ void expectEveryFailedAllocationRefused(const std::string& module, int nlhs,
                                         const std::function<std::vector<Array>()>& makeInputs,
                                         const std::string& message);
 
+// The same for a column estimator (robscale, robskew) on eight threads,
+// on the two ways its work splits: four columns of 9000 values, a thread
+// each, and one column of 70000 whose passes split into blocks of rows.
+void expectEveryFailedColumnEstimatorAllocationRefused(const std::string& module, const std::string& message);
+
 } // namespace testsupport
