@@ -34,7 +34,9 @@
 %                objects to their medoid, summed in object order.
 %
 %   Ties: an object that is itself a medoid belongs to it (to its first
-%   listing, if listed twice); otherwise an object equally near two medoids
+%   listing, if listed twice) at dissimilarity 0, even where MIXDISS would
+%   find no usable variable for the object and itself (every value
+%   missing); otherwise an object equally near two medoids
 %   goes to the one listed first. Given the medoids in ascending object
 %   number, this is the rule of MEDOIDPART's assignment.
 %

@@ -6,12 +6,7 @@ function test_medoid_clustering()
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
-fid = fopen(fullfile(root, 'data', 'iris.csv'));
-fgetl(fid);
-iris = textscan(fid, '%f %f %f %f %s', 'Delimiter', ',');
-fclose(fid);
-X = [iris{1:4}];
+X = iris_measurements();
 
 % The natural calls cannot run into the module's own pair order.
 r = mexcluster.medoid_clustering(X, 3);

@@ -6,12 +6,7 @@ function test_sampled_medoid_clustering()
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-root = fileparts(fileparts(fileparts(fileparts(mfilename('fullpath')))));
-fid = fopen(fullfile(root, 'data', 'iris.csv'));
-fgetl(fid);
-iris = textscan(fid, '%f %f %f %f %s', 'Delimiter', ',');
-fclose(fid);
-X = [iris{1:4}];
+X = iris_measurements();
 f = @mexcluster.sampled_medoid_clustering;
 
 % All objects as the one sample: the full method's result. Iris, integer
