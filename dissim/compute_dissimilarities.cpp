@@ -2,7 +2,7 @@
 #include "dissim/compute_dissimilarities.hpp"
 
 #include "common/compiler.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "common/parallel.hpp"
 #include "dissim/pair_dissimilarity.hpp"
 
@@ -77,7 +77,7 @@ MEXCLUSTER_WIDE_VECTORS void completeRows(double* out, std::int64_t firstRow, st
     const std::int64_t count = static_cast<std::int64_t>(vars.size());
     double acc[kBlockLength];
     for (std::int64_t i = std::max<std::int64_t>(firstRow, 2); i <= lastRow; ++i) {
-        double* row = out + packedRowStart(i); // pair (i, j) at row[j - 1]
+        double* row = out + packed::largerFirstRowStart(i); // pair (i, j) at row[j - 1]
         for (std::int64_t j0 = 0; j0 < i - 1; j0 += kBlockLength) {
             const std::int64_t len = std::min(kBlockLength, i - 1 - j0);
             for (std::int64_t e = 0; e < len; ++e)
@@ -131,7 +131,7 @@ MEXCLUSTER_WIDE_VECTORS void rowsWithCodes(double* out, std::int64_t firstRow, s
     double acc[kBlockLength];
     std::int64_t usable[kBlockLength]; // as wide as a double: one vector lane each
     for (std::int64_t i = std::max<std::int64_t>(firstRow, 2); i <= lastRow; ++i) {
-        double* row = out + packedRowStart(i);
+        double* row = out + packed::largerFirstRowStart(i);
         for (std::int64_t j0 = 0; j0 < i - 1; j0 += kBlockLength) {
             const std::int64_t len = std::min(kBlockLength, i - 1 - j0);
             for (std::int64_t e = 0; e < len; ++e) {
@@ -207,10 +207,10 @@ struct RowSplit {
         const std::int64_t total = dissimilarityCount(n);
         // b * total could overflow 64 bits only beyond 2^33 blocks.
         const std::int64_t target = total / blocks * b + total % blocks * b / blocks;
-        std::int64_t lo = 2, hi = n + 1; // packedRowStart(n + 1) = total >= target
+        std::int64_t lo = 2, hi = n + 1; // packed::largerFirstRowStart(n + 1) = total >= target
         while (lo < hi) {
             const std::int64_t mid = lo + (hi - lo) / 2;
-            if (packedRowStart(mid) >= target)
+            if (packed::largerFirstRowStart(mid) >= target)
                 hi = mid;
             else
                 lo = mid + 1;
@@ -273,7 +273,7 @@ void mixedDissimilarities(double* out, std::int64_t rows, const Variables& vars,
 {
     forRowRuns(rows, blocks, [&](std::int64_t first, std::int64_t last) {
         for (std::int64_t i = std::max<std::int64_t>(first, 2); i <= last; ++i) {
-            double* row = out + packedRowStart(i);
+            double* row = out + packed::largerFirstRowStart(i);
             const ObjectValues objectI{data + (i - 1), rows};
             for (std::int64_t j = 1; j <= i - 1; ++j)
                 row[j - 1] = mixedPairDissimilarity(vars, objectI, ObjectValues{data + (j - 1), rows});

@@ -31,7 +31,7 @@ inline std::int64_t dissimilarityCount(std::int64_t m)
 }
 
 // Writes the n(n - 1)/2 pair values into out, pair (i, j) with i > j at
-// 0-based position pairSlot(i, j) - 2: (2,1), (3,1), (3,2), (4,1), ...
+// 0-based position packed::largerFirstSlot(i, j) - 2: (2,1), (3,1), (3,2), (4,1), ...
 // data is n x p column-major (x(i, v) at (i - 1) + n(v - 1)); missingCode,
 // missingFlag and variableType hold p values each. Preconditions: n >= 0,
 // p >= 0, every array at least that large. Example: objects (0, 0) and

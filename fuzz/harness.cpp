@@ -4,7 +4,7 @@
 // inputs untouched.
 #include "fuzz/harness.hpp"
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "mexhost.hpp"
 
 #include <algorithm>
@@ -381,7 +381,7 @@ Layout wellFormed(const InputSpec& a, const std::vector<std::int64_t>& sizes)
         l.dims = {1, 1};
         break;
     case Role::Packed:
-        l.dims = cappedDims(packedSlotCount(size(a.ref)), 1);
+        l.dims = cappedDims(packed::slotCount(size(a.ref)), 1);
         break;
     case Role::Matrix:
         l.dims = cappedDims(size(a.ref), size(a.ref2));

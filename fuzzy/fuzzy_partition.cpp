@@ -3,7 +3,7 @@
 // silhouettes of a fuzzy clustering; see fuzzy_partition.hpp.
 #include "fuzzy/fuzzy_partition.hpp"
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "common/parallel.hpp"
 #include "common/silhouette.hpp"
 
@@ -207,7 +207,7 @@ struct Iteration {
 double largestDissimilarity(const double* dissimilarities, std::int64_t n)
 {
     double largest = 0.0;
-    const std::int64_t slotCount = packedSlotCount(n);
+    const std::int64_t slotCount = packed::slotCount(n);
     for (std::int64_t slot = 2; slot <= slotCount; ++slot)
         if (dissimilarities[slot - 1] > largest)
             largest = dissimilarities[slot - 1];
@@ -433,7 +433,9 @@ void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clu
 {
     const std::int64_t n = objectCount;
     const std::int64_t K = clusterCount;
-    auto d = [&](std::int64_t i, std::int64_t j) { return dissimilarities[rowPairSlot(i, j, n) - 1]; };
+    auto d = [&](std::int64_t i, std::int64_t j) {
+        return dissimilarities[packed::smallerFirstSlot(i, j, n) - 1];
+    };
 
     std::vector<std::int64_t> size(K + 1, 0);
     for (std::int64_t j = 1; j <= n; ++j)

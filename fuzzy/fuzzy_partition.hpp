@@ -8,32 +8,14 @@
 // Afterwards: partition coefficients, the nearest crisp clustering (with the
 // membership columns put in its order) and the silhouettes of that clustering.
 //
-// Dissimilarities are read in row-wise pair order: one leading slot (never
-// read), then (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n).
+// Dissimilarities are read in smaller-first pair order (common/pair_orders.hpp):
+// one leading slot (never read), then (1,2), (1,3), ..., (1,n), (2,3), ...,
+// (n-1,n).
 #pragma once
 
 #include <cstdint>
 
 namespace fuzzy {
-
-inline std::int64_t minInt(std::int64_t a, std::int64_t b)
-{
-    return a < b ? a : b;
-}
-inline std::int64_t maxInt(std::int64_t a, std::int64_t b)
-{
-    return a < b ? b : a;
-}
-
-// 1-based slot of the pair i != j (1-based) among n objects in row-wise
-// order: 1 + (a - 1) n - a(a + 1)/2 + b with a = min, b = max. 64-bit: the
-// last slot passes 2^31 from n = 65 537 on. Checks nothing.
-inline std::int64_t rowPairSlot(std::int64_t i, std::int64_t j, std::int64_t n)
-{
-    const std::int64_t a = minInt(i, j);
-    const std::int64_t b = maxInt(i, j);
-    return 1 + (a - 1) * n - a * (a + 1) / 2 + b; // a(a + 1) is even: exact
-}
 
 // Where fuzzyPartition writes its results.
 struct Outputs {

@@ -7,7 +7,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "fuzzy/fuzzy_partition.hpp"
 
 #include <cstdint>
@@ -30,7 +30,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kFuzzyClusterCount);
     if (n < 2)
         gateway::refuse(messages::kAtLeastTwoObjects);
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     if (gateway::elementCount(dissimilarities) < slots)
         gateway::refuse(messages::kFuzzyTooFewValues);
     // The n x k memberships (and the k x n scratch of the same size) and the

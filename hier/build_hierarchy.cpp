@@ -16,7 +16,7 @@
 #include "hier/build_hierarchy.hpp"
 
 #include "common/compiler.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "common/parallel.hpp"
 #include "hier/block_chain.hpp"
 
@@ -70,7 +70,7 @@ namespace {
 
 // Per-row bookkeeping of the agglomerative search. Row l holds the pairs
 // (k, l) of live k < l; in the packed vector they lie together at
-// work[packedRowStart(l) + k]. For each live row the search keeps the least
+// work[packed::largerFirstRowStart(l) + k]. For each live row the search keeps the least
 // non-NaN value and the last k holding it (k = 0: every entry is NaN, and
 // the value is +Inf). A row marked stale keeps only a lower bound on its
 // entries and is rescanned when that bound could win.
@@ -90,7 +90,7 @@ constexpr std::int64_t kPrefetchAhead = 32;
 // the same >= test as the full scan, so the last least value wins.
 inline RowBest scanRow(const double* work, std::int64_t l, const std::int64_t* live, std::int64_t count)
 {
-    const double* row = work + packedRowStart(l);
+    const double* row = work + packed::largerFirstRowStart(l);
     double h = kInfinity;
     std::int64_t column = 0;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -241,7 +241,7 @@ public:
             std::int64_t a = 0;
             std::int64_t b = 0;
             closestPair(a, b);
-            const double h = work_[packedRowStart(b) + a];
+            const double h = work_[packed::largerFirstRowStart(b) + a];
             merge_[2 * s - 2] = label_[a];
             merge_[2 * s - 1] = label_[b];
             label_[a] = static_cast<std::int32_t>(s);
@@ -276,7 +276,7 @@ private:
 
     RowBest firstRowBest(std::int64_t l) const
     {
-        const double* row = work_ + packedRowStart(l);
+        const double* row = work_ + packed::largerFirstRowStart(l);
         double h = kInfinity;
         std::int64_t column = 0;
         for (std::int64_t k = 1; k < l; ++k) {
@@ -320,8 +320,8 @@ private:
     // keeping the row bests current. Returns the index of b in live_.
     std::int64_t updateDissimilarities(std::int64_t a, std::int64_t b)
     {
-        double* const rowA = work_ + packedRowStart(a);
-        double* const rowB = work_ + packedRowStart(b);
+        double* const rowA = work_ + packed::largerFirstRowStart(a);
+        double* const rowB = work_ + packed::largerFirstRowStart(b);
         double rowAValue = kInfinity;
         std::int64_t rowAColumn = 0;
         std::int64_t i = 0;
@@ -340,8 +340,9 @@ private:
         // a < q < b: entry a of row q, and row b.
         for (; live_[i] < b; ++i) {
             const std::int64_t q = live_[i];
-            MEXCLUSTER_PREFETCH_WRITE(work_ + packedRowStart(live_[i + kPrefetchAhead]) + a);
-            const double x = update_.apply(work_[packedRowStart(q) + a], rowB[q], clusterSize_[q]);
+            MEXCLUSTER_PREFETCH_WRITE(work_ + packed::largerFirstRowStart(live_[i + kPrefetchAhead]) + a);
+            const double x =
+                update_.apply(work_[packed::largerFirstRowStart(q) + a], rowB[q], clusterSize_[q]);
             entryChanged(best_[q], a, x);
         }
         const std::int64_t bIndex = i;
@@ -349,10 +350,10 @@ private:
         // q > b: entries a and b of row q.
         for (; i < count_; ++i) {
             const std::int64_t q = live_[i];
-            double* const rowQ = work_ + packedRowStart(q);
+            double* const rowQ = work_ + packed::largerFirstRowStart(q);
             const std::int64_t ahead = live_[i + kPrefetchAhead];
-            MEXCLUSTER_PREFETCH_WRITE(work_ + packedRowStart(ahead) + a);
-            MEXCLUSTER_PREFETCH_WRITE(work_ + packedRowStart(ahead) + b);
+            MEXCLUSTER_PREFETCH_WRITE(work_ + packed::largerFirstRowStart(ahead) + a);
+            MEXCLUSTER_PREFETCH_WRITE(work_ + packed::largerFirstRowStart(ahead) + b);
             const double x = update_.apply(rowQ[a], rowQ[b], clusterSize_[q]);
             RowBest& r = best_[q];
             if (r.column == b)
@@ -454,7 +455,7 @@ public:
     {
         if (u == v)
             return work_[0];
-        return u > v ? work_[packedRowStart(u) + v] : work_[packedRowStart(v) + u];
+        return u > v ? work_[packed::largerFirstRowStart(u) + v] : work_[packed::largerFirstRowStart(v) + u];
     }
 
     // Takes the objects at positions of order[0..size) as members 0..size-1;
@@ -721,7 +722,7 @@ private:
     double largestDissimilarity() const
     {
         double largest = 0.0;
-        const std::int64_t slots = packedSlotCount(n_);
+        const std::int64_t slots = packed::slotCount(n_);
         for (std::int64_t s = 1; s <= slots; ++s) {
             if (largest < work_[s - 1])
                 largest = work_[s - 1];
@@ -969,7 +970,7 @@ void copySlots(double* to, const double* from, std::int64_t slots)
 void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
                     std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     if (hierarchyMode != kAgglomerativeMode) {
         // The divisive branch only reads the values.
         if (outputs.workDissimilarities != nullptr)

@@ -5,7 +5,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "hier/build_hierarchy.hpp"
 
 #include <cstdint>
@@ -36,7 +36,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kAtLeastTwoObjects);
     // Output 5 has one element per row and receives the first slots, so the
     // rows themselves must hold them.
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     if (rows < slots || gateway::elementCount(dissimilarities) < slots)
         gateway::refuse(messages::kHierTooFewValues);
     const std::int64_t mergeLength = 2 * static_cast<std::int64_t>(n) - 2;

@@ -18,7 +18,7 @@
 #include "hier/build_hierarchy.hpp"
 
 #include "common/compiler.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "hier/block_chain.hpp"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ bool spanningTree(const double* d, std::int64_t n, std::vector<TreeEdge>& edges)
     std::int64_t count = n - 1;
     std::int64_t u = 1;
     for (std::int64_t taken = 0; taken < n - 1; ++taken) {
-        const double* rowU = d + packedRowStart(u);
+        const double* rowU = d + packed::largerFirstRowStart(u);
         bool unsettled = false;
         double least = kInfinity;
         std::int64_t chosen = -1;
@@ -114,8 +114,8 @@ bool spanningTree(const double* d, std::int64_t n, std::vector<TreeEdge>& edges)
             ++i; // u's own entry, not dropped yet
         for (; i < count; ++i) {
             if (i + kTreePrefetchAhead < count)
-                MEXCLUSTER_PREFETCH_READ(d + packedRowStart(rest[i + kTreePrefetchAhead]) + u);
-            consider(i, d[packedRowStart(rest[i]) + u]);
+                MEXCLUSTER_PREFETCH_READ(d + packed::largerFirstRowStart(rest[i + kTreePrefetchAhead]) + u);
+            consider(i, d[packed::largerFirstRowStart(rest[i]) + u]);
         }
         if (unsettled)
             return false;
@@ -166,7 +166,8 @@ public:
     {
         for (std::int32_t u = firstMember_[root]; u != 0; u = nextMember_[u])
             for (std::int32_t v = firstMember_[rootOther]; v != 0; v = nextMember_[v])
-                if ((u > v ? d[packedRowStart(u) + v] : d[packedRowStart(v) + u]) == h)
+                if ((u > v ? d[packed::largerFirstRowStart(u) + v] : d[packed::largerFirstRowStart(v) + u]) ==
+                    h)
                     return true;
         return false;
     }

@@ -6,7 +6,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "medoid/partition_around_medoids.hpp"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kMedoidObjectCount);
     if (k < 1 || k > n)
         gateway::refuse(messages::kMedoidClusterCount);
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     if (gateway::elementCount(input) < slots)
         gateway::refuse(messages::kMedoidTooFewValues);
     // Output 1 is 1 x M and receives all the slots.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Partitioning around medoids. Every sum, comparison and loop order is part
 // of the result; the loops are arranged for the cache instead of reading
-// each dissimilarity through pairSlot where it is used. BUILD gains, SWAP
+// each dissimilarity through packed::largerFirstSlot where it is used. BUILD gains, SWAP
 // changes, the within/outside extremes of the statistics and the cluster
 // sums of the silhouettes are all "for object h, over every other object j
 // in ascending order" accumulations, so each of them streams the packed
@@ -15,7 +15,7 @@
 // Indices are 1-based; scratch arrays hold n + 1 (or k + 1) elements.
 #include "medoid/partition_around_medoids.hpp"
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "common/parallel.hpp"
 #include "common/silhouette.hpp"
 
@@ -34,17 +34,17 @@ using Index = std::int64_t;
 // Row p of the dissimilarity matrix: out[j] = d(p, j) for j = 1..n.
 void gatherRow(const double* slots, Index n, Index p, double* out)
 {
-    const double* lower = slots + packedRowStart(p);
+    const double* lower = slots + packed::largerFirstRowStart(p);
     for (Index j = 1; j < p; ++j)
         out[j] = lower[j];
     out[p] = slots[0];
     for (Index j = p + 1; j <= n; ++j)
-        out[j] = slots[packedRowStart(j) + p];
+        out[j] = slots[packed::largerFirstRowStart(j) + p];
 }
 
 // State shared by the steps of one call.
 struct Medoids {
-    PackedDissimilarities d;
+    packed::LargerFirstView d;
     Index n;
     Index k;
     double maxDissimilarity = 0.0;
@@ -89,7 +89,7 @@ struct Medoids {
 // whole scan (the values are finite, and any zero leaves the starting +0).
 void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimilarityCopy)
 {
-    const Index slots = packedSlotCount(w.n);
+    const Index slots = packed::slotCount(w.n);
     std::vector<double> blockLargest(static_cast<std::size_t>(w.blocks), 0.0);
     parallel::forBlocks(0, slots, w.blocks, [&](int block, std::int64_t first, std::int64_t last) {
         double largest = 0.0;
@@ -189,7 +189,7 @@ void buildGainsBelowBlock(const double* slots, Index a0, Index first, const doub
     const double* lower[R];
     double rowGain[R];
     for (Index r = 0; r < R; ++r) {
-        lower[r] = slots + packedRowStart(a0 + r);
+        lower[r] = slots + packed::largerFirstRowStart(a0 + r);
         rowGain[r] = 0.0;
     }
     for (Index b = 1; b < first; ++b) {
@@ -212,7 +212,7 @@ void buildGainRows(const double* slots, Index a0, Index first, const double* nea
     double nearestOfRow[R];
     double rowGain[R];
     for (Index r = 0; r < R; ++r) {
-        lower[r] = slots + packedRowStart(a0 + r);
+        lower[r] = slots + packed::largerFirstRowStart(a0 + r);
         nearestOfRow[r] = nearest[a0 + r];
         rowGain[r] = gain[a0 + r];
     }
@@ -249,7 +249,7 @@ void buildGainsFromLaterRows(const double* slots, Index a0, Index first, Index l
     const double* lower[R];
     double nearestOfRow[R];
     for (Index r = 0; r < R; ++r) {
-        lower[r] = slots + packedRowStart(a0 + r);
+        lower[r] = slots + packed::largerFirstRowStart(a0 + r);
         nearestOfRow[r] = nearest[a0 + r];
     }
     for (Index b = first; b < last; ++b) {
@@ -427,7 +427,7 @@ void swapChangeRows(const Medoids& w, const NearestMedoids& m, Index a0, Index f
     const double* lower[R];
     double* ofRow[R];
     for (Index r = 0; r < R; ++r) {
-        lower[r] = slots + packedRowStart(a0 + r);
+        lower[r] = slots + packed::largerFirstRowStart(a0 + r);
         ofRow[r] = change + (a0 + r) * k;
     }
     // objects b below the block
@@ -466,7 +466,7 @@ void swapChangesFromLaterRows(const Medoids& w, const NearestMedoids& m, Index a
     const Index k = w.k;
     const double* lower[R];
     for (Index r = 0; r < R; ++r)
-        lower[r] = w.d.slots + packedRowStart(a0 + r);
+        lower[r] = w.d.slots + packed::largerFirstRowStart(a0 + r);
     for (Index b = first; b < last; ++b) {
         double* ofB = change + b * k;
         for (Index r = 0; r < R; ++r) {
@@ -599,7 +599,7 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
     };
     parallel::forBlocks(1, n + 1, w.blocks, [&](int, std::int64_t first, std::int64_t last) {
         for (Index a = first; a < last; ++a) {
-            const double* lower = slots + packedRowStart(a);
+            const double* lower = slots + packed::largerFirstRowStart(a);
             double inA = -1.0;
             double outA = w.bigDistance;
             for (Index b = 1; b < a; ++b) {
@@ -620,7 +620,7 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
             out[a] = outA;
         }
         for (Index a = last; a <= n; ++a) {
-            const double* lower = slots + packedRowStart(a);
+            const double* lower = slots + packed::largerFirstRowStart(a);
             for (Index b = first; b < last; ++b)
                 fromRow(a, b, lower[b]);
         }
@@ -742,7 +742,7 @@ void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<d
     const std::int32_t* cluster = clustering - 1; // 1-based
     parallel::forBlocks(1, n + 1, w.blocks, [&](int, std::int64_t first, std::int64_t last) {
         for (Index a = first; a < last; ++a) {
-            const double* lower = slots + packedRowStart(a);
+            const double* lower = slots + packed::largerFirstRowStart(a);
             double* ofA = sum + a * k - 1; // ofA[l] for cluster l
             const Index clusterOfA = cluster[a] - 1;
             for (Index b = 1; b < first; ++b)
@@ -755,7 +755,7 @@ void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<d
             ofA[cluster[a]] += slots[0];
         }
         for (Index a = last; a <= n; ++a) {
-            const double* lower = slots + packedRowStart(a);
+            const double* lower = slots + packed::largerFirstRowStart(a);
             const Index clusterOfA = cluster[a] - 1;
             for (Index b = first; b < last; ++b)
                 sum[b * k + clusterOfA] += lower[b];

@@ -5,7 +5,7 @@
 // the slot function.
 #pragma once
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "hier/build_hierarchy.hpp"
 
 #include <algorithm>
@@ -34,7 +34,9 @@ inline void agglomerativeNesting(std::int32_t* order, double* banner, std::int32
 {
     auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
     auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
-    auto dis = [work](std::int64_t i, std::int64_t j) -> double& { return work[pairSlot(i, j) - 1]; };
+    auto dis = [work](std::int64_t i, std::int64_t j) -> double& {
+        return work[packed::largerFirstSlot(i, j) - 1];
+    };
 
     // clusterSize[r]: size of the cluster represented by r (its lowest
     // object), 0 once r's cluster has been absorbed.
@@ -144,7 +146,7 @@ inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* 
 {
     auto ord = [order](std::int64_t p) -> std::int32_t& { return order[p - 1]; };
     auto ban = [banner](std::int64_t p) -> double& { return banner[p - 1]; };
-    auto dis = [work](std::int64_t i, std::int64_t j) { return work[pairSlot(i, j) - 1]; };
+    auto dis = [work](std::int64_t i, std::int64_t j) { return work[packed::largerFirstSlot(i, j) - 1]; };
     // Sum of the dissimilarities of object u to the objects at positions from..to.
     auto sumTo = [&](std::int64_t u, std::int64_t from, std::int64_t to) {
         double sum = 0.0;
@@ -172,7 +174,7 @@ inline void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* 
     clusterSize[1] = n;
 
     double largestValue = 0.0;
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     for (std::int64_t s = 1; s <= slots; ++s) {
         if (largestValue < work[s - 1])
             largestValue = work[s - 1];
@@ -316,7 +318,7 @@ inline void buildHierarchy(std::int32_t* order, double* banner, double* coeffici
                            double* workDissimilarities, std::int64_t n, const double* dissimilarities,
                            std::int32_t linkageMethod, std::int32_t hierarchyMode)
 {
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     for (std::int64_t s = 0; s < slots; ++s)
         workDissimilarities[s] = dissimilarities[s];
     if (hierarchyMode == 1)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The plain, step-by-step partitioning around medoids: every dissimilarity
-// read through pairSlot, every loop in the order the method is written. It
+// read through packed::largerFirstSlot, every loop in the order the method is written. It
 // is the oracle the optimised routine is compared with bit for bit. Each
 // step is one function written straight through, so that it can be read
 // against the method line by line; some run past 60 lines for that reason.
 #pragma once
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "common/silhouette.hpp"
 #include "medoid/partition_around_medoids.hpp"
 
@@ -21,7 +21,7 @@ using Index = std::int64_t;
 
 // State shared by the phases of one call.
 struct Medoids {
-    PackedDissimilarities d;
+    packed::LargerFirstView d;
     Index n;
     Index k;
     double maxDissimilarity = 0.0;
@@ -44,7 +44,7 @@ struct Medoids {
 inline void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimilarityCopy)
 {
     w.maxDissimilarity = 0.0;
-    const Index slots = packedSlotCount(w.n);
+    const Index slots = packed::slotCount(w.n);
     for (Index s = 1; s <= slots; ++s) {
         if (w.maxDissimilarity < dissimilarities[s - 1])
             w.maxDissimilarity = dissimilarities[s - 1];

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The routine of fuzzypart called directly: pair order, starting clusters,
+// The routine of fuzzypart called directly: starting clusters,
 // the iteration and its stopping rule, crisp clustering and silhouettes.
 #include "fuzzy/fuzzy_partition.hpp"
+#include "common/pair_orders.hpp"
 #include "reference/fuzzypart_literal.hpp"
 #include "support/same_bits.hpp"
 
@@ -61,7 +62,6 @@ FuzzyRun run(int n, int k, const std::vector<double>& d)
 
 using fuzzy::crispClustering;
 using fuzzy::fuzzySilhouettes;
-using fuzzy::rowPairSlot;
 using fuzzy::startingMemberships;
 using testsupport::sameBits;
 using testsupport::sameBitsOrBothNaN;
@@ -80,32 +80,6 @@ std::vector<double> clusteredData(std::mt19937& rng, int n, int k)
         points.push_back({20.0 * c + jitter(rng), 7.0 * (c % 2) + jitter(rng)});
     }
     return euclidean(points);
-}
-
-TEST(FuzzyRowPairSlot, FollowsTheSmallerObjectFirst)
-{
-    // n = 4: (1,2) (1,3) (1,4) (2,3) (2,4) (3,4) in slots 2..7.
-    const int pairs[6][3] = {{1, 2, 2}, {1, 3, 3}, {1, 4, 4}, {2, 3, 5}, {2, 4, 6}, {3, 4, 7}};
-    for (const auto& p : pairs) {
-        EXPECT_EQ(rowPairSlot(p[0], p[1], 4), p[2]);
-        EXPECT_EQ(rowPairSlot(p[1], p[0], 4), p[2]);
-    }
-    // Every pair once, consecutively, up to the last slot.
-    const std::int64_t n = 9;
-    std::int64_t expected = 2;
-    for (std::int64_t a = 1; a <= n; ++a)
-        for (std::int64_t b = a + 1; b <= n; ++b)
-            EXPECT_EQ(rowPairSlot(a, b, n), expected++);
-    EXPECT_EQ(expected - 1, 1 + n * (n - 1) / 2);
-}
-
-TEST(FuzzyRowPairSlot, StaysExactBeyondThirtyTwoBits)
-{
-    const std::int64_t n = 100000;
-    EXPECT_EQ(rowPairSlot(n - 1, n, n), 1 + n * (n - 1) / 2); // 4 999 950 001
-    EXPECT_EQ(rowPairSlot(3, 2, n), n + 1);
-    EXPECT_EQ(rowPairSlot(n, 2, n), 2 * n - 2);
-    EXPECT_EQ(rowPairSlot(50000, 50001, n), 1 + 49999 * n - 50000LL * 50001 / 2 + 50001);
 }
 
 TEST(FuzzyStart, BlocksOfObjectsPerCluster)
@@ -232,7 +206,7 @@ TEST(FuzzyIteration, MembershipsSumToOneAndAreStationary)
         const std::vector<double> d = clusteredData(rng, n, k);
         const FuzzyRun r = run(n, k, d);
         auto u = [&](int i, int c) { return r.memberships[(i - 1) + n * (c - 1)]; };
-        auto dd = [&](int i, int j) { return d[rowPairSlot(i, j, n) - 1]; };
+        auto dd = [&](int i, int j) { return d[packed::smallerFirstSlot(i, j, n) - 1]; };
         if (r.record[0] >= 500 || std::isnan(r.record[1]))
             continue;
         ++checked;
@@ -362,7 +336,7 @@ std::vector<double> literalSilhouettes(const std::vector<std::int32_t>& crisp, i
                                        const std::vector<double>& d, double s)
 {
     const int n = static_cast<int>(crisp.size());
-    auto dd = [&](int i, int j) { return d[rowPairSlot(i, j, n) - 1]; };
+    auto dd = [&](int i, int j) { return d[packed::smallerFirstSlot(i, j, n) - 1]; };
     std::vector<double> table(static_cast<std::size_t>(n) * 4, 0.0);
     int row = 0;
     for (int h = 1; h <= K; ++h) {

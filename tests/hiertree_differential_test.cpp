@@ -2,7 +2,7 @@
 // The optimised hierarchy routines against their literal twins, bit for bit,
 // on random inputs full of ties, zeros and odd values (NaN, infinities,
 // negative numbers, negative zero).
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "hier/build_hierarchy.hpp"
 #include "reference/hiertree_literal.hpp"
 #include "support/same_bits.hpp"
@@ -82,7 +82,7 @@ std::vector<double> randomSlots(std::mt19937_64& rng, std::int64_t n, Kind kind)
     static const std::vector<double> ties{1, 2, 2, 3, 4};
     static const std::vector<double> zeros{0, 0, 1, 2, 3};
     static const std::vector<double> odd{0, -0.0, 1, 2, 2, -1, -15, kInf, -kInf, kNaN};
-    std::vector<double> slots(packedSlotCount(n), 0.0);
+    std::vector<double> slots(packed::slotCount(n), 0.0);
     for (std::size_t s = 1; s < slots.size(); ++s) {
         switch (kind) {
         case Kind::Ties:
@@ -110,7 +110,7 @@ std::vector<double> gridPoints(std::mt19937_64& rng, std::int64_t n)
     std::vector<double> x(3 * n);
     for (double& v : x)
         v = static_cast<double>(rng() % 5);
-    std::vector<double> slots(packedSlotCount(n), 0.0);
+    std::vector<double> slots(packed::slotCount(n), 0.0);
     for (std::int64_t i = 2; i <= n; ++i)
         for (std::int64_t j = 1; j < i; ++j) {
             double s = 0.0;
@@ -118,7 +118,7 @@ std::vector<double> gridPoints(std::mt19937_64& rng, std::int64_t n)
                 const double d = x[3 * (i - 1) + c] - x[3 * (j - 1) + c];
                 s = s + d * d;
             }
-            slots[pairSlot(i, j) - 1] = std::sqrt(s);
+            slots[packed::largerFirstSlot(i, j) - 1] = std::sqrt(s);
         }
     return slots;
 }
@@ -163,7 +163,7 @@ TEST(HiertreeDifferential, LargerInputsEveryMethod)
 TEST(HiertreeDifferential, PinnedCases)
 {
     const std::int64_t n = 23;
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     std::vector<std::vector<double>> cases{
         std::vector<double>(slots, 1.0),   std::vector<double>(slots, 0.0),
         std::vector<double>(slots, kNaN),  std::vector<double>(slots, kInf),
@@ -174,13 +174,13 @@ TEST(HiertreeDifferential, PinnedCases)
     std::vector<double> line(slots, 0.0);
     for (std::int64_t i = 2; i <= n; ++i)
         for (std::int64_t j = 1; j < i; ++j)
-            line[pairSlot(i, j) - 1] = (i == 7 || j == 7) ? kNaN : static_cast<double>(i - j);
+            line[packed::largerFirstSlot(i, j) - 1] = (i == 7 || j == 7) ? kNaN : static_cast<double>(i - j);
     cases.push_back(line);
     // Decreasing with the larger number: the last rows hold the least values.
     std::vector<double> falling(slots, 0.0);
     for (std::int64_t i = 2; i <= n; ++i)
         for (std::int64_t j = 1; j < i; ++j)
-            falling[pairSlot(i, j) - 1] = static_cast<double>(2 * n - i - j);
+            falling[packed::largerFirstSlot(i, j) - 1] = static_cast<double>(2 * n - i - j);
     cases.push_back(falling);
     // Alternating signed zeros.
     std::vector<double> zeros(slots, 0.0);
@@ -194,7 +194,7 @@ TEST(HiertreeDifferential, PinnedCases)
     }
     for (std::int64_t m = 2; m <= 4; ++m)
         for (std::int32_t method : kMethods)
-            expectSame(m, std::vector<double>(packedSlotCount(m), 2.0), method, 1);
+            expectSame(m, std::vector<double>(packed::slotCount(m), 2.0), method, 1);
 }
 
 // Blocks too large for the block matrix gather their rows as they go; a
@@ -232,7 +232,7 @@ TEST(HiertreeDifferential, SingleLinkageLevels)
     std::mt19937_64 rng(31);
     for (int trial = 0; trial < 600; ++trial) {
         const std::int64_t n = 2 + static_cast<std::int64_t>(rng() % 60);
-        std::vector<double> slots(packedSlotCount(n), 0.0);
+        std::vector<double> slots(packed::slotCount(n), 0.0);
         const std::uint64_t distinct = 1 + rng() % 4;
         for (std::size_t s = 1; s < slots.size(); ++s) {
             const std::uint64_t pick = rng() % (distinct + 2);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // buildHierarchy and its parts, called directly.
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "hier/build_hierarchy.hpp"
 
 #include <gtest/gtest.h>
@@ -43,10 +43,11 @@ Hierarchy run(std::int64_t n, const std::vector<double>& slots, std::int32_t met
 // Packed slots from the pairs (a, b, d) with a > b; every pair must be given.
 std::vector<double> packed(std::int64_t n, const std::vector<std::vector<double>>& pairs)
 {
-    std::vector<double> slots(packedSlotCount(n), kNaN);
+    std::vector<double> slots(packed::slotCount(n), kNaN);
     slots[0] = 0.0;
     for (const auto& p : pairs)
-        slots[pairSlot(static_cast<std::int64_t>(p[0]), static_cast<std::int64_t>(p[1])) - 1] = p[2];
+        slots[packed::largerFirstSlot(static_cast<std::int64_t>(p[0]), static_cast<std::int64_t>(p[1])) - 1] =
+            p[2];
     return slots;
 }
 
@@ -264,12 +265,12 @@ TEST(HiertreeAgglomerative, SearchFindsAPairWhereTheClassicStartCannot)
 // first step; {0, 0} when it finds none.
 std::pair<std::int64_t, std::int64_t> classicFirstPair(std::int64_t n, const std::vector<double>& slots)
 {
-    double h = 1.1 * slots[pairSlot(1, 2) - 1] + 1.0;
+    double h = 1.1 * slots[packed::largerFirstSlot(1, 2) - 1] + 1.0;
     std::pair<std::int64_t, std::int64_t> chosen{0, 0};
     for (std::int64_t k = 1; k <= n - 1; ++k)
         for (std::int64_t l = k + 1; l <= n; ++l)
-            if (h >= slots[pairSlot(k, l) - 1]) {
-                h = slots[pairSlot(k, l) - 1];
+            if (h >= slots[packed::largerFirstSlot(k, l) - 1]) {
+                h = slots[packed::largerFirstSlot(k, l) - 1];
                 chosen = {k, l};
             }
     return chosen;
@@ -282,7 +283,7 @@ TEST(HiertreeAgglomerative, SearchKeepsTheClassicChoiceWheneverItHasOne)
     int compared = 0;
     for (int trial = 0; trial < 4000; ++trial) {
         const std::int64_t n = 2 + static_cast<std::int64_t>(rng() % 6);
-        std::vector<double> slots(packedSlotCount(n), 0.0);
+        std::vector<double> slots(packed::slotCount(n), 0.0);
         for (std::size_t s = 1; s < slots.size(); ++s)
             slots[s] = pool[rng() % pool.size()];
         const auto classic = classicFirstPair(n, slots);
@@ -462,7 +463,7 @@ TEST(HiertreeStructure, RandomInputsOnBothBranches)
         const std::int64_t n = 2 + static_cast<std::int64_t>(rng() % 11);
         const bool odd = trial % 4 == 3;
         const auto& pool = odd ? oddPool : tiesPool;
-        std::vector<double> slots(packedSlotCount(n), 0.0);
+        std::vector<double> slots(packed::slotCount(n), 0.0);
         for (std::size_t s = 1; s < slots.size(); ++s)
             slots[s] = rng() % 3 == 0 ? static_cast<double>(rng() % 1000) / 8.0 : pool[rng() % pool.size()];
         const std::int32_t method = static_cast<std::int32_t>(rng() % 7);

@@ -8,7 +8,7 @@
 #include "medoid/partition_around_medoids.hpp"
 #include "reference/medoidpart_literal.hpp"
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
@@ -85,10 +85,10 @@ std::string firstDifference(int n, int k, const Doubles& d, int blocks = 1)
 
 Doubles packedFrom(int n, std::mt19937& rng, double (*value)(std::mt19937&, int, int))
 {
-    Doubles d(packedSlotCount(n), 0.0);
+    Doubles d(packed::slotCount(n), 0.0);
     for (int a = 2; a <= n; ++a)
         for (int b = 1; b < a; ++b)
-            d[pairSlot(a, b) - 1] = value(rng, a, b);
+            d[packed::largerFirstSlot(a, b) - 1] = value(rng, a, b);
     return d;
 }
 
@@ -135,22 +135,22 @@ Doubles makeInput(Kind kind, int n, std::mt19937& rng)
         std::vector<int> place(n + 1);
         for (int i = 1; i <= n; ++i)
             place[i] = static_cast<int>(rng() % 4);
-        Doubles d(packedSlotCount(n), 0.0);
+        Doubles d(packed::slotCount(n), 0.0);
         for (int a = 2; a <= n; ++a)
             for (int b = 1; b < a; ++b)
-                d[pairSlot(a, b) - 1] = place[a] == place[b]
-                                            ? (rng() % 2 == 0 ? -0.0 : 0.0)
-                                            : std::fabs(static_cast<double>(place[a] - place[b]));
+                d[packed::largerFirstSlot(a, b) - 1] =
+                    place[a] == place[b] ? (rng() % 2 == 0 ? -0.0 : 0.0)
+                                         : std::fabs(static_cast<double>(place[a] - place[b]));
         return d;
     }
     case Kind::Line: {
         std::vector<double> x(n + 1);
         for (int i = 1; i <= n; ++i)
             x[i] = static_cast<double>(rng() % (2 * n + 1));
-        Doubles d(packedSlotCount(n), 0.0);
+        Doubles d(packed::slotCount(n), 0.0);
         for (int a = 2; a <= n; ++a)
             for (int b = 1; b < a; ++b)
-                d[pairSlot(a, b) - 1] = std::fabs(x[a] - x[b]);
+                d[packed::largerFirstSlot(a, b) - 1] = std::fabs(x[a] - x[b]);
         return d;
     }
     case Kind::Euclidean: {
@@ -158,7 +158,7 @@ Doubles makeInput(Kind kind, int n, std::mt19937& rng)
         std::vector<double> x(3 * (n + 1));
         for (double& v : x)
             v = std::round(normal(rng) * 4.0) / 4.0;
-        Doubles d(packedSlotCount(n), 0.0);
+        Doubles d(packed::slotCount(n), 0.0);
         for (int a = 2; a <= n; ++a)
             for (int b = 1; b < a; ++b) {
                 double s = 0.0;
@@ -166,7 +166,7 @@ Doubles makeInput(Kind kind, int n, std::mt19937& rng)
                     const double t = x[3 * a + c] - x[3 * b + c];
                     s += t * t;
                 }
-                d[pairSlot(a, b) - 1] = std::sqrt(s);
+                d[packed::largerFirstSlot(a, b) - 1] = std::sqrt(s);
             }
         return d;
     }
@@ -242,18 +242,18 @@ TEST(MedoidpartDifferential, PinnedInputs)
         // all equal: the rounded BUILD gains pick object 14 at n = 15
         {15, 1,
          [] {
-             Doubles d(packedSlotCount(15), 1.0);
+             Doubles d(packed::slotCount(15), 1.0);
              d[0] = 0.0;
              return d;
          }()},
         {15, 3,
          [] {
-             Doubles d(packedSlotCount(15), 1.0);
+             Doubles d(packed::slotCount(15), 1.0);
              d[0] = 0.0;
              return d;
          }()},
         // all zero
-        {9, 4, Doubles(packedSlotCount(9), 0.0)},
+        {9, 4, Doubles(packed::slotCount(9), 0.0)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(firstDifference(c.n, c.k, c.d), "") << "n = " << c.n << ", k = " << c.k;

@@ -4,7 +4,7 @@
 // sizes, the cycle guard of SWAP, and a randomised optimality check.
 #include "medoid/partition_around_medoids.hpp"
 
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +55,10 @@ Pam runPam(int n, int k, const std::vector<double>& d)
 std::vector<double> onLine(const std::vector<double>& x)
 {
     const std::int64_t n = static_cast<std::int64_t>(x.size());
-    std::vector<double> d(packedSlotCount(n), 0.0);
+    std::vector<double> d(packed::slotCount(n), 0.0);
     for (std::int64_t a = 2; a <= n; ++a)
         for (std::int64_t b = 1; b < a; ++b)
-            d[pairSlot(a, b) - 1] = std::fabs(x[a - 1] - x[b - 1]);
+            d[packed::largerFirstSlot(a, b) - 1] = std::fabs(x[a - 1] - x[b - 1]);
     return d;
 }
 
@@ -185,7 +185,7 @@ TEST(MedoidpartRoutine, AllEqualDissimilaritiesFirstPickFollowsRoundedGains)
     // Each gain adds 2.1 - 1 for every other object and 2.1 for the object
     // itself at its own index; from n = 15 the rounded sums make 14 win.
     for (auto [n, pick] : {std::pair{2, 2}, {5, 5}, {14, 14}, {15, 14}, {20, 14}}) {
-        Doubles d(packedSlotCount(n), 1.0);
+        Doubles d(packed::slotCount(n), 1.0);
         d[0] = 0.0;
         EXPECT_EQ(runPam(n, 1, d).medoids, (Ints{pick})) << "n = " << n;
     }
@@ -251,7 +251,7 @@ TEST(MedoidpartRoutine, SwapStopsWhenRoundingWouldCycle)
     EXPECT_EQ(p.objective[1], p.objective[0]);
 }
 
-double nearestTo(const PackedDissimilarities& d, const std::vector<int>& medoids, std::int64_t j)
+double nearestTo(const packed::LargerFirstView& d, const std::vector<int>& medoids, std::int64_t j)
 {
     double best = d(j, medoids[0]);
     for (int m : medoids)
@@ -260,7 +260,7 @@ double nearestTo(const PackedDissimilarities& d, const std::vector<int>& medoids
 }
 
 // Sum over all objects of the dissimilarity to the nearest of the medoids.
-double totalFor(const PackedDissimilarities& d, const std::vector<int>& medoids)
+double totalFor(const packed::LargerFirstView& d, const std::vector<int>& medoids)
 {
     double total = 0.0;
     for (std::int64_t j = 1; j <= d.n; ++j)
@@ -275,11 +275,11 @@ TEST(MedoidpartRoutine, RandomisedNoSingleExchangeLowersTheTotal)
     for (int trial = 0; trial < 300; ++trial) {
         const int n = 2 + static_cast<int>(rng() % 14);
         const int k = 1 + static_cast<int>(rng() % n);
-        Doubles values(packedSlotCount(n), 0.0);
+        Doubles values(packed::slotCount(n), 0.0);
         for (std::size_t s = 1; s < values.size(); ++s)
             values[s] = static_cast<double>(rng() % 10);
         const Pam p = runPam(n, k, values);
-        const PackedDissimilarities d{values.data(), n};
+        const packed::LargerFirstView d{values.data(), n};
         std::vector<int> medoids(p.medoids.begin(), p.medoids.end());
         const double total = totalFor(d, medoids);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "dissim/compute_dissimilarities.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST(MixdissRoutine, FlagZeroDependsOnMode)
     EXPECT_EQ(run(mixed), std::vector<double>{-1});
 }
 
-// Every pair lands at pairSlot(i, j) - 2: object i has value 2^i, so each
+// Every pair lands at packed::largerFirstSlot(i, j) - 2: object i has value 2^i, so each
 // pair's Manhattan distance tells which pair it is.
 TEST(MixdissRoutine, OutputOrderFollowsPairSlot)
 {
@@ -169,7 +169,8 @@ TEST(MixdissRoutine, OutputOrderFollowsPairSlot)
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             if (i != j) {
-                EXPECT_EQ(out[static_cast<std::size_t>(pairSlot(i, j) - 2)], std::fabs(x[i - 1] - x[j - 1]))
+                EXPECT_EQ(out[static_cast<std::size_t>(packed::largerFirstSlot(i, j) - 2)],
+                          std::fabs(x[i - 1] - x[j - 1]))
                     << i << ", " << j;
             }
 }
@@ -211,7 +212,7 @@ TEST(MixdissRoutine, CompleteNumericMatchesPlainLoop)
                         s += metric == 1 ? d * d : std::fabs(d);
                     }
                     const double want = metric == 1 ? std::sqrt(s) : s;
-                    ASSERT_EQ(out[static_cast<std::size_t>(pairSlot(i + 1, j + 1) - 2)], want)
+                    ASSERT_EQ(out[static_cast<std::size_t>(packed::largerFirstSlot(i + 1, j + 1) - 2)], want)
                         << "trial " << trial << " metric " << metric << " pair " << i + 1 << "," << j + 1;
                 }
         }

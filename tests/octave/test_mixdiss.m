@@ -33,7 +33,7 @@ assert(mixdiss(2, 3, xb, [-9 -9 -9], [1 1 1], [1 2 4], 1) == (1 + abs(0.2 - 0.7)
 assert(mixdiss(2, 2, [0 0.2; 0 0.7], [-9 -9], [1 1], [1 4], 1) == abs(0.2 - 0.7));
 assert(mixdiss(2, 1, [0; 0], -9, 1, 1, 1) == -1);
 
-% Output order: object i has value 2^i, pair (i, j) at pairSlot(i, j) - 1.
+% Output order: object i has value 2^i, pair (i, j) at packed::largerFirstSlot(i, j) - 1.
 n = 6;
 v = 2 .^ (1:n)';
 d = mixdiss(n, 1, v, -1, 1, 4, 2);
