@@ -8,7 +8,7 @@ namespace {
 
 using namespace testsupport;
 
-TEST(ellipsehull_gateway, ReturnsDistancesWeightsAndStatusRows)
+TEST(EllipsehullGateway, ReturnsDistancesWeightsAndStatusRows)
 {
     // Points 1 and 3 on a line; column 1 holds anything.
     auto r = callModule("ellipsehull", 3, makeDouble(2, 2, {NAN, 9.0, 1.0, 3.0}));
@@ -23,7 +23,7 @@ TEST(ellipsehull_gateway, ReturnsDistancesWeightsAndStatusRows)
         EXPECT_EQ(classOf(r, i), mxDOUBLE_CLASS);
 }
 
-TEST(ellipsehull_gateway, SinglePointAndColumnWithoutCoordinates)
+TEST(EllipsehullGateway, SinglePointAndColumnWithoutCoordinates)
 {
     auto one = callModule("ellipsehull", 3, makeScalar(42.0));
     expectSucceeded(one, 3);
@@ -37,7 +37,7 @@ TEST(ellipsehull_gateway, SinglePointAndColumnWithoutCoordinates)
         EXPECT_NEAR(d, 0.0, 1e-12);
 }
 
-TEST(ellipsehull_gateway, EmptyInputsWithoutRowsGiveEmptyRows)
+TEST(EllipsehullGateway, EmptyInputsWithoutRowsGiveEmptyRows)
 {
     for (std::size_t p : {0u, 3u}) {
         auto r = callModule("ellipsehull", 3, makeDouble(0, p, {}));
@@ -48,7 +48,7 @@ TEST(ellipsehull_gateway, EmptyInputsWithoutRowsGiveEmptyRows)
     }
 }
 
-TEST(ellipsehull_gateway, Refusals)
+TEST(EllipsehullGateway, Refusals)
 {
     const char* shapeMessage = messages::kDissimilaritiesNotAColumn;
     const char* classMessage = messages::kHullNotRealDouble;
@@ -69,7 +69,7 @@ TEST(ellipsehull_gateway, Refusals)
     expectRefused(callModule("ellipsehull", 1, makeSparse(2, 2, 1)), classMessage);
 }
 
-TEST(ellipsehull_gateway, EveryOutputCount)
+TEST(EllipsehullGateway, EveryOutputCount)
 {
     testsupport::checkEveryOutputCount("ellipsehull", 3, [] {
         std::vector<mexhost::Array> in;

@@ -88,7 +88,7 @@ double sum(const std::vector<double>& v)
     return std::accumulate(v.begin(), v.end(), 0.0);
 }
 
-TEST(ellipsehull_routine, NoCoordinatesGiveZeroDistancesAndEqualWeights)
+TEST(EllipsehullRoutine, NoCoordinatesGiveZeroDistancesAndEqualWeights)
 {
     for (std::size_t n : {1u, 2u, 3u, 7u}) {
         std::vector<std::vector<double>> points(n, std::vector<double>{});
@@ -104,7 +104,7 @@ TEST(ellipsehull_routine, NoCoordinatesGiveZeroDistancesAndEqualWeights)
     EXPECT_EQ(one.weights[0], 1.0);
 }
 
-TEST(ellipsehull_routine, TwoPointsStopInTheFirstPass)
+TEST(EllipsehullRoutine, TwoPointsStopInTheFirstPass)
 {
     Ellipsoid e = run({{1.0}, {3.0}});
     EXPECT_EQ(e.distances, (std::vector<double>{1.0, 1.0}));
@@ -114,7 +114,7 @@ TEST(ellipsehull_routine, TwoPointsStopInTheFirstPass)
 
 // Points 1, 2, 4: the end weights swap from pass to pass and the test is
 // never met, so the pass limit ends the iteration, and the status says so.
-TEST(ellipsehull_routine, AlternatingCaseRunsEveryPass)
+TEST(EllipsehullRoutine, AlternatingCaseRunsEveryPass)
 {
     const std::vector<std::vector<double>> points{{1.0}, {2.0}, {4.0}};
     Ellipsoid e = run(points);
@@ -145,7 +145,7 @@ TEST(ellipsehull_routine, AlternatingCaseRunsEveryPass)
 // The returned ellipsoid holds every point, its weights are a distribution,
 // and (the test having stopped the iteration) the distances are those of
 // the points under the returned weights.
-TEST(ellipsehull_routine, EllipsoidContainsEveryPoint)
+TEST(EllipsehullRoutine, EllipsoidContainsEveryPoint)
 {
     const std::vector<std::vector<std::vector<double>>> cases{
         {{0.0, 0.0}, {4.0, 1.0}, {1.0, 3.0}, {2.0, 2.0}, {3.0, -1.0}, {-1.0, 2.0}, {2.5, 0.5}, {0.5, 1.0}},
@@ -181,7 +181,7 @@ TEST(ellipsehull_routine, EllipsoidContainsEveryPoint)
 }
 
 // Column 1 may hold anything: results are bit for bit the same.
-TEST(ellipsehull_routine, FirstColumnIsNotRead)
+TEST(EllipsehullRoutine, FirstColumnIsNotRead)
 {
     const std::vector<std::vector<double>> points{{0.0, 1.0}, {2.0, 0.0}, {1.0, 3.0}, {3.0, 2.0}, {1.5, 1.5}};
     Ellipsoid a = run(points, 0.0), b = run(points, NAN), c = run(points, -1e300);
@@ -197,7 +197,7 @@ TEST(ellipsehull_routine, FirstColumnIsNotRead)
 // (NaN pivots), points on a lower-dimensional set (a pivot of zero or
 // below), and fewer points than coordinates plus one (singular by rank,
 // whatever rounding leaves in the pivots).
-TEST(ellipsehull_routine, SingularMomentMatrixIsReported)
+TEST(EllipsehullRoutine, SingularMomentMatrixIsReported)
 {
     std::vector<std::vector<double>> curve; // (t, t^2, 3t): a curve in a plane
     for (int i = 1; i <= 30; ++i) {
@@ -225,7 +225,7 @@ TEST(ellipsehull_routine, SingularMomentMatrixIsReported)
 
 // A p x p moment matrix beyond any memory is reported as such, before any
 // scratch is allocated or any input read.
-TEST(ellipsehull_routine, StorageBeyondReachIsOutOfMemory)
+TEST(EllipsehullRoutine, StorageBeyondReachIsOutOfMemory)
 {
     double status = -1.0;
     for (std::int64_t p : {std::int64_t{1} << 31, std::int64_t{3037000500}, std::int64_t{1} << 62})
@@ -236,7 +236,7 @@ TEST(ellipsehull_routine, StorageBeyondReachIsOutOfMemory)
     EXPECT_EQ(status, 0.0);
 }
 
-TEST(ellipsehull_routine, NoPointsAndNoColumnsWriteOnlyTheStatus)
+TEST(EllipsehullRoutine, NoPointsAndNoColumnsWriteOnlyTheStatus)
 {
     Ellipsoid none = run({});
     EXPECT_TRUE(none.distances.empty());

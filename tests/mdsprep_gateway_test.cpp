@@ -11,7 +11,7 @@ using namespace testsupport;
 // D(1,4) = D(4,1) = 5, other off-diagonal elements 1 (column-major).
 const std::vector<double> kFour{0, 1, 1, 5, 1, 0, 1, 1, 1, 1, 0, 1, 5, 1, 1, 0};
 
-TEST(mdsprep_gateway, ReturnsTheCentredMatrix)
+TEST(MdsprepGateway, ReturnsTheCentredMatrix)
 {
     // With c = 3 the shifted values are 4 and 8; every mean is exact.
     auto r = callModule("mdsprep", 1, makeDouble(4, 4, kFour), makeScalar(4), makeScalar(1));
@@ -23,7 +23,7 @@ TEST(mdsprep_gateway, ReturnsTheCentredMatrix)
     EXPECT_EQ(values(r, 0), want);
 }
 
-TEST(mdsprep_gateway, SwitchAndCountAreTruncated)
+TEST(MdsprepGateway, SwitchAndCountAreTruncated)
 {
     // 1.9 truncates to 1 (constant on); 0.9, NaN and 2 leave it off.
     auto on = callModule("mdsprep", 1, makeDouble(4, 4, kFour), makeScalar(4.7), makeScalar(1.9));
@@ -44,7 +44,7 @@ TEST(mdsprep_gateway, SwitchAndCountAreTruncated)
     EXPECT_EQ(values(asInt, 0), values(on, 0));
 }
 
-TEST(mdsprep_gateway, DimensionsOfTheMatrixAreNotConsulted)
+TEST(MdsprepGateway, DimensionsOfTheMatrixAreNotConsulted)
 {
     // Sixteen values as a row, or with extra values behind them, are read as 4 x 4.
     auto square = callModule("mdsprep", 1, makeDouble(4, 4, kFour), makeScalar(4), makeScalar(1));
@@ -59,7 +59,7 @@ TEST(mdsprep_gateway, DimensionsOfTheMatrixAreNotConsulted)
     EXPECT_EQ(shape(bigger, 0), (std::pair<std::size_t, std::size_t>{4, 4}));
 }
 
-TEST(mdsprep_gateway, SmallCounts)
+TEST(MdsprepGateway, SmallCounts)
 {
     auto one = callModule("mdsprep", 1, makeScalar(3.0), makeScalar(1), makeScalar(1));
     expectSucceeded(one, 1);
@@ -76,7 +76,7 @@ TEST(mdsprep_gateway, SmallCounts)
     EXPECT_EQ(shape(empty, 0), (std::pair<std::size_t, std::size_t>{0, 0}));
 }
 
-TEST(mdsprep_gateway, Refusals)
+TEST(MdsprepGateway, Refusals)
 {
     const char* classMessage = messages::kMdsNotRealDouble;
     const char* sizeMessage = messages::kMdsTooFewValues;
@@ -117,7 +117,7 @@ TEST(mdsprep_gateway, Refusals)
     expectRefused(callModule("mdsprep", 1, makeSparse(2, 2, 4), makeScalar(2), makeScalar(0)), classMessage);
 }
 
-TEST(mdsprep_gateway, EveryOutputCount)
+TEST(MdsprepGateway, EveryOutputCount)
 {
     testsupport::checkEveryOutputCount("mdsprep", 1, [] {
         std::vector<mexhost::Array> in;

@@ -57,7 +57,7 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want,
         EXPECT_NEAR(got[e], want[e], tol) << "element " << e;
 }
 
-TEST(mdsprep_routine, ThreePointsOnALine)
+TEST(MdsprepRoutine, ThreePointsOnALine)
 {
     const std::vector<double> d = fromRows({{0, 1, 2}, {1, 0, 1}, {2, 1, 0}});
     const std::vector<double> want = fromRows({{1, 0, -1}, {0, 0, 0}, {-1, 0, 1}});
@@ -67,7 +67,7 @@ TEST(mdsprep_routine, ThreePointsOnALine)
     }
 }
 
-TEST(mdsprep_routine, ConstantRestoresTheTriangleInequality)
+TEST(MdsprepRoutine, ConstantRestoresTheTriangleInequality)
 {
     const std::vector<double> d = fromRows({{0, 1, 3}, {1, 0, 1}, {3, 1, 0}});
     EXPECT_EQ(plotgeom::additiveConstant(d.data(), 3, 1), 1.0);
@@ -80,7 +80,7 @@ TEST(mdsprep_routine, ConstantRestoresTheTriangleInequality)
 }
 
 // Exact fixtures: the constant and the result bit for bit.
-TEST(mdsprep_routine, ConstantCasesExactly)
+TEST(MdsprepRoutine, ConstantCasesExactly)
 {
     struct Case {
         const char* what;
@@ -114,7 +114,7 @@ TEST(mdsprep_routine, ConstantCasesExactly)
     }
 }
 
-TEST(mdsprep_routine, SymmetricInputCentresEveryRowAndColumn)
+TEST(MdsprepRoutine, SymmetricInputCentresEveryRowAndColumn)
 {
     const std::size_t n = 7;
     std::vector<double> d(n * n, 0.0);
@@ -136,7 +136,7 @@ TEST(mdsprep_routine, SymmetricInputCentresEveryRowAndColumn)
     }
 }
 
-TEST(mdsprep_routine, OneObjectGivesZero)
+TEST(MdsprepRoutine, OneObjectGivesZero)
 {
     for (std::int32_t s : {0, 1}) {
         std::vector<double> r = prepare({7.0}, 1, s);

@@ -5,6 +5,7 @@
 #include "robust/selection_kernels.hpp"
 
 #include "reference/robust_literal.hpp"
+#include "support/column_estimator_suites.hpp"
 #include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
@@ -293,60 +294,25 @@ TEST(RobscaleDifferential, PairDiffScaleOnColumnsWithFewTies)
     }
 }
 
-TEST(RobscaleDifferential, EveryThreadCountGivesTheSameBits)
-{
-    // Blocks of a few rows, so that short columns full of ties split into
-    // many blocks (the count passes and the row middles' median alike),
-    // and long columns with the blocks the module uses.
-    std::mt19937_64 rng(1701);
-    auto expectSameOnThreads = [](const std::vector<double>& x, std::int64_t minimumRows) {
-        const std::int64_t n = static_cast<std::int64_t>(x.size());
-        double one = -1.0;
-        robust::pairDiffScale(&one, x.data(), n);
-        for (int threads : {2, 3, 8}) {
-            double many = -2.0;
-            robust::pairDiffScale(&many, x.data(), n, robust::Threading{threads, minimumRows});
-            ASSERT_TRUE(sameBitsOrBothNaN(many, one))
-                << "n = " << n << ", " << threads << " threads: " << many << " vs " << one;
-        }
-    };
-    for (int t = 0; t < 150; ++t) {
-        const Kind kind = static_cast<Kind>(t % kKinds);
-        const std::int64_t n = 2 + static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
-        expectSameOnThreads(column(kind, n, rng), 1 + static_cast<std::int64_t>(rng() % 40));
-    }
-    std::normal_distribution<double> normal(0.0, 1.0);
-    std::vector<double> continuous(200000);
-    for (double& v : continuous)
-        v = normal(rng);
-    expectSameOnThreads(continuous, robust::Threading::kRowsPerThread);
-    expectSameOnThreads(column(Lognormal, 200000, rng), robust::Threading::kRowsPerThread);
-}
+namespace {
 
-TEST(RobscaleDifferential, ColumnsOverThreadsGiveEachColumnsEstimate)
-{
-    // More columns than threads, fewer columns than threads (the rest of
-    // the threads go into the columns' passes), and short columns that
-    // stay on one thread; zero rows give NaN in every column.
-    std::mt19937_64 rng(1702);
-    struct Shape {
-        std::int64_t rows, cols;
-    };
-    for (const Shape shape : {Shape{2000, 13}, Shape{3000, 3}, Shape{50, 40}, Shape{0, 4}, Shape{1, 3}}) {
-        std::vector<double> x;
-        for (std::int64_t j = 0; j < shape.cols; ++j) {
-            const std::vector<double> c = column(static_cast<Kind>(j % kKinds), shape.rows, rng);
-            x.insert(x.end(), c.begin(), c.end());
-        }
-        std::vector<double> expected(shape.cols);
-        for (std::int64_t j = 0; j < shape.cols; ++j)
-            robust::pairDiffScale(&expected[j], x.data() + j * shape.rows, shape.rows);
-        for (int threads : {1, 2, 3, 8}) {
-            std::vector<double> got(shape.cols, -3.0);
-            robust::pairDiffScaleColumns(got.data(), x.data(), shape.rows, shape.cols,
-                                         robust::Threading{threads, 5});
-            ASSERT_TRUE(sameBitsOrBothNaN(got, expected))
-                << shape.rows << " x " << shape.cols << ", " << threads << " threads";
-        }
+// robscale for the cases it shares with robskew.
+struct ScaleOnThreads {
+    static constexpr testsupport::EstimateColumn estimate = robust::pairDiffScale;
+    static constexpr testsupport::EstimateColumnOnThreads estimateOnThreads = robust::pairDiffScale;
+    static constexpr testsupport::EstimateColumns columns = robust::pairDiffScaleColumns;
+    static constexpr int kKinds = ::kKinds, kLongKind = Lognormal;
+    static constexpr std::int64_t kShortest = 2, kFewRows = 1;
+    static constexpr unsigned kThreadSeed = 1701, kColumnSeed = 1702;
+    static std::vector<double> column(int kind, std::int64_t n, std::mt19937_64& rng)
+    {
+        return ::column(static_cast<Kind>(kind), n, rng);
     }
-}
+    static double continuous(double v) { return v; }
+};
+
+} // namespace
+
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Robscale, ColumnEstimatorThreads, ScaleOnThreads);
+} // namespace testsupport

@@ -2,6 +2,7 @@
 // robscale through the embedded host: refusals, shapes and output slots.
 #include "robust/pair_diff_scale.hpp"
 #include "common/messages.hpp"
+#include "support/column_estimator_suites.hpp"
 #include "support/module_fixture.hpp"
 #include "support/same_bits.hpp"
 
@@ -9,10 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <random>
 #include <utility>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,39 +77,25 @@ TEST(RobscaleGateway, EmptyAndSingleValueShapes)
     EXPECT_TRUE(std::isnan(values(withNaN, 0)[0]));
 }
 
-TEST(RobscaleGateway, EveryOutputCount)
-{
-    checkEveryOutputCount("robscale", 1, [] {
-        std::vector<mexhost::Array> in;
+namespace {
+
+// robscale's module for the cases it shares with robskew.
+struct ScaleModule {
+    static constexpr const char* kModule = "robscale";
+    static void estimate(double* result, const double* x, std::int64_t n)
+    {
+        robust::pairDiffScale(result, x, n);
+    }
+    static std::vector<Array> outputCountInputs()
+    {
+        std::vector<Array> in;
         in.push_back(makeDouble(4, 2, {1, 4, 10, 2, 3, 3, 8, 1}));
         return in;
-    });
-}
-
-TEST(RobscaleGateway, ThreadCountFromTheEnvironmentChangesNoBit)
-{
-    // Three long columns (a thread each) and one of 100000 values (its
-    // passes over threads), tied values and continuous ones.
-    std::mt19937_64 rng(77);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    auto matrix = [&](std::int64_t rows, std::int64_t cols) {
-        std::vector<double> x(static_cast<std::size_t>(rows * cols));
-        for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = i % 2 == 0 ? normal(rng) : std::round(normal(rng) * 4.0);
-        return x;
-    };
-    for (const auto& [rows, cols] : {std::pair<std::int64_t, std::int64_t>{40000, 3}, {100000, 1}}) {
-        const std::vector<double> x = matrix(rows, cols);
-        std::vector<double> expected(static_cast<std::size_t>(cols));
-        for (std::int64_t j = 0; j < cols; ++j)
-            robust::pairDiffScale(&expected[static_cast<std::size_t>(j)], x.data() + j * rows, rows);
-        for (const char* threads : {"1", "2", "3", "8"}) {
-            setenv("MEXCLUSTER_THREADS", threads, 1);
-            CallResult r = callModule("robscale", 1, makeDouble(rows, cols, x));
-            unsetenv("MEXCLUSTER_THREADS");
-            expectSucceeded(r, 1);
-            EXPECT_TRUE(sameBits(values(r, 0), expected))
-                << rows << " x " << cols << ", " << threads << " threads";
-        }
     }
-}
+};
+
+} // namespace
+
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Robscale, ColumnEstimatorGateway, ScaleModule);
+} // namespace testsupport

@@ -5,6 +5,7 @@
 #include "robust/medcouple.hpp"
 
 #include "reference/robust_literal.hpp"
+#include "support/column_estimator_suites.hpp"
 #include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
@@ -168,57 +169,25 @@ TEST(RobskewDifferential, ColumnsWithFewTies)
     expectSameMedcouple(column(Rounding, 100000, rng), "long column with few ties");
 }
 
-TEST(RobskewDifferential, EveryThreadCountGivesTheSameBits)
-{
-    // Blocks of a few rows, so that short columns split into many blocks;
-    // the near-median columns have kernel values out of order, where a
-    // block's predicted start is wrong and the block is walked again.
-    std::mt19937_64 rng(1801);
-    auto expectSameOnThreads = [](const std::vector<double>& x, std::int64_t minimumRows) {
-        const std::int64_t n = static_cast<std::int64_t>(x.size());
-        double one = -7.0;
-        robust::medcouple(&one, x.data(), n);
-        for (int threads : {2, 3, 8}) {
-            double many = -8.0;
-            robust::medcouple(&many, x.data(), n, robust::Threading{threads, minimumRows});
-            ASSERT_TRUE(sameBitsOrBothNaN(many, one))
-                << "n = " << n << ", " << threads << " threads: " << many << " vs " << one;
-        }
-    };
-    for (int t = 0; t < 150; ++t) {
-        const Kind kind = static_cast<Kind>(t % kKinds);
-        const std::int64_t n = static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
-        expectSameOnThreads(column(kind, n, rng), 1 + static_cast<std::int64_t>(rng() % 40));
-    }
-    std::normal_distribution<double> normal(0.0, 1.0);
-    std::vector<double> continuous(200000);
-    for (double& v : continuous)
-        v = std::exp(normal(rng));
-    expectSameOnThreads(continuous, robust::Threading::kRowsPerThread);
-    expectSameOnThreads(column(NearMedian, 200000, rng), robust::Threading::kRowsPerThread);
-}
+namespace {
 
-TEST(RobskewDifferential, ColumnsOverThreadsGiveEachColumnsMedcouple)
-{
-    std::mt19937_64 rng(1802);
-    struct Shape {
-        std::int64_t rows, cols;
-    };
-    for (const Shape shape : {Shape{2000, 13}, Shape{3000, 3}, Shape{50, 40}, Shape{0, 4}, Shape{2, 3}}) {
-        std::vector<double> x;
-        for (std::int64_t j = 0; j < shape.cols; ++j) {
-            const std::vector<double> c = column(static_cast<Kind>(j % kKinds), shape.rows, rng);
-            x.insert(x.end(), c.begin(), c.end());
-        }
-        std::vector<double> expected(shape.cols);
-        for (std::int64_t j = 0; j < shape.cols; ++j)
-            robust::medcouple(&expected[j], x.data() + j * shape.rows, shape.rows);
-        for (int threads : {1, 2, 3, 8}) {
-            std::vector<double> got(shape.cols, -3.0);
-            robust::medcoupleColumns(got.data(), x.data(), shape.rows, shape.cols,
-                                     robust::Threading{threads, 5});
-            ASSERT_TRUE(sameBitsOrBothNaN(got, expected))
-                << shape.rows << " x " << shape.cols << ", " << threads << " threads";
-        }
+// robskew for the cases it shares with robscale.
+struct SkewOnThreads {
+    static constexpr testsupport::EstimateColumn estimate = robust::medcouple;
+    static constexpr testsupport::EstimateColumnOnThreads estimateOnThreads = robust::medcouple;
+    static constexpr testsupport::EstimateColumns columns = robust::medcoupleColumns;
+    static constexpr int kKinds = ::kKinds, kLongKind = NearMedian;
+    static constexpr std::int64_t kShortest = 0, kFewRows = 2;
+    static constexpr unsigned kThreadSeed = 1801, kColumnSeed = 1802;
+    static std::vector<double> column(int kind, std::int64_t n, std::mt19937_64& rng)
+    {
+        return ::column(static_cast<Kind>(kind), n, rng);
     }
-}
+    static double continuous(double v) { return std::exp(v); }
+};
+
+} // namespace
+
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Robskew, ColumnEstimatorThreads, SkewOnThreads);
+} // namespace testsupport

@@ -2,6 +2,7 @@
 // robskew through the embedded host: refusals, shapes and output slots.
 #include "robust/medcouple.hpp"
 #include "common/messages.hpp"
+#include "support/column_estimator_suites.hpp"
 #include "support/module_fixture.hpp"
 #include "support/same_bits.hpp"
 
@@ -9,8 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -66,39 +65,22 @@ TEST(RobskewGateway, ShortColumnsGiveZero)
     EXPECT_TRUE(std::isnan(values(withInf, 0)[0]));
 }
 
-TEST(RobskewGateway, EveryOutputCount)
-{
-    checkEveryOutputCount("robskew", 1, [] {
-        std::vector<mexhost::Array> in;
+namespace {
+
+// robskew's module for the cases it shares with robscale.
+struct SkewModule {
+    static constexpr const char* kModule = "robskew";
+    static constexpr EstimateColumn estimate = robust::medcouple;
+    static std::vector<Array> outputCountInputs()
+    {
+        std::vector<Array> in;
         in.push_back(makeDouble(5, 2, {1, 2, 2, 3, 10, 4, 4, 1, 0, 9}));
         return in;
-    });
-}
-
-TEST(RobskewGateway, ThreadCountFromTheEnvironmentChangesNoBit)
-{
-    // Three long columns (a thread each) and one of 100000 values (its
-    // passes over threads), tied values and continuous ones.
-    std::mt19937_64 rng(77);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    auto matrix = [&](std::int64_t rows, std::int64_t cols) {
-        std::vector<double> x(static_cast<std::size_t>(rows * cols));
-        for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = i % 2 == 0 ? normal(rng) : std::round(normal(rng) * 4.0);
-        return x;
-    };
-    for (const auto& [rows, cols] : {std::pair<std::int64_t, std::int64_t>{40000, 3}, {100000, 1}}) {
-        const std::vector<double> x = matrix(rows, cols);
-        std::vector<double> expected(static_cast<std::size_t>(cols));
-        for (std::int64_t j = 0; j < cols; ++j)
-            robust::medcouple(&expected[static_cast<std::size_t>(j)], x.data() + j * rows, rows);
-        for (const char* threads : {"1", "2", "3", "8"}) {
-            setenv("MEXCLUSTER_THREADS", threads, 1);
-            CallResult r = callModule("robskew", 1, makeDouble(rows, cols, x));
-            unsetenv("MEXCLUSTER_THREADS");
-            expectSucceeded(r, 1);
-            EXPECT_TRUE(sameBits(values(r, 0), expected))
-                << rows << " x " << cols << ", " << threads << " threads";
-        }
     }
-}
+};
+
+} // namespace
+
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Robskew, ColumnEstimatorGateway, SkewModule);
+} // namespace testsupport
