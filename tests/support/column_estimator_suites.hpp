@@ -39,7 +39,8 @@ using EstimateColumns = void (*)(double* out, const double* x, std::int64_t rows
                                  const robust::Threading& threading);
 
 template <class E>
-class ColumnEstimatorThreads : public ::testing::Test {};
+class ColumnEstimatorThreads : public ::testing::Test {
+};
 TYPED_TEST_SUITE_P(ColumnEstimatorThreads);
 
 TYPED_TEST_P(ColumnEstimatorThreads, EveryThreadCountGivesTheSameBits)
@@ -63,7 +64,8 @@ TYPED_TEST_P(ColumnEstimatorThreads, EveryThreadCountGivesTheSameBits)
     };
     for (int t = 0; t < 150; ++t) {
         const int kind = t % E::kKinds;
-        const std::int64_t n = E::kShortest + static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
+        const std::int64_t n =
+            E::kShortest + static_cast<std::int64_t>(t % 10 == 0 ? rng() % 9000 : rng() % 300);
         expectSameOnThreads(E::column(kind, n, rng), 1 + static_cast<std::int64_t>(rng() % 40));
     }
     std::normal_distribution<double> normal(0.0, 1.0);
@@ -84,7 +86,8 @@ TYPED_TEST_P(ColumnEstimatorThreads, ColumnsOverThreadsGiveEachColumnsEstimate)
     struct Shape {
         std::int64_t rows, cols;
     };
-    for (const Shape shape : {Shape{2000, 13}, Shape{3000, 3}, Shape{50, 40}, Shape{0, 4}, Shape{E::kFewRows, 3}}) {
+    for (const Shape shape :
+         {Shape{2000, 13}, Shape{3000, 3}, Shape{50, 40}, Shape{0, 4}, Shape{E::kFewRows, 3}}) {
         std::vector<double> x;
         for (std::int64_t j = 0; j < shape.cols; ++j) {
             const std::vector<double> c = E::column(static_cast<int>(j % E::kKinds), shape.rows, rng);
@@ -106,7 +109,8 @@ REGISTER_TYPED_TEST_SUITE_P(ColumnEstimatorThreads, EveryThreadCountGivesTheSame
                             ColumnsOverThreadsGiveEachColumnsEstimate);
 
 template <class E>
-class ColumnEstimatorGateway : public ::testing::Test {};
+class ColumnEstimatorGateway : public ::testing::Test {
+};
 TYPED_TEST_SUITE_P(ColumnEstimatorGateway);
 
 TYPED_TEST_P(ColumnEstimatorGateway, EveryOutputCount)
@@ -137,11 +141,13 @@ TYPED_TEST_P(ColumnEstimatorGateway, ThreadCountFromTheEnvironmentChangesNoBit)
             CallResult r = callModule(E::kModule, 1, makeDouble(rows, cols, x));
             unsetenv("MEXCLUSTER_THREADS");
             expectSucceeded(r, 1);
-            EXPECT_TRUE(sameBits(values(r, 0), expected)) << rows << " x " << cols << ", " << threads << " threads";
+            EXPECT_TRUE(sameBits(values(r, 0), expected))
+                << rows << " x " << cols << ", " << threads << " threads";
         }
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(ColumnEstimatorGateway, EveryOutputCount, ThreadCountFromTheEnvironmentChangesNoBit);
+REGISTER_TYPED_TEST_SUITE_P(ColumnEstimatorGateway, EveryOutputCount,
+                            ThreadCountFromTheEnvironmentChangesNoBit);
 
 } // namespace testsupport
