@@ -4,9 +4,22 @@
 #include "messages.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace gateway {
+
+void refuse(const char* module, const char* text)
+{
+    const char* reason = messages::reasonOf(text);
+    // Module names and reasons are short; a longer pair is cut, never overrun.
+    char identifier[96];
+    std::snprintf(identifier, sizeof identifier, "%s:%s", module,
+                  reason != nullptr ? reason : "unlistedRefusal");
+    mexErrMsgIdAndTxt(identifier, "%s", text);
+    std::abort(); // a host's error call never returns
+}
 
 std::int32_t truncateToInt32(double x)
 {
@@ -46,18 +59,18 @@ bool isRowOfOtherThanOne(const mxArray* a)
     return mxGetM(a) == 1 && mxGetN(a) != 1;
 }
 
-ObjectAndClusterCounts readObjectAndClusterCounts(const mxArray* objects, const mxArray* clusters,
-                                                  const mxArray* dissimilarities)
+ObjectAndClusterCounts readObjectAndClusterCounts(const char* module, const mxArray* objects,
+                                                  const mxArray* clusters, const mxArray* dissimilarities)
 {
     if (isRowOfOtherThanOne(dissimilarities))
-        refuse(messages::kDissimilaritiesNotAColumn);
+        refuse(module, messages::kDissimilaritiesNotAColumn);
     if (!isNumberLike(objects) || !isNumberLike(clusters))
-        refuse(messages::kCountAndClustersNotNumbers);
+        refuse(module, messages::kCountAndClustersNotNumbers);
     if (isSparseCount(objects) || isSparseCount(clusters))
-        refuse(messages::kCountAndClustersSparse);
+        refuse(module, messages::kCountAndClustersSparse);
     const ObjectAndClusterCounts counts{readInt(objects), readInt(clusters)};
     if (!isRealDouble(dissimilarities))
-        refuse(messages::kDissimilaritiesNotRealDouble);
+        refuse(module, messages::kDissimilaritiesNotRealDouble);
     return counts;
 }
 
@@ -77,7 +90,7 @@ bool fitsDimension(std::int64_t count)
     return count >= 0 && count <= kMaxOutputElements;
 }
 
-void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage)
+void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* oomMessage)
 {
     // Below this the host's own allocation is not worth a trial.
     constexpr std::int64_t kTrialFrom = std::int64_t{1} << 26;
@@ -87,27 +100,38 @@ void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage)
     if (bytes < kTrialFrom)
         return;
     if (bytes > kBeyondAnyMemory)
-        refuse(oomMessage);
+        refuse(module, oomMessage);
     // A host may copy each output once more when the call returns (Octave
     // turns the arrays into values of its own), so twice the bytes are
     // tried; bytes is at most 2^47 here, so the double does not overflow.
     void* trial = std::malloc(static_cast<std::size_t>(2 * bytes));
     if (trial == nullptr)
-        refuse(oomMessage);
+        refuse(module, oomMessage);
     std::free(trial);
+}
+
+mxArray*& OutputSlots::slot(int index)
+{
+    if (!countFits_ || index < 0 || index >= count_ || arrays_[index] != nullptr) {
+        destroyAll();
+        refuse(module_, messages::kInternalError);
+    }
+    return arrays_[index];
 }
 
 double* OutputSlots::createDouble(int index, std::int64_t rows, std::int64_t cols)
 {
-    arrays_[index] = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(cols), mxREAL);
-    return mxGetPr(arrays_[index]);
+    mxArray*& a = slot(index);
+    a = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(cols), mxREAL);
+    return mxGetPr(a);
 }
 
 std::int32_t* OutputSlots::createInt32Row(int index, std::int64_t length)
 {
+    mxArray*& a = slot(index);
     mwSize dims[2] = {1, static_cast<mwSize>(length)};
-    arrays_[index] = mxCreateNumericArray(2, dims, mxINT32_CLASS, mxREAL);
-    return static_cast<std::int32_t*>(mxGetData(arrays_[index]));
+    a = mxCreateNumericArray(2, dims, mxINT32_CLASS, mxREAL);
+    return static_cast<std::int32_t*>(mxGetData(a));
 }
 
 void OutputSlots::handOver(int nlhs, mxArray* plhs[])

@@ -5,19 +5,19 @@
 
 #include "mex.h"
 
+#include "common/messages.hpp"
+
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <vector>
 
 namespace gateway {
 
-// Reports msg through the host's error call, which ends the call.
-[[noreturn]] inline void refuse(const char* msg)
-{
-    mexErrMsgTxt(msg);
-    std::abort(); // a host's error call never returns
-}
+// Refuses the call through the host's error call, which ends it: `text` is
+// a text of the message table (common/messages.hpp), `module` the name of
+// the module refusing, and the identifier is MODULE:reason with the
+// table's reason for that text.
+[[noreturn]] void refuse(const char* module, const char* text);
 
 // A scalar input truncated toward zero to 32 bits. An empty array counts as
 // 0, NaN as 0, and values beyond the 32-bit range saturate at its ends.
@@ -51,8 +51,8 @@ struct ObjectAndClusterCounts {
     std::int32_t objects;
     std::int32_t clusters;
 };
-ObjectAndClusterCounts readObjectAndClusterCounts(const mxArray* objects, const mxArray* clusters,
-                                                  const mxArray* dissimilarities);
+ObjectAndClusterCounts readObjectAndClusterCounts(const char* module, const mxArray* objects,
+                                                  const mxArray* clusters, const mxArray* dissimilarities);
 
 // Element count M*N in 64 bits.
 std::int64_t elementCount(const mxArray* a);
@@ -73,7 +73,7 @@ bool fitsDimension(std::int64_t count);
 // size, for the copy a host may make) and released. With memory
 // overcommitted the system may grant more than it can give; nothing before
 // the call can tell.
-void refuseUnlessMemory(std::int64_t bytes, const char* oomMessage);
+void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* oomMessage);
 
 // The outputs a module defines. A host gives plhs room for max(nlhs, 1)
 // arrays only, so every output is created here, the first max(nlhs, 1) are
@@ -83,12 +83,22 @@ public:
     // No heap storage of its own: a failed allocation here would escape the
     // gateway as an exception instead of an out-of-memory refusal.
     static constexpr int kMaxOutputs = 9;
-    explicit OutputSlots(int count) : count_(count < kMaxOutputs ? count : kMaxOutputs) {}
+    // A count outside 0..kMaxOutputs is a fault of the gateway: the first
+    // create call refuses with the internal-error text.
+    OutputSlots(const char* module, int count)
+        : module_(module), count_(count < 0             ? 0
+                                  : count > kMaxOutputs ? kMaxOutputs
+                                                        : count),
+          countFits_(count >= 0 && count <= kMaxOutputs)
+    {
+    }
     ~OutputSlots() { destroyAll(); }
     OutputSlots(const OutputSlots&) = delete;
     OutputSlots& operator=(const OutputSlots&) = delete;
 
-    // rows x cols real doubles, zero-filled, in slot index (0-based).
+    // rows x cols real doubles, zero-filled, in slot index (0-based). An
+    // index outside the slots (or one already filled) destroys what was
+    // created and refuses with the internal-error text.
     double* createDouble(int index, std::int64_t rows, std::int64_t cols);
     // 1 x length int32 row, zero-filled.
     std::int32_t* createInt32Row(int index, std::int64_t length);
@@ -97,26 +107,38 @@ public:
     void handOver(int nlhs, mxArray* plhs[]);
     void destroyAll();
 
+    const char* module() const { return module_; }
+
 private:
+    // The empty slot of index, or a refusal when there is no such slot or
+    // it was filled before.
+    mxArray*& slot(int index);
+
     mxArray* arrays_[kMaxOutputs] = {};
+    const char* module_;
     int count_;
+    bool countFits_;
 };
 
-// Runs the routine; if its scratch storage cannot be had, the outputs are
-// released and the call is refused with oomMessage. Otherwise the outputs
-// go to the host.
+// Runs the routine. If its scratch storage cannot be had, the outputs are
+// released and the call is refused with oomMessage; any other exception
+// (none is expected: routines throw nothing else) is refused with the
+// internal-error text, so that nothing but the host's own error call leaves
+// mexFunction. Otherwise the outputs go to the host.
 template <class Routine>
 void runRoutine(OutputSlots& outputs, int nlhs, mxArray* plhs[], const char* oomMessage, Routine&& routine)
 {
-    bool outOfMemory = false;
+    const char* failure = nullptr;
     try {
         routine();
     } catch (const std::bad_alloc&) {
-        outOfMemory = true;
+        failure = oomMessage;
+    } catch (...) {
+        failure = messages::kInternalError;
     }
-    if (outOfMemory) {
+    if (failure != nullptr) {
         outputs.destroyAll();
-        refuse(oomMessage);
+        refuse(outputs.module(), failure);
     }
     outputs.handOver(nlhs, plhs);
 }

@@ -11,12 +11,17 @@
 
 #include <cstdint>
 
+namespace {
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "mixdiss";
+} // namespace
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 7)
-        gateway::refuse(messages::kSevenInputsRequired);
+        gateway::refuse(kModule, messages::kSevenInputsRequired);
     if (nlhs > 1)
-        gateway::refuse(messages::kTooManyOutputs);
+        gateway::refuse(kModule, messages::kTooManyOutputs);
 
     const mxArray* nIn = prhs[0];
     const mxArray* pIn = prhs[1];
@@ -27,12 +32,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const mxArray* metricIn = prhs[6];
 
     if (!gateway::isNumberLike(nIn) || !gateway::isNumberLike(pIn) || !gateway::isNumberLike(metricIn))
-        gateway::refuse(messages::kMixCountsNotNumbers);
+        gateway::refuse(kModule, messages::kMixCountsNotNumbers);
     if (gateway::isSparseCount(nIn) || gateway::isSparseCount(pIn) || gateway::isSparseCount(metricIn))
-        gateway::refuse(messages::kMixCountsSparse);
+        gateway::refuse(kModule, messages::kMixCountsSparse);
     if (!gateway::isRealDouble(data))
-        gateway::refuse(messages::kDataNotRealDouble);
-    dissim::refuseUnlessVariableDescriptionIsRealDouble(missingCode, missingFlag, variableType);
+        gateway::refuse(kModule, messages::kDataNotRealDouble);
+    dissim::refuseUnlessVariableDescriptionIsRealDouble(kModule, missingCode, missingFlag, variableType);
 
     const std::int32_t n = gateway::readInt(nIn);
     const std::int32_t p = gateway::readInt(pIn);
@@ -42,20 +47,20 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // The routine reads n rows, p columns and p values of each vector, and
     // the output holds m(m - 1)/2 pairs: sizes that disagree are refused.
     if (p < 0)
-        gateway::refuse(messages::kMixVariableCount);
+        gateway::refuse(kModule, messages::kMixVariableCount);
     if (n != m)
-        gateway::refuse(messages::kMixObjectCount);
+        gateway::refuse(kModule, messages::kMixObjectCount);
     if (static_cast<std::int64_t>(mxGetN(data)) < p)
-        gateway::refuse(messages::kMixTooFewColumns);
-    dissim::refuseShortVariableDescription(missingCode, missingFlag, variableType, p);
+        gateway::refuse(kModule, messages::kMixTooFewColumns);
+    dissim::refuseShortVariableDescription(kModule, missingCode, missingFlag, variableType, p);
 
     // From n = 65 537 on the pairs exceed one output's limit, in every host.
     const std::int64_t pairs = dissim::dissimilarityCount(m);
     if (!gateway::fitsDimension(pairs))
-        gateway::refuse(messages::kMixTooManyObjects);
-    gateway::refuseUnlessMemory(8 * pairs, messages::kOutOfMemory);
+        gateway::refuse(kModule, messages::kMixTooManyObjects);
+    gateway::refuseUnlessMemory(kModule, 8 * pairs, messages::kOutOfMemory);
 
-    gateway::OutputSlots outputs(1);
+    gateway::OutputSlots outputs(kModule, 1);
     double* out = outputs.createDouble(0, 1, pairs);
     gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory, [&] {
         dissim::computeDissimilarities(out, n, p, mxGetPr(data), mxGetPr(missingCode), mxGetPr(missingFlag),

@@ -12,25 +12,26 @@
 
 namespace dissim {
 
-inline void refuseUnlessVariableDescriptionIsRealDouble(const mxArray* missingCode,
+inline void refuseUnlessVariableDescriptionIsRealDouble(const char* module, const mxArray* missingCode,
                                                         const mxArray* missingFlag,
                                                         const mxArray* variableType)
 {
     if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
         !gateway::isRealDouble(variableType))
-        gateway::refuse(messages::kMixCodesNotRealDouble);
+        gateway::refuse(module, messages::kMixCodesNotRealDouble);
 }
 
 // Each vector must hold a value for every one of the p variables.
-inline void refuseShortVariableDescription(const mxArray* missingCode, const mxArray* missingFlag,
-                                           const mxArray* variableType, std::int64_t p)
+inline void refuseShortVariableDescription(const char* module, const mxArray* missingCode,
+                                           const mxArray* missingFlag, const mxArray* variableType,
+                                           std::int64_t p)
 {
     if (gateway::elementCount(missingCode) < p)
-        gateway::refuse(messages::kMixMissingCodes);
+        gateway::refuse(module, messages::kMixMissingCodes);
     if (gateway::elementCount(missingFlag) < p)
-        gateway::refuse(messages::kMixMissingFlags);
+        gateway::refuse(module, messages::kMixMissingFlags);
     if (gateway::elementCount(variableType) < p)
-        gateway::refuse(messages::kMixVariableTypes);
+        gateway::refuse(module, messages::kMixVariableTypes);
 }
 
 } // namespace dissim

@@ -4,6 +4,7 @@
 // inputs untouched.
 #include "fuzz/harness.hpp"
 
+#include "common/messages.hpp"
 #include "common/pair_orders.hpp"
 #include "mexhost.hpp"
 
@@ -507,6 +508,20 @@ void describe(int nrhs, int nlhs, const std::vector<Array>& inputs)
     std::abort();
 }
 
+// A module's refusal carries MODULE:reason with its table text's reason;
+// the internal-error refusal means a routine threw what it should not. The
+// host's own errors (an array it cannot create) have no identifier.
+void checkRefusal(const ModuleInfo& module, const mexhost::CallResult& r)
+{
+    if (r.message == messages::kInternalError)
+        finding(module, "internal error: a routine failed otherwise than for memory");
+    const char* reason = messages::reasonOf(r.message.c_str());
+    if (reason == nullptr && !r.identifier.empty())
+        finding(module, "refusal outside the message table: " + r.message);
+    if (reason != nullptr && r.identifier != std::string(module.name) + ":" + reason)
+        finding(module, "refusal \"" + r.message + "\" with identifier '" + r.identifier + "'");
+}
+
 } // namespace
 
 namespace {
@@ -573,6 +588,7 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
         if (r.refused) {
             if (r.message.empty())
                 finding(module, "refusal without a message");
+            checkRefusal(module, r);
         } else {
             const std::size_t slots = static_cast<std::size_t>(std::max(nlhs, 1));
             if (r.outputs.size() != slots)

@@ -4,18 +4,23 @@
 
 #include "mexhost.hpp"
 
+#include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace mexhost {
 
 struct HostState {
-    std::unordered_set<mxArray*> live;          // every array the host holds
-    std::vector<mxArray*>* callScope = nullptr; // arrays created during the running call
+    std::unordered_set<mxArray*> live;            // every array the host holds
+    std::vector<mxArray*>* callScope = nullptr;   // arrays created during the running call
+    std::vector<Warning>* callWarnings = nullptr; // warnings given during the running call
 };
 
 HostState& hostState();
+// The text of a printf format and its arguments.
+std::string formatText(const char* format, va_list args);
 std::size_t elementSize(mxClassID classId);
 mxArray* createArray(mxClassID classId, std::vector<std::size_t> dims, bool complex, bool sparse,
                      std::size_t nzmax);

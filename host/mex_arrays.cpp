@@ -3,10 +3,14 @@
 #include "host_state.hpp"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
+#include <utility>
 
 #if !defined(_WIN32)
 #include <sys/mman.h>
@@ -27,6 +31,22 @@ struct mxArray_tag {
 };
 
 namespace mexhost {
+
+std::string formatText(const char* format, va_list args)
+{
+    if (format == nullptr)
+        return "";
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    if (length <= 0)
+        return "";
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 std::size_t elementSize(mxClassID classId)
 {
@@ -342,6 +362,28 @@ void mxDestroyArray(mxArray* a)
 void mexErrMsgTxt(const char* msg)
 {
     throw mexhost::MexError(msg == nullptr ? "" : msg);
+}
+
+void mexErrMsgIdAndTxt(const char* errorId, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = mexhost::formatText(format, args);
+    va_end(args);
+    throw mexhost::MexError(message, errorId == nullptr ? "" : errorId);
+}
+
+void mexWarnMsgIdAndTxt(const char* warningId, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    mexhost::Warning warning{warningId == nullptr ? "" : warningId, mexhost::formatText(format, args)};
+    va_end(args);
+    mexhost::HostState& s = mexhost::hostState();
+    if (s.callWarnings != nullptr)
+        s.callWarnings->push_back(std::move(warning));
+    else
+        std::fprintf(stderr, "Warning: %s\n", warning.message.c_str());
 }
 
 } // extern "C"

@@ -199,12 +199,15 @@ CallResult callEntry(MexEntry entry, int nlhs, const std::vector<const mxArray*>
 
     std::vector<mxArray*> scope;
     std::vector<mxArray*>* outer = s.callScope;
+    std::vector<Warning>* outerWarnings = s.callWarnings;
     s.callScope = &scope;
+    s.callWarnings = &result.warnings;
     try {
         entry(nlhs, plhs.get(), static_cast<int>(inputs.size()), prhs.get());
     } catch (const MexError& e) {
         result.refused = true;
         result.message = e.what();
+        result.identifier = e.identifier();
     } catch (const std::exception& e) {
         result.uncaught = true;
         result.message = e.what();
@@ -213,6 +216,7 @@ CallResult callEntry(MexEntry entry, int nlhs, const std::vector<const mxArray*>
         result.message = "unknown exception";
     }
     s.callScope = outer;
+    s.callWarnings = outerWarnings;
 
     if (!result.refused && !result.uncaught) {
         for (int i = 0; i < slots; ++i) {

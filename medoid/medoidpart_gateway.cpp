@@ -11,46 +11,51 @@
 
 #include <cstdint>
 
+namespace {
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "medoidpart";
+} // namespace
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 3)
-        gateway::refuse(messages::kThreeInputsRequired);
+        gateway::refuse(kModule, messages::kThreeInputsRequired);
     if (nlhs > 9)
-        gateway::refuse(messages::kTooManyOutputs);
+        gateway::refuse(kModule, messages::kTooManyOutputs);
 
     // Only dimensions and classes are asked for until the class tests passed.
     const mxArray* input = prhs[2];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(input));
     const gateway::ObjectAndClusterCounts counts =
-        gateway::readObjectAndClusterCounts(prhs[0], prhs[1], input);
+        gateway::readObjectAndClusterCounts(kModule, prhs[0], prhs[1], input);
     const std::int32_t n = counts.objects;
     const std::int32_t k = counts.clusters;
     if (n < 1)
-        gateway::refuse(messages::kMedoidObjectCount);
+        gateway::refuse(kModule, messages::kMedoidObjectCount);
     if (k < 1 || k > n)
-        gateway::refuse(messages::kMedoidClusterCount);
+        gateway::refuse(kModule, messages::kMedoidClusterCount);
     const std::int64_t slots = packed::slotCount(n);
     if (gateway::elementCount(input) < slots)
-        gateway::refuse(messages::kMedoidTooFewValues);
+        gateway::refuse(kModule, messages::kMedoidTooFewValues);
     // Output 1 is 1 x M and receives all the slots.
     if (rows < slots)
-        gateway::refuse(messages::kMedoidTooFewRows);
+        gateway::refuse(kModule, messages::kMedoidTooFewRows);
     // rows >= 1 + n(n-1)/2 >= 4n from n = 9 on, so within the limit every
     // other output (at most 5k, 4n elements) is too.
     if (!gateway::fitsDimension(rows) || !gateway::fitsDimension(5 * static_cast<std::int64_t>(k)) ||
         !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
-        gateway::refuse(messages::kTooManyObjectsForHost);
+        gateway::refuse(kModule, messages::kTooManyObjectsForHost);
     const double* dissimilarities = mxGetPr(input);
     // A NaN or infinite value can leave an object without any medoid nearer
     // than the search's starting value.
     if (!medoid::allFinite(dissimilarities, slots))
-        gateway::refuse(messages::kMedoidNotFinite);
+        gateway::refuse(kModule, messages::kMedoidNotFinite);
     const std::int64_t doubles =
         rows + k + 1 + 2 + 5 * static_cast<std::int64_t>(k) + 4 * static_cast<std::int64_t>(n);
     const std::int64_t ints = 2 * static_cast<std::int64_t>(k) + n;
-    gateway::refuseUnlessMemory(8 * doubles + 4 * ints, messages::kMedoidOutOfMemory);
+    gateway::refuseUnlessMemory(kModule, 8 * doubles + 4 * ints, messages::kMedoidOutOfMemory);
 
-    gateway::OutputSlots outputs(9);
+    gateway::OutputSlots outputs(kModule, 9);
     medoid::Outputs out{};
     out.dissimilarityCopy = outputs.createDouble(0, 1, rows);
     out.meanToMedoid = outputs.createDouble(1, 1, k);

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "nearestmedoid";
+
 constexpr int kOutputs = 4;
 
 // Every element a whole number in 1..n (NaN fails both comparisons).
@@ -36,9 +39,9 @@ bool allObjectNumbers(const double* values, std::int64_t count, std::int64_t n)
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 6)
-        gateway::refuse(messages::kSixInputsRequired);
+        gateway::refuse(kModule, messages::kSixInputsRequired);
     if (nlhs > kOutputs)
-        gateway::refuse(messages::kTooManyOutputs);
+        gateway::refuse(kModule, messages::kTooManyOutputs);
 
     const mxArray* data = prhs[0];
     const mxArray* medoids = prhs[1];
@@ -49,37 +52,37 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     // Classes first: no element of any input is read before all passed.
     if (!gateway::isRealDouble(data))
-        gateway::refuse(messages::kDataNotRealDouble);
+        gateway::refuse(kModule, messages::kDataNotRealDouble);
     if (!gateway::isRealDouble(medoids))
-        gateway::refuse(messages::kNearestMedoidsNotRealDouble);
-    dissim::refuseUnlessVariableDescriptionIsRealDouble(missingCode, missingFlag, variableType);
+        gateway::refuse(kModule, messages::kNearestMedoidsNotRealDouble);
+    dissim::refuseUnlessVariableDescriptionIsRealDouble(kModule, missingCode, missingFlag, variableType);
     if (!gateway::isNumberLike(metricIn))
-        gateway::refuse(messages::kNearestMetricNotNumber);
+        gateway::refuse(kModule, messages::kNearestMetricNotNumber);
     if (gateway::isSparseCount(metricIn))
-        gateway::refuse(messages::kNearestMetricSparse);
+        gateway::refuse(kModule, messages::kNearestMetricSparse);
 
     const std::int64_t n = static_cast<std::int64_t>(mxGetM(data));
     const std::int64_t columns = static_cast<std::int64_t>(mxGetN(data));
     const std::int64_t k = gateway::elementCount(medoids);
     if (!gateway::fitsDimension(n))
-        gateway::refuse(messages::kTooManyObjectsForHost);
+        gateway::refuse(kModule, messages::kTooManyObjectsForHost);
     if (columns > std::numeric_limits<std::int32_t>::max())
-        gateway::refuse(messages::kNearestTooManyVariables);
+        gateway::refuse(kModule, messages::kNearestTooManyVariables);
     const std::int32_t p = static_cast<std::int32_t>(columns);
     if (k < 1)
-        gateway::refuse(messages::kNearestNoMedoid);
+        gateway::refuse(kModule, messages::kNearestNoMedoid);
     // k <= n follows for a valid list only with distinct numbers; the
     // per-medoid summary has k rows, k is bounded by the input's own size.
     if (!gateway::fitsDimension(3 * k))
-        gateway::refuse(messages::kTooManyObjectsForHost);
+        gateway::refuse(kModule, messages::kTooManyObjectsForHost);
     if (!allObjectNumbers(mxGetPr(medoids), k, n))
-        gateway::refuse(messages::kNearestBadMedoid);
-    dissim::refuseShortVariableDescription(missingCode, missingFlag, variableType, p);
+        gateway::refuse(kModule, messages::kNearestBadMedoid);
+    dissim::refuseShortVariableDescription(kModule, missingCode, missingFlag, variableType, p);
     const std::int32_t metric = gateway::readInt(metricIn);
 
-    gateway::refuseUnlessMemory(4 * n + 8 * n + 8 * 3 * k + 8, messages::kNearestOutOfMemory);
+    gateway::refuseUnlessMemory(kModule, 4 * n + 8 * n + 8 * 3 * k + 8, messages::kNearestOutOfMemory);
 
-    gateway::OutputSlots outputs(kOutputs);
+    gateway::OutputSlots outputs(kModule, kOutputs);
     std::int32_t* nearest = outputs.createInt32Row(0, n);
     double* distance = outputs.createDouble(1, 1, n);
     double* summary = outputs.createDouble(2, k, 3);

@@ -9,12 +9,17 @@
 
 #include <cstdint>
 
+namespace {
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "ellipsehull";
+} // namespace
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 1)
-        gateway::refuse(messages::kOneInputRequired);
+        gateway::refuse(kModule, messages::kOneInputRequired);
     if (nlhs > 3)
-        gateway::refuse(messages::kTooManyOutputs);
+        gateway::refuse(kModule, messages::kTooManyOutputs);
 
     // Only the dimensions and the class are asked for before the class test
     // passed: a real host aborts when the data of a function handle or an
@@ -24,18 +29,18 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const std::int64_t p = static_cast<std::int64_t>(mxGetN(input));
 
     if (gateway::isRowOfOtherThanOne(input))
-        gateway::refuse(messages::kDissimilaritiesNotAColumn);
+        gateway::refuse(kModule, messages::kDissimilaritiesNotAColumn);
     if (!gateway::isRealDouble(input))
-        gateway::refuse(messages::kHullNotRealDouble);
+        gateway::refuse(kModule, messages::kHullNotRealDouble);
     // The iteration needs the column of ones: at least one column.
     if (p == 0 && n >= 2)
-        gateway::refuse(messages::kHullNoColumn);
+        gateway::refuse(kModule, messages::kHullNoColumn);
     if (!gateway::fitsDimension(n))
-        gateway::refuse(messages::kHullTooManyPoints);
-    gateway::refuseUnlessMemory(8 * (2 * n + 1), messages::kHullOutOfMemory);
+        gateway::refuse(kModule, messages::kHullTooManyPoints);
+    gateway::refuseUnlessMemory(kModule, 8 * (2 * n + 1), messages::kHullOutOfMemory);
     const double* x = mxGetPr(input);
 
-    gateway::OutputSlots outputs(3);
+    gateway::OutputSlots outputs(kModule, 3);
     double* distances = outputs.createDouble(0, 1, n);
     double* weights = outputs.createDouble(1, 1, n);
     double* status = outputs.createDouble(2, 1, 1);

@@ -11,31 +11,36 @@
 
 #include <cstdint>
 
+namespace {
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "robscale";
+} // namespace
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 1)
-        gateway::refuse(messages::kOneInputRequiredRobscale);
+        gateway::refuse(kModule, messages::kOneInputRequiredRobscale);
     if (nlhs > 1)
-        gateway::refuse(messages::kTooManyOutputsRobscale);
+        gateway::refuse(kModule, messages::kTooManyOutputsRobscale);
     const mxArray* in = prhs[0];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(in));
     const std::int64_t cols = static_cast<std::int64_t>(mxGetN(in));
     if (!mxIsDouble(in))
-        gateway::refuse(messages::kScaleNotDouble);
+        gateway::refuse(kModule, messages::kScaleNotDouble);
     // The routine reads M*N real values: sparse storage holds fewer, and a
     // complex array is not a sample of reals.
     if (mxIsComplex(in) || mxIsSparse(in))
-        gateway::refuse(messages::kScaleNotRealFull);
+        gateway::refuse(kModule, messages::kScaleNotRealFull);
     if (gateway::isRowOfOtherThanOne(in))
-        gateway::refuse(messages::kScaleNotAColumn);
+        gateway::refuse(kModule, messages::kScaleNotAColumn);
     if (rows > robust::kMaxSampleLength)
-        gateway::refuse(messages::kScaleTooLong);
+        gateway::refuse(kModule, messages::kScaleTooLong);
     // An empty 0 x N input holds no data but asks for N results.
     if (!gateway::fitsDimension(cols))
-        gateway::refuse(messages::kScaleTooManyColumns);
-    gateway::refuseUnlessMemory(8 * cols, messages::kScaleOutOfMemory);
+        gateway::refuse(kModule, messages::kScaleTooManyColumns);
+    gateway::refuseUnlessMemory(kModule, 8 * cols, messages::kScaleOutOfMemory);
 
-    gateway::OutputSlots outputs(1);
+    gateway::OutputSlots outputs(kModule, 1);
     double* scale = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
     const robust::Threading threading{parallel::threadCount()};

@@ -11,28 +11,33 @@
 
 #include <cstdint>
 
+namespace {
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "robskew";
+} // namespace
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 1)
-        gateway::refuse(messages::kOneInputRequired);
+        gateway::refuse(kModule, messages::kOneInputRequired);
     if (nlhs > 1)
-        gateway::refuse(messages::kTooManyOutputs);
+        gateway::refuse(kModule, messages::kTooManyOutputs);
     const mxArray* in = prhs[0];
     const std::int64_t rows = static_cast<std::int64_t>(mxGetM(in));
     const std::int64_t cols = static_cast<std::int64_t>(mxGetN(in));
     if (gateway::isRowOfOtherThanOne(in))
-        gateway::refuse(messages::kSkewNotAColumn);
+        gateway::refuse(kModule, messages::kSkewNotAColumn);
     // The routine reads M*N real doubles; nothing else has them.
     if (!gateway::isRealDouble(in))
-        gateway::refuse(messages::kSkewNotRealDouble);
+        gateway::refuse(kModule, messages::kSkewNotRealDouble);
     if (rows > robust::kMaxSampleLength)
-        gateway::refuse(messages::kSkewTooLong);
+        gateway::refuse(kModule, messages::kSkewTooLong);
     // An empty 0 x N input holds no data but asks for N results.
     if (!gateway::fitsDimension(cols))
-        gateway::refuse(messages::kSkewTooManyColumns);
-    gateway::refuseUnlessMemory(8 * cols, messages::kOutOfMemory);
+        gateway::refuse(kModule, messages::kSkewTooManyColumns);
+    gateway::refuseUnlessMemory(kModule, 8 * cols, messages::kOutOfMemory);
 
-    gateway::OutputSlots outputs(1);
+    gateway::OutputSlots outputs(kModule, 1);
     double* skew = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
     const robust::Threading threading{parallel::threadCount()};

@@ -2,12 +2,16 @@
 // The embedded host: storage, classes, shapes, the error call and the output
 // slots it gives a module.
 #include "common/gateway.hpp"
+#include "common/messages.hpp"
+#include "common/parallel.hpp"
 #include "mexhost.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 using namespace mexhost;
 
@@ -31,11 +35,11 @@ void createThenRefuse(int nlhs, mxArray* plhs[], int, const mxArray* prhs[])
 // Defines three outputs and hands them over through OutputSlots.
 void threeOutputs(int nlhs, mxArray* plhs[], int, const mxArray*[])
 {
-    gateway::OutputSlots out(3);
+    gateway::OutputSlots out("slots", 3);
     double* a = out.createDouble(0, 1, 2);
     std::int32_t* b = out.createInt32Row(1, 3);
     double* c = out.createDouble(2, 2, 2);
-    gateway::runRoutine(out, nlhs, plhs, "Out of memory.", [&] {
+    gateway::runRoutine(out, nlhs, plhs, messages::kOutOfMemory, [&] {
         a[0] = 1;
         b[2] = 7;
         c[3] = 9;
@@ -51,16 +55,56 @@ void leaksAnArray(int, mxArray* plhs[], int, const mxArray*[])
 
 void runsOutOfMemory(int nlhs, mxArray* plhs[], int, const mxArray*[])
 {
-    gateway::OutputSlots out(1);
+    gateway::OutputSlots out("slots", 1);
     out.createDouble(0, 3, 3);
-    gateway::runRoutine(out, nlhs, plhs, "Not enough memory.", [] { throw std::bad_alloc(); });
+    gateway::runRoutine(out, nlhs, plhs, messages::kHullOutOfMemory, [] { throw std::bad_alloc(); });
+}
+
+// A routine that fails otherwise than for memory, in the way the first
+// input says: a standard exception, an exception of no standard type, or
+// one thrown from a worker thread.
+void failsOtherwise(int nlhs, mxArray* plhs[], int, const mxArray* prhs[])
+{
+    const double how = mxGetScalar(prhs[0]);
+    gateway::OutputSlots out("slots", 2);
+    out.createDouble(0, 2, 2);
+    out.createInt32Row(1, 5);
+    gateway::runRoutine(out, nlhs, plhs, messages::kOutOfMemory, [how] {
+        if (how == 0)
+            throw std::runtime_error("a routine's fault");
+        if (how == 1)
+            throw 42;
+        parallel::forBlocks(0, 4, 2, [](int b, std::int64_t, std::int64_t) {
+            if (b == 1)
+                throw std::length_error("vector too long");
+        });
+    });
+}
+
+// Creates output slots as the inputs say: the slot count, then the index
+// of each creation in turn.
+void createsSlots(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    gateway::OutputSlots out("slots", static_cast<int>(mxGetScalar(prhs[0])));
+    for (int i = 1; i < nrhs; ++i)
+        out.createDouble(static_cast<int>(mxGetScalar(prhs[i])), 1, 1);
+    gateway::runRoutine(out, nlhs, plhs, messages::kOutOfMemory, [] {});
 }
 
 // Asks for outputs of as many bytes as its first input says.
 void asksForBytes(int, mxArray* plhs[], int, const mxArray* prhs[])
 {
-    gateway::refuseUnlessMemory(static_cast<std::int64_t>(mxGetScalar(prhs[0])), "No room.");
+    gateway::refuseUnlessMemory("bytes", static_cast<std::int64_t>(mxGetScalar(prhs[0])),
+                                messages::kMdsOutOfMemory);
     plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+}
+
+// Refuses with an identifier and a formatted text after a warning.
+void warnsThenRefuses(int, mxArray*[], int, const mxArray*[])
+{
+    mexWarnMsgIdAndTxt("demo:first", "value %d of %s", 7, "ten");
+    mexWarnMsgIdAndTxt("demo:second", "%s", "100% sure");
+    mexErrMsgIdAndTxt("demo:refused", "%d inputs, %s", 3, "too few");
 }
 
 } // namespace
@@ -187,8 +231,87 @@ TEST(HostCalls, OutOfMemoryInTheRoutineRefusesAndFreesTheOutputs)
     const std::size_t before = liveArrayCount();
     CallResult r = callEntry(runsOutOfMemory, 1, {});
     EXPECT_TRUE(r.refused);
-    EXPECT_EQ(r.message, "Not enough memory.");
+    EXPECT_EQ(r.message, messages::kHullOutOfMemory);
+    EXPECT_EQ(r.identifier, "slots:outOfMemory");
     EXPECT_EQ(liveArrayCount(), before);
+}
+
+// No exception of a routine leaves the gateway: whatever it is, the call is
+// refused with the fixed internal-error text and the outputs are released.
+TEST(HostCalls, AnyOtherFailureOfTheRoutineIsRefusedAsInternal)
+{
+    const std::size_t before = liveArrayCount();
+    for (double how : {0.0, 1.0, 2.0}) {
+        Array in = makeScalar(how);
+        CallResult r = callEntry(failsOtherwise, 2, {in.get()});
+        EXPECT_FALSE(r.uncaught) << how << ": " << r.message;
+        EXPECT_TRUE(r.refused) << how;
+        EXPECT_EQ(r.message, messages::kInternalError) << how;
+        EXPECT_EQ(r.identifier, "slots:internalError") << how;
+        EXPECT_TRUE(r.outputs.empty());
+    }
+    EXPECT_EQ(liveArrayCount(), before);
+}
+
+// A slot outside the count, a slot filled twice and a count beyond the
+// slots there are room for are the gateway's own faults: refused, with
+// everything created before released.
+TEST(HostCalls, OutputSlotsRefuseAnIndexTheyDoNotHave)
+{
+    const std::size_t before = liveArrayCount();
+    const std::vector<std::vector<double>> faults = {{2, 0, 2}, {2, 0, -1}, {1, 0, 0},
+                                                     {0, 0},    {10, 0},    {-1, 0}};
+    for (const std::vector<double>& fault : faults) {
+        std::vector<Array> in;
+        std::vector<const mxArray*> raw;
+        for (double v : fault) {
+            in.push_back(makeScalar(v));
+            raw.push_back(in.back().get());
+        }
+        CallResult r = callEntry(createsSlots, 1, raw);
+        EXPECT_TRUE(r.refused) << ::testing::PrintToString(fault);
+        EXPECT_EQ(r.message, messages::kInternalError);
+        EXPECT_EQ(r.identifier, "slots:internalError");
+    }
+    EXPECT_EQ(liveArrayCount(), before);
+    Array two = makeScalar(2), zero = makeScalar(0), one = makeScalar(1);
+    CallResult ok = callEntry(createsSlots, 2, {two.get(), zero.get(), one.get()});
+    EXPECT_FALSE(ok.refused) << ok.message;
+    EXPECT_EQ(ok.outputs.size(), 2u);
+}
+
+// The identifier and the formatted text of an error call, and the warnings
+// before it, in order, reach the caller of the module.
+TEST(HostCalls, IdentifiersAndWarningsAreRecorded)
+{
+    CallResult r = callEntry(warnsThenRefuses, 1, {});
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.identifier, "demo:refused");
+    EXPECT_EQ(r.message, "3 inputs, too few");
+    ASSERT_EQ(r.warnings.size(), 2u);
+    EXPECT_EQ(r.warnings[0].identifier, "demo:first");
+    EXPECT_EQ(r.warnings[0].message, "value 7 of ten");
+    EXPECT_EQ(r.warnings[1].identifier, "demo:second");
+    EXPECT_EQ(r.warnings[1].message, "100% sure");
+    Array negative = makeScalar(-1);
+    CallResult plain = callEntry(createThenRefuse, 1, {negative.get()});
+    EXPECT_EQ(plain.identifier, "");
+    EXPECT_TRUE(plain.warnings.empty());
+}
+
+// Every row of the message table finds its own reason, a lowerCamelCase
+// word; a text outside the table has none.
+TEST(GatewayPieces, EveryTableTextHasItsReason)
+{
+    for (const messages::Message& m : messages::kAll) {
+        ASSERT_NE(messages::reasonOf(m.text), nullptr) << m.text;
+        EXPECT_STREQ(messages::reasonOf(m.text), m.reason) << m.text;
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(m.reason[0]))) << m.reason;
+        for (const char* c = m.reason; *c != '\0'; ++c)
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(*c))) << m.reason;
+    }
+    EXPECT_EQ(messages::reasonOf("Not a refusal of the table."), nullptr);
+    EXPECT_EQ(messages::reasonOf("Out of memory"), messages::reasonOf(messages::kScaleOutOfMemory));
 }
 
 // Outputs beyond any memory are refused with the module's message before
@@ -205,7 +328,8 @@ TEST(HostCalls, OutputsBeyondMemoryAreRefusedFirst)
     in.push_back(makeScalar(std::ldexp(1.0, 62)));
     CallResult r = callEntry(asksForBytes, 1, {in[0].get()});
     EXPECT_TRUE(r.refused);
-    EXPECT_EQ(r.message, "No room.");
+    EXPECT_EQ(r.message, messages::kMdsOutOfMemory);
+    EXPECT_EQ(r.identifier, "bytes:outOfMemory");
     EXPECT_TRUE(r.outputs.empty());
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The table of what bad input gets (docs/bad_input.md), checked row by row:
 // every example call runs through the built module and must give exactly the
-// refusal message or the output values the row states. Every refusal the
-// table quotes is one of the modules' message table, and the MATLAB call of
+// refusal (identifier and message) or the output values the row states.
+// Every refusal the table quotes is one of the modules' message table with
+// the identifier its module gives it, and the MATLAB call of
 // a row is its mexrun call written in MATLAB (tests/octave runs those).
 #include "common/messages.hpp"
 #include "support/module_fixture.hpp"
@@ -159,11 +160,36 @@ std::string matlabCall(const std::string& call, bool refused)
     return out + ")";
 }
 
-bool inMessageTable(const std::string& message)
+// A refusal as the table writes it: refused: MODULE:reason "text".
+struct Refusal {
+    std::string identifier;
+    std::string message;
+};
+
+bool isRefusal(const std::string& expectation)
 {
-    for (const char* m : messages::kAll)
-        if (message == m)
-            return true;
+    return expectation.rfind("refused: ", 0) == 0;
+}
+
+Refusal readRefusal(const std::string& expectation)
+{
+    const std::size_t begin = std::string("refused: ").size();
+    const std::size_t quote = expectation.find(" \"", begin);
+    EXPECT_NE(quote, std::string::npos) << "no quoted message in " << expectation;
+    EXPECT_EQ(expectation.back(), '"') << "unterminated message in " << expectation;
+    if (quote == std::string::npos || expectation.back() != '"')
+        return {};
+    return {expectation.substr(begin, quote - begin),
+            expectation.substr(quote + 2, expectation.size() - quote - 3)};
+}
+
+// The text is one of the message table's and the identifier is the module
+// the row calls with that text's reason.
+bool inMessageTable(const std::string& module, const Refusal& refusal)
+{
+    for (const messages::Message& m : messages::kAll)
+        if (refusal.message == m.text)
+            return refusal.identifier == module + ":" + m.reason;
     return false;
 }
 
@@ -199,13 +225,11 @@ void checkRow(const Row& row)
 
     ASSERT_FALSE(r.uncaught) << r.message;
     EXPECT_EQ(r.strayArrays, 0u) << "arrays left behind";
-    const std::string refusal = "refused: \"";
-    if (row.expectation.rfind(refusal, 0) == 0) {
-        ASSERT_EQ(row.expectation.back(), '"') << "unterminated message";
-        const std::string message =
-            row.expectation.substr(refusal.size(), row.expectation.size() - refusal.size() - 1);
+    if (isRefusal(row.expectation)) {
+        const Refusal refusal = readRefusal(row.expectation);
         EXPECT_TRUE(r.refused) << "not refused";
-        EXPECT_EQ(r.message, message);
+        EXPECT_EQ(r.message, refusal.message);
+        EXPECT_EQ(r.identifier, refusal.identifier);
         EXPECT_TRUE(r.outputs.empty());
         return;
     }
@@ -245,19 +269,26 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
         auto quoted = [](const std::string& cell) {
             return cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
         };
-        const std::string refusal = "refused: \"";
-        if (expectation.rfind(refusal, 0) == 0) {
-            EXPECT_TRUE(
-                inMessageTable(expectation.substr(refusal.size(), expectation.size() - refusal.size() - 1)))
-                << "line " << number << ": a refusal the modules do not have: " << expectation;
-        }
         if (quoted(call)) {
             rows.push_back({number, call.substr(1, call.size() - 2), expectation});
             std::vector<std::string> words = splitCall(rows.back().call);
-            modulesSeen.insert(words.size() > 2 && words[0] == "--nargout" ? words[2] : words.at(0));
-            EXPECT_EQ(matlab, "`" + matlabCall(rows.back().call, expectation.rfind(refusal, 0) == 0) + "`")
+            const std::string module = words.size() > 2 && words[0] == "--nargout" ? words[2] : words.at(0);
+            modulesSeen.insert(module);
+            EXPECT_EQ(matlab, "`" + matlabCall(rows.back().call, isRefusal(expectation)) + "`")
                 << "line " << number << ": the MATLAB call is not the mexrun call";
-        } else if (!quoted(matlab)) {
+            if (isRefusal(expectation)) {
+                EXPECT_TRUE(inMessageTable(module, readRefusal(expectation)))
+                    << "line " << number << ": a refusal the modules do not have: " << expectation;
+            }
+        } else if (quoted(matlab)) {
+            // Run in the real hosts only: the module is the name the call opens with.
+            const std::string shown = matlab.substr(1, matlab.find('(') - 1);
+            const std::string module = shown.substr(shown.find_last_of(" =") + 1);
+            if (isRefusal(expectation)) {
+                EXPECT_TRUE(inMessageTable(module, readRefusal(expectation)))
+                    << "line " << number << ": a refusal the modules do not have: " << expectation;
+            }
+        } else {
             // A case without a call must say why it is not run.
             EXPECT_EQ(expectation.rfind("untested-by-table:", 0), 0u)
                 << "line " << number << " has neither a call nor the mark";

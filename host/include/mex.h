@@ -84,12 +84,26 @@ MEXLIB_EXPORT void mxDestroyArray(mxArray* a);
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
 #define mxCreateNumericArray mxCreateNumericArray_700
 
-/* Reports msg to the caller and ends the call; it does not return. */
-MEXLIB_EXPORT void mexErrMsgTxt(const char* msg)
 #if defined(__GNUC__)
-    __attribute__((noreturn))
+#define MEXLIB_NORETURN __attribute__((noreturn))
+#define MEXLIB_PRINTF(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define MEXLIB_NORETURN
+#define MEXLIB_PRINTF(formatIndex, firstArgument)
 #endif
-    ;
+
+/* Reports msg to the caller and ends the call; it does not return. */
+MEXLIB_EXPORT void mexErrMsgTxt(const char* msg) MEXLIB_NORETURN;
+
+/* As mexErrMsgTxt, with the text made from a printf format and its
+ * arguments and the identifier errorId ("MODULE:reason") given with it, by
+ * which a caller can tell one refusal from another. */
+MEXLIB_EXPORT void mexErrMsgIdAndTxt(const char* errorId, const char* format, ...) MEXLIB_NORETURN
+    MEXLIB_PRINTF(2, 3);
+
+/* Reports a warning with the identifier warningId and the text made from a
+ * printf format and its arguments; the call goes on. */
+MEXLIB_EXPORT void mexWarnMsgIdAndTxt(const char* warningId, const char* format, ...) MEXLIB_PRINTF(2, 3);
 
 #ifdef __cplusplus
 }

@@ -11,14 +11,29 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mexhost {
 
-// What mexErrMsgTxt throws; the host's caller of mexFunction catches it.
+// What mexErrMsgTxt and mexErrMsgIdAndTxt throw; the host's caller of
+// mexFunction catches it. The identifier is empty for mexErrMsgTxt.
 class MexError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit MexError(const std::string& message, std::string identifier = "")
+        : std::runtime_error(message), identifier_(std::move(identifier))
+    {
+    }
+    const std::string& identifier() const { return identifier_; }
+
+private:
+    std::string identifier_;
+};
+
+// A warning a module gave with mexWarnMsgIdAndTxt.
+struct Warning {
+    std::string identifier;
+    std::string message;
 };
 
 struct ArrayDeleter {
@@ -53,11 +68,13 @@ const char* className(mxClassID classId);
 std::size_t liveArrayCount();
 
 struct CallResult {
-    bool refused = false;        // the module called mexErrMsgTxt
-    std::string message;         // its text
-    bool uncaught = false;       // any other exception left mexFunction
-    std::vector<Array> outputs;  // the slots the host gave, in order (some may be empty)
-    std::size_t strayArrays = 0; // arrays created in the call, neither returned nor destroyed
+    bool refused = false;          // the module called mexErrMsgTxt or mexErrMsgIdAndTxt
+    std::string message;           // its text
+    std::string identifier;        // the refusal's identifier (empty from mexErrMsgTxt)
+    std::vector<Warning> warnings; // the warnings of the call, in order
+    bool uncaught = false;         // any other exception left mexFunction
+    std::vector<Array> outputs;    // the slots the host gave, in order (some may be empty)
+    std::size_t strayArrays = 0;   // arrays created in the call, neither returned nor destroyed
 };
 
 using MexEntry = void (*)(int, mxArray*[], int, const mxArray*[]);

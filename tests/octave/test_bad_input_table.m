@@ -1,8 +1,9 @@
 function test_bad_input_table()
 %TEST_BAD_INPUT_TABLE Every MATLAB call of docs/bad_input.md in this host.
 %   Runs the MATLAB call of every row of the bad-input table and checks
-%   the refusal text (after the "MODULE: " Octave puts in front) or every
-%   output the row lists: size, class and values, NaN equal to NaN. The
+%   the refusal's identifier and text (after the "MODULE: " Octave puts in
+%   front) or every output the row lists: size, class and values, NaN equal
+%   to NaN. The
 %   embedded host checks the same rows through their mexrun calls, so both
 %   hosts must give what the table states.
 
@@ -63,16 +64,13 @@ catch err
   if strncmp(text, prefix, numel(prefix))
     text = text(numel(prefix) + 1:end);
   end
-  if strncmp(expected, 'refused: "', 10)
-    if ~strcmp(text, expected(11:end - 1))
-      problem = sprintf('refused with "%s"', err.message);
-    end
-  else
-    problem = sprintf('refused with "%s"', err.message);
+  [identifier, message] = expected_refusal(expected);
+  if ~strcmp(text, message) || ~strcmp(err.identifier, identifier)
+    problem = sprintf('refused with %s "%s"', err.identifier, err.message);
   end
   return;
 end
-if strncmp(expected, 'refused: "', 10)
+if strncmp(expected, 'refused: ', 9)
   problem = 'not refused';
   return;
 end
@@ -82,6 +80,18 @@ for i = 1:numel(parts)
   if ~isempty(problem)
     return;
   end
+end
+end
+
+function [identifier, message] = expected_refusal(expected)
+% The identifier and text of refused: MODULE:reason "text"; both empty
+% when EXPECTED is not a refusal.
+tokens = regexp(expected, '^refused: (\S+) "(.*)"$', 'tokens', 'once');
+identifier = '';
+message = '';
+if ~isempty(tokens)
+  identifier = tokens{1};
+  message = tokens{2};
 end
 end
 
