@@ -45,9 +45,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     if (!gateway::fitsDimension(cells) || cells > maxScratch ||
         !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
         gateway::refuse(kModule, messages::kFuzzyTooLarge);
-    gateway::refuseUnlessMemory(kModule, 8 * (cells + 2 + 2 + 4 * static_cast<std::int64_t>(n)) +
-                                    4 * static_cast<std::int64_t>(n),
-                                messages::kFuzzyOutOfMemory);
+    gateway::refuseUnlessMemory(
+        kModule, 8 * (cells + 2 + 2 + 4 * static_cast<std::int64_t>(n)) + 4 * static_cast<std::int64_t>(n),
+        messages::kFuzzyOutOfMemory);
 
     gateway::OutputSlots outputs(kModule, 5);
     fuzzy::Outputs out{};
