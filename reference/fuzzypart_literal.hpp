@@ -2,13 +2,15 @@
 // The membership iteration written out as the method states it, kept as the
 // oracle of the optimised routine: slot numbers in double precision, D as a
 // k x n array, every sum over j with the skip of j = i. literal::fuzzyPartition
-// runs it and then the same post-processing as the module. The iteration
-// is one function, written straight through so that it reads as the
-// method does, which takes it past 60 lines.
+// runs it and then the crisp clustering and the silhouettes, also written
+// out here from their description. The iteration is one function, written
+// straight through so that it reads as the method does, which takes it past
+// 60 lines; the starting memberships are the module's.
 #pragma once
 
 #include "fuzzy/fuzzy_partition.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -96,9 +98,136 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
     return t;
 }
 
+// The nearest crisp clustering, written from its description: each
+// object's first column of largest membership; crisp clusters numbered by
+// first occurrence, map[m] the fuzzy cluster of crisp cluster m, the
+// remaining entries the smallest numbers not yet in the map; the columns
+// then put in map order. Returns K.
+inline std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int32_t n, std::int32_t k)
+{
+    auto u = [&](int i, int c) -> double& { return memberships[(i - 1) + std::int64_t{n} * (c - 1)]; };
+    std::vector<int> map(k + 1, 0);
+    int K = 0;
+    for (int i = 1; i <= n; ++i) {
+        int best = 1;
+        for (int c = 2; c <= k; ++c)
+            if (u(i, c) > u(i, best))
+                best = c;
+        int m = 1;
+        while (m <= K && map[m] != best)
+            ++m;
+        if (m > K) {
+            K = K + 1;
+            map[K] = best;
+        }
+        crisp[i - 1] = m;
+    }
+    for (int m = K + 1; m <= k; ++m) {
+        int smallest = 1;
+        while (std::find(map.begin() + 1, map.begin() + m, smallest) != map.begin() + m)
+            ++smallest;
+        map[m] = smallest;
+    }
+    std::vector<double> old(k + 1);
+    for (int i = 1; i <= n; ++i) {
+        for (int c = 1; c <= k; ++c)
+            old[c] = u(i, c);
+        for (int m = 1; m <= k; ++m)
+            u(i, m) = old[map[m]];
+    }
+    return K;
+}
+
+// The silhouette table (n x 4, column-major) of a crisp clustering into K
+// clusters, written from its description: cluster by cluster, each member's
+// neighbour (the other cluster of the smallest mean dissimilarity, from
+// 1.1 largest + 1, strictly smaller to replace) and width, the rows in
+// the order of a selection sort by decreasing width. A NaN mean a or b
+// gives a NaN width, never taken by the sort until only such widths are
+// left, which then follow in member order.
+inline void fuzzySilhouettes(double* table, const std::int32_t* crisp, int K, int n, const double* d,
+                             double largest)
+{
+    auto dd = [&](int i, int j) {
+        const int a = i < j ? i : j, b = i < j ? j : i;
+        return d[static_cast<std::int64_t>(1.0 + static_cast<double>(a - 1) * n - 0.5 * a * (a + 1) + b) - 1];
+    };
+    int row = 0;
+    for (int h = 1; h <= K; ++h) {
+        std::vector<int> members;
+        for (int j = 1; j <= n; ++j)
+            if (crisp[j - 1] == h)
+                members.push_back(j);
+        const int t = static_cast<int>(members.size());
+        std::vector<double> width(t), sorted(t);
+        std::vector<int> neighbour(t);
+        for (int e = 0; e < t; ++e) {
+            const int i = members[e];
+            double best = 1.1 * largest + 1.0;
+            neighbour[e] = -1;
+            for (int g = 1; g <= K; ++g) {
+                if (g == h)
+                    continue;
+                double sum = 0.0;
+                int count = 0;
+                for (int j = 1; j <= n; ++j)
+                    if (crisp[j - 1] == g) {
+                        sum = sum + dd(i, j);
+                        count = count + 1;
+                    }
+                const double bg = sum / count;
+                if (best > bg) {
+                    best = bg;
+                    neighbour[e] = g;
+                }
+            }
+            const double b = best;
+            if (t == 1) {
+                width[e] = 0.0;
+                continue;
+            }
+            double within = 0.0;
+            for (int j : members)
+                if (j != i)
+                    within = within + dd(i, j);
+            const double a = within / (t - 1);
+            double s;
+            if (std::isnan(a) || std::isnan(b))
+                s = std::nan("");
+            else if (a > 0 && b > 0) {
+                s = a < b ? 1.0 - a / b : (a > b ? b / a - 1.0 : 0.0);
+                s = s <= -1.0 ? -1.0 : (s >= 1.0 ? 1.0 : s);
+            } else if (a > 0)
+                s = -1.0;
+            else
+                s = b > 0 ? 1.0 : 0.0;
+            width[e] = s;
+        }
+        sorted = width;
+        for (int pass = 0; pass < t; ++pass) {
+            double running = -2.0;
+            int taken = -1;
+            for (int e = 0; e < t; ++e)
+                if (sorted[e] > running) {
+                    running = sorted[e];
+                    taken = e;
+                }
+            for (int e = 0; e < t && taken < 0; ++e)
+                if (sorted[e] != -3.0)
+                    taken = e;
+            sorted[taken] = -3.0;
+            table[row] = h;
+            table[row + n] = neighbour[taken];
+            table[row + 2 * n] = width[taken];
+            table[row + 3 * n] = members[taken];
+            row = row + 1;
+        }
+    }
+}
+
 // The whole routine on top of the literal iteration: the largest
-// dissimilarity, the record, the coefficients, the memberships, then the
-// module's own crisp clustering and silhouettes.
+// dissimilarity, the record, the coefficients, the memberships, the crisp
+// clustering and the silhouettes.
 inline void fuzzyPartition(const fuzzy::Outputs& out, std::int32_t n, std::int32_t k,
                            const double* dissimilarities)
 {
@@ -117,9 +246,9 @@ inline void fuzzyPartition(const fuzzy::Outputs& out, std::int32_t n, std::int32
     out.coefficients[1] = (static_cast<double>(k) * f - 1.0) / static_cast<double>(k - 1);
     for (std::size_t e = 0; e < t.powered.size(); ++e)
         out.memberships[e] = std::sqrt(t.powered[e]);
-    const std::int32_t K = fuzzy::crispClustering(out.memberships, out.crisp, n, k);
+    const std::int32_t K = crispClustering(out.memberships, out.crisp, n, k);
     if (K > 1 && K < n)
-        fuzzy::fuzzySilhouettes(out.silhouettes, out.crisp, K, n, dissimilarities, largest);
+        fuzzySilhouettes(out.silhouettes, out.crisp, K, n, dissimilarities, largest);
 }
 
 } // namespace literal

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The plain, literal form of computeDissimilarities, kept as the oracle that
 // the faster routine in dissim/ is compared with bit for bit: every pair,
-// every variable, every test in the order the rules are written. The
-// all-numeric mode is written out here, independently of the module; the
-// mixed mode, which the module computes with its plain per-pair rule,
-// calls that rule.
+// every variable, every test in the order the rules are written. Both modes
+// are written out here from the rules alone, sharing no code with the
+// module.
 #pragma once
-
-#include "dissim/pair_dissimilarity.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -63,20 +60,60 @@ inline void numericDissimilarities(double* out, std::int32_t n, std::int32_t p, 
     }
 }
 
-// Mixed variables: the module's own per-pair rule (a plain loop over the
-// variables, not an optimised path), pair after pair in output order.
+// Mixed variables: the mean contribution over the variables counted for the
+// pair. A type code of 1 or less, or one that is not a number, is binary
+// and asymmetric: the variable takes part only when both values are 0 or 1,
+// counts unless both are 0, and adds 1 when they differ. Code 2 is nominal
+// (adds 1 when the values differ), any other code above 1 numeric (adds the
+// plain absolute difference); both are usable when the flag is positive, or
+// when it is negative and neither value is the code (a flag of 0 or NaN:
+// never).
 inline void mixedDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                                  const double* missingCode, const double* missingFlag,
                                  const double* variableType)
 {
-    const dissim::Variables vars{p, missingCode, missingFlag, variableType, 0};
     const std::int64_t rows = n;
     std::int64_t slot = 0;
-    for (std::int64_t i = 2; i <= rows; ++i)
+    for (std::int64_t i = 2; i <= rows; ++i) {
         for (std::int64_t j = 1; j <= i - 1; ++j) {
-            out[slot] = dissim::mixedPairDissimilarity(vars, {data + (i - 1), rows}, {data + (j - 1), rows});
+            double sum = 0.0;
+            std::int32_t c = 0;
+            for (std::int64_t v = 1; v <= p; ++v) {
+                const double xi = data[(i - 1) + rows * (v - 1)];
+                const double xj = data[(j - 1) + rows * (v - 1)];
+                const double type = variableType[v - 1];
+                const double flag = missingFlag[v - 1];
+                const double code = missingCode[v - 1];
+                const bool binary = !(type > 1.0);
+                if (binary) {
+                    const bool bothValues = (xi == 0.0 || xi == 1.0) && (xj == 0.0 || xj == 1.0);
+                    if (!bothValues)
+                        continue;
+                    if (!(xi == 0.0 && xj == 0.0))
+                        ++c;
+                    if (xi != xj)
+                        sum = sum + 1.0;
+                    continue;
+                }
+                bool usable = false;
+                if (flag > 0.0)
+                    usable = true;
+                if (flag < 0.0)
+                    usable = xi != code && xj != code;
+                if (!usable)
+                    continue;
+                ++c;
+                if (type == 2.0) {
+                    if (xi != xj)
+                        sum = sum + 1.0;
+                } else {
+                    sum = sum + std::fabs(xi - xj);
+                }
+            }
+            out[slot] = c == 0 ? -1.0 : sum / c;
             ++slot;
         }
+    }
 }
 
 inline void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
