@@ -31,6 +31,13 @@ if [[ $want == test || $want == all ]]; then
   need gs ghostscript
   need xvfb-run xvfb xauth
   need /usr/share/fonts/opentype/freefont/FreeSans.otf fonts-freefont-otf
+  # The layer and plot suites run under the reference BLAS and under
+  # OpenBLAS, each chosen per process through the library path (installing
+  # OpenBLAS makes it the machine's default, as Debian does).
+  multiarch=/usr/lib/$(uname -m)-linux-gnu
+  need $multiarch/blas/libblas.so.3 libblas3
+  need $multiarch/lapack/liblapack.so.3 liblapack3
+  need $multiarch/openblas-pthread/libblas.so.3 libopenblas0-pthread
 fi
 if [[ $want == platforms || $want == test || $want == all ]]; then
   need clang++ clang

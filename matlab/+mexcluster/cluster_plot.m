@@ -29,7 +29,14 @@ function [h, geometry] = cluster_plot(varargin)
 %   contains every member, also when the module's iteration stopped at its
 %   pass limit (non-zero status). Members on one line (two members
 %   included) get a thin ellipse along the line, a single member (or
-%   members at one point) a small circle.
+%   members at one point) a small circle. Which of the three a cluster
+%   gets is decided with a tolerance of 1e-8 times the span of the plot
+%   (the larger of the ranges of the two coordinates over all objects):
+%   members whose extent along their principal direction is at most that
+%   are one point, members whose extent across it is at most that are on
+%   one line. Coordinates that differ by rounding alone, as they do from
+%   one linear algebra library (or thread count) to another, so give the
+%   same picture.
 %
 %   H is a struct of graphics handles:
 %     axes      the axes drawn into.
@@ -118,11 +125,13 @@ end
 
 function [clusters, outlines] = spanning_ellipses(xy, clustering, k)
 % Each cluster's members and spanning ellipse, the outline holding every
-% member.
+% member; degenerate shapes are told apart at a tolerance relative to the
+% span of the plot.
 span = max(max(xy, [], 1) - min(xy, [], 1));
 if span <= 0
   span = 1;
 end
+tolerance = 1e-8 * span;
 clusters = struct('members', {}, 'centre', {}, 'shape', {}, 'kind', {}, 'status', {});
 outlines = cell(1, k);
 for j = 1:k
@@ -131,7 +140,7 @@ for j = 1:k
   if isempty(members)
     continue;
   end
-  e = mexcluster.internal.cluster_ellipse(xy(members, :), span / 50);
+  e = mexcluster.internal.cluster_ellipse(xy(members, :), span / 50, tolerance);
   clusters(j).centre = e.centre;
   clusters(j).shape = e.shape;
   clusters(j).kind = e.kind;

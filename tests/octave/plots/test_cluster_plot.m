@@ -29,8 +29,7 @@ D(1:n + 1:end) = 0;
 [h, g] = mexcluster.cluster_plot('Dissimilarities', D, struct('clustering', clustering, 'medoids', medoids));
 
 assert(numel(h.points) == 6 && numel(h.ellipses) == 6 && numel(g.clusters) == 6);
-assert(isequal({g.clusters.kind}, {'spanning', 'point', 'line', 'line', 'point', 'line'}) ...
-       || isequal({g.clusters.kind}, {'spanning', 'point', 'line', 'line', 'point', 'spanning'}));
+assert(isequal({g.clusters.kind}, {'spanning', 'point', 'line', 'line', 'point', 'line'}));
 for j = 1:6
   [x, y] = deal(get(h.points(j), 'XData'), get(h.points(j), 'YData'));
   assert(isequal([x(:), y(:)], g.coordinates(clustering == j, :)));
@@ -62,6 +61,24 @@ assert(strcmp(get(get(h.axes, 'XLabel'), 'String'), ...
 assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), sprintf('Coordinate 2 (%.1f%%)', 100 * cs.explained(2))));
 limits = [get(h.axes, 'XLim'), get(h.axes, 'YLim')];
 assert(all(limits([1 3]) < min(g.coordinates)) && all(limits([2 4]) > max(g.coordinates)));
+
+% The kind does not hang on rounding: coincident members a unit in the
+% last place apart (as one linear algebra library places them) are one
+% point, members on a line off it by rounding are a line; members off a
+% line by a millionth of the span go to the module, whose weighted
+% covariance is then too thin to use, and are drawn along the line;
+% members clearly off it get the spanning ellipse.
+span = 15;
+cases = {[1.6183505812553376 6.7447963891860612; 1.6183505812553376 6.7447963891860621; ...
+          1.6183505812553376 6.7447963891860621], 'point'; ...
+         [0 0; 1 1; 2 2 + 4.4e-16; 3 3], 'line'; ...
+         [0 0; 1 1 + 1e-12; 2 2], 'line'; ...
+         [0 0; 6 3; 12 6 + 1.5e-5], 'line'; ...   % too thin for a usable covariance
+         [0 0; 6 3; 12 6 + 0.1], 'spanning'};
+for c = 1:size(cases, 1)
+  e = mexcluster.internal.cluster_ellipse(cases{c, 1}, span / 50, 1e-8 * span);
+  assert(strcmp(e.kind, cases{c, 2}), sprintf('shape case %d: %s', c, e.kind));
+end
 
 % Many small clusters on a coarse grid: ties, coincident members, members
 % on a line, clusters of one and two; every member inside its drawn
