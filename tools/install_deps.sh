@@ -27,6 +27,10 @@ if [[ $want == test || $want == all ]]; then
   # package's dendrogram uses it too) and Ghostscript, through which that
   # toolkit prints PNG files (a recommendation of Octave's, so not installed
   # along with it here); a virtual display and a font for the Qt toolkit.
+  # The robust statistics are compared with statsmodels, on scikit-learn's
+  # breast cancer data among others.
+  need /usr/lib/python3/dist-packages/statsmodels/__init__.py python3-statsmodels
+  need /usr/lib/python3/dist-packages/sklearn/__init__.py python3-sklearn
   need gnuplot gnuplot-nox
   need gs ghostscript
   need xvfb-run xvfb xauth

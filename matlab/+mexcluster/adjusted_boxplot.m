@@ -11,7 +11,8 @@ function b = adjusted_boxplot(x, varargin)
 %   factor 1.5.
 %
 %   With the quartiles Q1 and Q3, IQR = Q3 - Q1 and MC the medcouple
-%   (mexcluster.medcouple), the fences are
+%   (mexcluster.medcouple: the median of the kernels, the mean of the two
+%   middle ones for an even count), the fences are
 %     MC >= 0:  [Q1 - 1.5*exp(-4*MC)*IQR,  Q3 + 1.5*exp(3*MC)*IQR]
 %     MC <  0:  [Q1 - 1.5*exp(-3*MC)*IQR,  Q3 + 1.5*exp(4*MC)*IQR]
 %   each evaluated left to right (Q1 - ((1.5*exp(-4*MC))*IQR)). For MC = 0
@@ -77,7 +78,7 @@ for j = 1:N
     med(j) = mexcluster.internal.sorted_median(v);
   end
 end
-mc = mexcluster.internal.per_sample(Y, omit, @robskew);
+mc = mexcluster.internal.per_sample(Y, omit, @mexcluster.internal.published_medcouple);
 interquartile = q3 - q1;
 lower = zeros(1, N);
 upper = zeros(1, N);
