@@ -8,7 +8,7 @@ function test_robust_statistics()
 rand('seed', 8);
 X = [floor(10 * rand(9, 3)), rand(9, 1) .^ 3];
 functions = {@mexcluster.robust_scale, @mexcluster.medcouple};
-modules = {@robscale, @robskew};
+modules = {@robscale, @kernel_medians};
 for f = 1:2
   stat = functions{f};
   module = modules{f};
@@ -49,7 +49,7 @@ right = [1 2 2 3 3 3 4 4 5 6 8 11 40];
 left = -right;
 for x = {right, left}
   b = mexcluster.adjusted_boxplot(x{1});
-  mc = robskew(x{1}');
+  mc = kernel_median(x{1}');
   assert(b.medcouple == mc && b.iqr == b.q3 - b.q1);
   if mc >= 0
     fences = [b.q1 - 1.5 * exp(-4 * mc) * b.iqr, b.q3 + 1.5 * exp(3 * mc) * b.iqr];
@@ -110,6 +110,44 @@ z = mexcluster.robust_zscores(Y);
 assert(all(isnan(z(:, 2))) && isequal(z(:, 1), mexcluster.robust_zscores(X(:, 1))));
 assert(isequal(mexcluster.robust_zscores(1:5), mexcluster.robust_zscores((1:5)')'));
 
+% The constants of the robust scale, as its help states them: S =
+% (2.2219 * d_n) * q for the k-th distance q; 'Correction', false gives
+% S / d_n; statsmodels' qn_scale is 2.219144465985076 * q, so on real data
+% sizes (wine, 178 objects; breast cancer, 569) it is the uncorrected value
+% times 2.219144465985076 / 2.2219, to rounding.
+table = [0.399 0.994 0.512 0.844 0.611 0.857 0.669 0.872];
+for n = 2:40
+  x = rand(n, 1);
+  distances = abs(repmat(x, 1, n) - repmat(x', n, 1));
+  distances = sort(distances(triu(true(n), 1)));
+  h = floor(n / 2) + 1;
+  q = distances(h * (h - 1) / 2);
+  if n <= 9
+    d = table(n - 1);
+  elseif mod(n, 2) == 1
+    d = n / (n + 1.4);
+  else
+    d = n / (n + 3.8);
+  end
+  s = mexcluster.robust_scale(x);
+  assert(s == (2.2219 * d) * q, sprintf('n = %d', n));
+  assert(mexcluster.robust_scale(x, 'Correction', false) == s / d, sprintf('n = %d', n));
+  assert(abs(mexcluster.robust_scale(x, 'Correction', false) - 2.2219 * q) <= 2 * eps(2.2219 * q));
+end
+for source = {'wine', 'breast-cancer'}
+  [peer, D] = statsmodels_peer('qn_scale', source{1});
+  plain = mexcluster.robust_scale(D, 'Correction', false);
+  assert(max(abs(plain * (2.219144465985076 / 2.2219) ./ peer - 1)) < 1e-14, source{1});
+  assert(max(abs(mexcluster.robust_scale(D) ./ plain - mexcluster.internal.small_sample_factor(size(D, 1)))) < 1e-15);
+end
+% 'Correction' with 'omitnan': each sample's own count.
+Y = X;
+Y(1:3, 2) = NaN;
+r = mexcluster.robust_scale(Y, 'omitnan', 'Correction', false);
+assert(r(2) == robscale(X(4:9, 2)) / 0.611 && r(1) == robscale(X(:, 1)) / 0.872);
+expect_error('mexcluster:robust_scale:badCorrection', @() mexcluster.robust_scale(X, 'Correction', 'no'));
+expect_error('mexcluster:robust_scale:badCorrection', @() mexcluster.robust_scale(X, 'Correction', 2));
+
 % Refusals, the same for the four functions.
 names = {'robust_scale', 'medcouple', 'adjusted_boxplot', 'robust_zscores'};
 calls = {@mexcluster.robust_scale, @mexcluster.medcouple, @mexcluster.adjusted_boxplot, @mexcluster.robust_zscores};
@@ -133,6 +171,14 @@ end
 expect_error('mexcluster:adjusted_boxplot:badCoefficient', @() mexcluster.adjusted_boxplot(X, 'Coefficient', -1));
 expect_error('mexcluster:adjusted_boxplot:badCoefficient', @() mexcluster.adjusted_boxplot(X, 'Coefficient', 'x'));
 expect_error('mexcluster:adjusted_boxplot:badOption', @() mexcluster.adjusted_boxplot(X, 'Coefficient'));
+end
+
+function mc = kernel_medians(Y)
+% The brute-force medcouple of every column of Y.
+mc = zeros(1, size(Y, 2));
+for j = 1:size(Y, 2)
+  mc(j) = kernel_median(Y(:, j));
+end
 end
 
 function same = same_values(a, b)
