@@ -1,7 +1,8 @@
 %CLUSTER_PLOT_DEMO The iris measurements from data to the four cluster plots.
 %   CLUSTER_PLOT_DEMO is a script. It reads the iris measurements
-%   (data/iris.csv beside this folder: 150 flowers, four measurements in
-%   cm, then the species), partitions them around medoids for 2 to 6
+%   (data/iris.csv: 150 flowers, four measurements in cm, then the
+%   species; the Octave package installs it beside this script, a checkout
+%   holds it at its top), partitions them around medoids for 2 to 6
 %   clusters and keeps the number with the largest average silhouette
 %   width (printing its clusters against the species), builds the
 %   average-linkage tree, and draws
@@ -26,8 +27,17 @@
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-iris_file = fullfile(fileparts(mfilename('fullpath')), '..', 'data', 'iris.csv');
+% The data: in data/ beside this script where the Octave package installed
+% it, else in data/ at the top of the checkout.
+demo_here = fileparts(mfilename('fullpath'));
+iris_file = fullfile(demo_here, 'data', 'iris.csv');
+if ~exist(iris_file, 'file')
+  iris_file = fullfile(demo_here, '..', 'data', 'iris.csv');
+end
 fid = fopen(iris_file, 'r');
+if fid < 0
+  error('mexcluster:cluster_plot_demo:noData', 'cluster_plot_demo: the iris data (%s) cannot be read.', iris_file);
+end
 fgetl(fid);                                           % the header line
 columns = textscan(fid, '%f%f%f%f%s', 'Delimiter', ',');
 fclose(fid);

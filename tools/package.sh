@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # Makes the Octave package mexcluster-VERSION.tar.gz in OUTDIR (default: the
 # current folder), for `pkg install`: DESCRIPTION, COPYING, INDEX, the
-# analysis layer, the demo and the modules' help files under inst/, and the
-# module sources under src/ with a Makefile that builds them with the
-# installing Octave's own mex (through build_modules). post_install.m then
+# analysis layer, the demo, the data it reads (inst/data) and the modules'
+# help files under inst/, and the module sources under src/ with a Makefile
+# that builds them with the installing Octave's own mex (through
+# build_modules). post_install.m then
 # puts each help file beside its module, so that `help NAME` finds it.
 # VERSION is the one of project(... VERSION ...) in CMakeLists.txt.
 set -euo pipefail
@@ -68,6 +69,9 @@ for f in "$root"/matlab/*.m; do
   [[ $(basename "$f") == build_modules.m ]] || cp "$f" "$pkg/inst/"
 done
 [[ -d $root/matlab/+mexcluster ]] && cp -R "$root/matlab/+mexcluster" "$pkg/inst/"
+# The data the demo reads, with its note, installed beside the demo.
+mkdir -p "$pkg/inst/data"
+cp "$root/data/iris.csv" "$root/data/README.md" "$pkg/inst/data/"
 
 # src/: the build script, the module list it reads and the sources.
 cp "$root/CMakeLists.txt" "$pkg/src/"

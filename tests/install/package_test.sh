@@ -5,7 +5,8 @@
 # --version give one version, then installs it with pkg install into a
 # fresh prefix (nothing outside a temporary folder is touched: the package
 # lists, the prefixes and HOME all live there), loads it and checks help and
-# a call of every module and of the analysis layer.
+# a call of every module and of the analysis layer, then runs the demo from
+# the installed package (with the data the package ships) in another folder.
 set -euo pipefail
 root=$1
 mexrun=$2
@@ -34,6 +35,7 @@ done
 if [[ -d $root/matlab/+mexcluster ]]; then
   diff -r "$root/matlab/+mexcluster" "$pkg/inst/+mexcluster" >/dev/null || fail "inst/+mexcluster differs from the analysis layer"
 fi
+cmp -s "$root/data/iris.csv" "$pkg/inst/data/iris.csv" || fail "inst/data/iris.csv is not the demo's data"
 
 mkdir -p "$tmp/home"
 cd "$tmp"
@@ -44,4 +46,15 @@ HOME=$tmp/home octave-cli --norc --no-gui --quiet --eval "
   pkg install -local '$tarball';
   pkg load mexcluster;
   addpath('$root/tests/install');
-  check_installed('$root');"
+  check_installed('$root');
+  demo = which('cluster_plot_demo');
+  assert(strncmp(demo, '$tmp/share', numel('$tmp/share')), 'the demo runs from %s', demo);
+  warning('off', 'Octave:gnuplot-graphics');
+  demo_folder = '$tmp/demo';
+  mkdir(demo_folder);
+  cluster_plot_demo;
+  for name = {'iris_tree', 'iris_banner', 'iris_silhouette', 'iris_cluster_plot'}
+    info = dir(fullfile(demo_folder, [name{1} '.png']));
+    assert(numel(info) == 1 && info.bytes > 10000, 'the installed demo drew no %s.png', name{1});
+  end
+  fprintf('installed demo: the four plots of the iris data\n');"
