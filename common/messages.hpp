@@ -52,6 +52,11 @@
     ROW(kFuzzyTooFewValues, tooFewValues, "Dissimilarities must hold at least 1 + n(n-1)/2 values.")         \
     ROW(kFuzzyTooLarge, tooLarge, "Too many objects times clusters for this host.")                          \
     ROW(kFuzzyOutOfMemory, outOfMemory, "Out of memory in fuzzypart.")                                       \
+    /* fuzzypartexp (besides the texts of fuzzypart). */                                                     \
+    ROW(kFuzzyExpFourInputs, wrongInputCount, "Four input arguments required.")                              \
+    ROW(kFuzzyExpExponentNotReal, exponentNotRealDouble, "Membership exponent must be one real double value.") \
+    ROW(kFuzzyExpExponentRange, badExponent, "Membership exponent must be a finite number greater than 1.")  \
+    ROW(kFuzzyExpOutOfMemory, outOfMemory, "Out of memory in fuzzypartexp.")                                 \
     /* binsplit. */                                                                                          \
     ROW(kBinCountsNotNumbers, countsNotNumbers, "Counts n and p must be numeric.")                           \
     ROW(kBinCountsSparse, countsSparse, "Counts n and p must not be sparse.")                                \

@@ -14,9 +14,9 @@
 namespace fuzzy {
 namespace {
 
-// The membership exponent r is fixed at 2: memberships enter Z as u^2,
-// written out as u * u, and the memberships are the square roots of the
-// powered values the iteration works with.
+// Memberships enter Z as u^r. With r = 2 every power is written out: the
+// square as u * u, the power 1/(r - 1) = 1 left out, the root as sqrt. Any
+// other r calls pow with the exponent as the method writes it.
 
 constexpr double kTolerance = 1e-15; // relative decrease that ends the run
 constexpr std::int64_t kSweepLimit = 500;
@@ -43,7 +43,30 @@ void gatherRow(double* row, const double* dissimilarities, std::int64_t i, std::
 
 } // namespace
 
-void startingMemberships(double* powered, std::int32_t objectCount, std::int32_t clusterCount)
+namespace {
+
+// x^r, the powered membership of a share x.
+double raised(double x, double exponent)
+{
+    return exponent == 2.0 ? x * x : std::pow(x, exponent);
+}
+
+// x^(1/(r - 1)) with the sign of x: the stationarity condition of Z asks
+// u^(r - 1) to be proportional to 1/(dZ/dw), of either sign; for r = 2 it is
+// x itself. The normalisation that follows keeps the shares whose sign is
+// that of their sum and clips the others to 0, as for r = 2.
+double signedRoot(double x, double exponent)
+{
+    if (exponent == 2.0)
+        return x;
+    const double power = 1.0 / (exponent - 1.0);
+    return x < 0.0 ? -std::pow(-x, power) : std::pow(x, power);
+}
+
+} // namespace
+
+void startingMemberships(double* powered, std::int32_t objectCount, std::int32_t clusterCount,
+                         double exponent)
 {
     const std::int64_t n = objectCount;
     const std::int64_t k = clusterCount;
@@ -65,7 +88,7 @@ void startingMemberships(double* powered, std::int32_t objectCount, std::int32_t
                 threshold = static_cast<double>(n);
         }
         for (std::int64_t c = 1; c <= k; ++c)
-            w(i, c) = w(i, c) * w(i, c);
+            w(i, c) = raised(w(i, c), exponent);
     }
 }
 
@@ -171,6 +194,7 @@ void inGroups(std::int64_t k, F&& f)
 struct Iteration {
     std::int64_t n;
     std::int64_t k;
+    double exponent;
     const double* dissimilarities;
     // D(c, j) at dPlane[c][j] (1-based, n + 1 values a cluster), w(j, c) at
     // wPlane[c][j - 1] (the column of the output).
@@ -180,8 +204,8 @@ struct Iteration {
     std::vector<double> p, change; // the new memberships of one object
     std::vector<double> row;       // d(i, j) of the object being updated
 
-    Iteration(double* powered, std::int64_t objects, std::int64_t clusters, const double* d)
-        : n(objects), k(clusters), dissimilarities(d),
+    Iteration(double* powered, std::int64_t objects, std::int64_t clusters, double r, const double* d)
+        : n(objects), k(clusters), exponent(r), dissimilarities(d),
           sums(static_cast<std::size_t>(clusters * (objects + 1)), 0.0), dPlane(clusters + 1),
           wPlane(clusters + 1), S(clusters + 1), E(clusters + 1), p(clusters + 1), change(clusters + 1),
           row(objects + 1)
@@ -223,16 +247,16 @@ void initialSums(Iteration& it)
 }
 
 // New memberships of object i from the sums as they stand: the reciprocal
-// derivatives of Z (the power 1/(r - 1) is 1 for r = 2), normalised; the
-// negative ones are clipped to 0 and the rest shared out again, then
-// squared (the powered memberships). Updates S on the way and leaves in
-// `change` what each w(i, c) moves by.
+// derivatives of Z to the power 1/(r - 1), normalised; the negative ones are
+// clipped to 0 and the rest shared out again, then raised to r (the powered
+// memberships). Updates S on the way and leaves in `change` what each
+// w(i, c) moves by.
 void newMemberships(Iteration& it, std::int64_t i)
 {
     double total = 0.0;
     for (std::int64_t c = 1; c <= it.k; ++c) {
         const double A = 2.0 * it.S[c];
-        it.p[c] = A * it.S[c] / (A * it.dPlane[c][i] - it.E[c]);
+        it.p[c] = signedRoot(A * it.S[c] / (A * it.dPlane[c][i] - it.E[c]), it.exponent);
         total += it.p[c];
     }
     double negative = 0.0;
@@ -244,8 +268,7 @@ void newMemberships(Iteration& it, std::int64_t i)
     for (std::int64_t c = 1; c <= it.k; ++c) {
         if (it.p[c] <= 0.0)
             it.p[c] = 0.0;
-        const double share = it.p[c] / (1.0 - negative);
-        it.p[c] = share * share;
+        it.p[c] = raised(it.p[c] / (1.0 - negative), it.exponent);
         it.S[c] = (it.S[c] + it.p[c]) - it.wPlane[c][i - 1];
         it.change[c] = it.p[c] - it.wPlane[c][i - 1];
     }
@@ -288,27 +311,38 @@ void iterate(Iteration& it, double* iterationRecord)
     iterationRecord[1] = objective;
 }
 
-// F = sum_c S(c)/n over the sums of the last sweep, and (k F - 1)/(k - 1).
+// The partition coefficient F = sum_c Q(c)/n, Q(c) = sum_i u(i, c)^2, and
+// (k F - 1)/(k - 1). With r = 2, Q(c) is S(c) of the last sweep; otherwise
+// it is summed from the memberships, which must be in place already.
 void partitionCoefficients(const Iteration& it, double* coefficients)
 {
     double coefficient = 0.0;
-    for (std::int64_t c = 1; c <= it.k; ++c)
-        coefficient += it.S[c] / static_cast<double>(it.n);
+    for (std::int64_t c = 1; c <= it.k; ++c) {
+        double squares = it.S[c];
+        if (it.exponent != 2.0) {
+            squares = 0.0;
+            for (std::int64_t i = 1; i <= it.n; ++i)
+                squares += it.wPlane[c][i - 1] * it.wPlane[c][i - 1];
+        }
+        coefficient += squares / static_cast<double>(it.n);
+    }
     coefficients[0] = coefficient;
     coefficients[1] = (static_cast<double>(it.k) * coefficient - 1.0) / static_cast<double>(it.k - 1);
 }
 
-// The memberships u = w^(1/2) in place of the powered ones, as sqrt: the
-// correctly rounded square root that IEEE arithmetic requires, so the bits
-// are the same with every C library, where pow(w, 0.5) is only required to
-// be close (glibc's differs from it in the last bit for about 0.2% of w).
-// w is never -0 or -Inf here, the two arguments where the functions differ
-// by more than rounding.
+// The memberships u = w^(1/r) in place of the powered ones. For r = 2 as
+// sqrt: the correctly rounded square root that IEEE arithmetic requires, so
+// the bits are the same with every C library, where pow(w, 0.5) is only
+// required to be close (glibc's differs from it in the last bit for about
+// 0.2% of w). w is never -0 or -Inf here, the two arguments where the
+// functions differ by more than rounding. Other r call pow(w, 1/r).
 void membershipsFromPowered(Iteration& it)
 {
+    const double root = 1.0 / it.exponent;
     for (std::int64_t c = 1; c <= it.k; ++c)
         for (std::int64_t i = 1; i <= it.n; ++i)
-            it.wPlane[c][i - 1] = std::sqrt(it.wPlane[c][i - 1]);
+            it.wPlane[c][i - 1] =
+                it.exponent == 2.0 ? std::sqrt(it.wPlane[c][i - 1]) : std::pow(it.wPlane[c][i - 1], root);
 }
 
 } // namespace
@@ -316,12 +350,18 @@ void membershipsFromPowered(Iteration& it)
 void fuzzyPartition(const Outputs& out, std::int32_t objectCount, std::int32_t clusterCount,
                     const double* dissimilarities)
 {
+    fuzzyPartitionWithExponent(out, objectCount, clusterCount, 2.0, dissimilarities);
+}
+
+void fuzzyPartitionWithExponent(const Outputs& out, std::int32_t objectCount, std::int32_t clusterCount,
+                                double exponent, const double* dissimilarities)
+{
     const double largest = largestDissimilarity(dissimilarities, objectCount);
-    startingMemberships(out.memberships, objectCount, clusterCount);
-    Iteration it(out.memberships, objectCount, clusterCount, dissimilarities);
+    startingMemberships(out.memberships, objectCount, clusterCount, exponent);
+    Iteration it(out.memberships, objectCount, clusterCount, exponent, dissimilarities);
     iterate(it, out.iterationRecord);
-    partitionCoefficients(it, out.coefficients);
     membershipsFromPowered(it);
+    partitionCoefficients(it, out.coefficients);
 
     const std::int32_t crispCount = crispClustering(out.memberships, out.crisp, objectCount, clusterCount);
     if (crispCount > 1 && crispCount < objectCount)

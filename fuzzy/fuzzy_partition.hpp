@@ -3,8 +3,9 @@
 // dissimilarities: every object gets a membership in every cluster (the
 // memberships of an object sum to 1), chosen to lower
 //     Z = sum_c E(c) / (2 S(c)),  E(c) = sum_i sum_{j != i} w(i,c) w(j,c) d(i,j),
-// with w = u^2 and S(c) = sum_i w(i,c). Objects are updated one at a time;
-// each update changes the sums incrementally, so a sweep costs O(n^2 k).
+// with w = u^2 (or u^r for an exponent r > 1) and S(c) = sum_i w(i,c).
+// Objects are updated one at a time; each update changes the sums
+// incrementally, so a sweep costs O(n^2 k).
 // Afterwards: partition coefficients, the nearest crisp clustering (with the
 // membership columns put in its order) and the silhouettes of that clustering.
 //
@@ -38,11 +39,24 @@ struct Outputs {
 // zero.
 void fuzzyPartition(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities);
 
-// Starting powered memberships w = u^2 (n x k, column-major): u = 0.9 in
+// The same with memberships entering Z as u^r for an exponent r > 1, w = u^r:
+// the update of object i takes x(c) = 2 S(c)^2 / (2 S(c) D(c, i) - E(c)),
+// the reciprocal derivative of Z, to the power 1/(r - 1) with its sign kept,
+// normalises, clips the shares of the other sign than their sum to 0 and
+// raises the rest to r; the memberships are w^(1/r), and coefficients[0] is
+// sum_i sum_c u(i, c)^2 / n summed by cluster, then object. With r = 2 every
+// output has the bits of fuzzyPartition (the same operations: products, no
+// pow, sqrt). Precondition on top of fuzzyPartition's: r > 1 and finite.
+// Example: two groups of three points, k = 2, r = 1.5: memberships nearer
+// to 0 and 1 than with r = 2.
+void fuzzyPartitionWithExponent(const Outputs& out, std::int32_t n, std::int32_t k, double exponent,
+                                const double* dissimilarities);
+
+// Starting powered memberships w = u^r (n x k, column-major): u = 0.9 in
 // the starting cluster and 0.1/(k - 1) elsewhere. Objects 1..n/k start in
 // cluster 1, the next n/k in cluster 2, ..., cluster k takes the rest; with
-// n < k object i starts in cluster i.
-void startingMemberships(double* powered, std::int32_t n, std::int32_t k);
+// n < k object i starts in cluster i. r = 2 squares as u * u.
+void startingMemberships(double* powered, std::int32_t n, std::int32_t k, double exponent);
 
 // Nearest crisp clustering of the n x k memberships: each object's best
 // column (first of equal maxima; a NaN never wins), crisp clusters numbered

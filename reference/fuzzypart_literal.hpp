@@ -36,7 +36,7 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
     auto dd = [&](int i, int j) { return d[slot(i, j) - 1]; };
     Trace t;
     t.powered.assign(static_cast<std::size_t>(n) * k, 0.0);
-    fuzzy::startingMemberships(t.powered.data(), n, k);
+    fuzzy::startingMemberships(t.powered.data(), n, k, 2.0);
     auto w = [&](int i, int c) -> double& { return t.powered[(i - 1) + n * (c - 1)]; };
     std::vector<double> D(static_cast<std::size_t>(k) * n, 0.0), S(k + 1), E(k + 1), p(k + 1);
     auto Dc = [&](int c, int i) -> double& { return D[(c - 1) + k * (i - 1)]; };

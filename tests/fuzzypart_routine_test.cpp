@@ -98,7 +98,7 @@ TEST(FuzzyStart, BlocksOfObjectsPerCluster)
     };
     for (const Case& c : cases) {
         std::vector<double> w(static_cast<std::size_t>(c.n) * c.k, -1.0);
-        startingMemberships(w.data(), c.n, c.k);
+        startingMemberships(w.data(), c.n, c.k, 2.0);
         const double other = (0.1 / (c.k - 1)) * (0.1 / (c.k - 1));
         for (int i = 1; i <= c.n; ++i)
             for (int col = 1; col <= c.k; ++col)
