@@ -15,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Sizes bytes each target reads (fuzz_<module>.cpp).
-SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "binsplit": 2, "mixdiss": 2,
+SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "binsplit": 2, "mixdiss": 2,
               "nearestmedoid": 3,
               "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1}
 
@@ -105,6 +105,17 @@ def seeds():
                                       column(row_packed(5, lambda a, b: five.get((min(a, b), max(a, b)), 10)))])
     f["zeros"] = call("fuzzypart", [scalar(4), scalar(2), column([0] * 7)])
     f["shaped_n10_k3"] = call("fuzzypart", [b"\0"] * 3, sizes=[10, 3])
+
+    e = s["fuzzypartexp"]
+    e["two_groups_r15"] = call("fuzzypartexp", [scalar(6), scalar(2), column(row_packed(6, euclid)), scalar(1.5)])
+    e["two_groups_r2"] = call("fuzzypartexp", [scalar(6), scalar(2), column(row_packed(6, euclid)), scalar(2)])
+    e["five_k3_r3"] = call("fuzzypartexp", [scalar(5), scalar(3),
+                                            column(row_packed(5, lambda a, b: five.get((min(a, b), max(a, b)), 10))),
+                                            scalar(3)])
+    e["near_one"] = call("fuzzypartexp", [scalar(6), scalar(2), column(row_packed(6, euclid)), scalar(1.0000001)])
+    e["exponent_one"] = call("fuzzypartexp", [scalar(6), scalar(2), column(row_packed(6, euclid)), scalar(1)])
+    e["zeros"] = call("fuzzypartexp", [scalar(4), scalar(2), column([0] * 7), scalar(1.5)])
+    e["shaped_n10_k3"] = call("fuzzypartexp", [b"\0"] * 4, sizes=[10, 3])
 
     b = s["binsplit"]
     def objects(objs, missing=None):

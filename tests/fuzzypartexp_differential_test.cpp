@@ -43,7 +43,8 @@ void expectSame(int n, int k, double r, const std::vector<double>& d, const std:
     Outputs fast(n, k), slow(n, k);
     fuzzy::fuzzyPartitionWithExponent(fast.pointers(), n, k, r, d.data());
     literal::fuzzyPartitionWithExponent(slow.pointers(), n, k, r, d.data());
-    const std::string where = what + " n=" + std::to_string(n) + " k=" + std::to_string(k) + " r=" + std::to_string(r);
+    const std::string where =
+        what + " n=" + std::to_string(n) + " k=" + std::to_string(k) + " r=" + std::to_string(r);
     EXPECT_TRUE(sameBits(fast.memberships, slow.memberships)) << where;
     EXPECT_TRUE(sameBits(fast.coefficients, slow.coefficients)) << where;
     EXPECT_TRUE(sameBits(fast.record, slow.record)) << where;
@@ -75,9 +76,8 @@ TEST(FuzzyExponentDifferential, DegenerateValues)
         double value;
         std::size_t every;
     };
-    for (const Case& c :
-         {Case{"all zero", 0.0, 1}, Case{"some NaN", nan, 17}, Case{"some infinite", inf, 23},
-          Case{"some negative", -3.0, 5}}) {
+    for (const Case& c : {Case{"all zero", 0.0, 1}, Case{"some NaN", nan, 17}, Case{"some infinite", inf, 23},
+                          Case{"some negative", -3.0, 5}}) {
         std::vector<double> e(1 + 30 * 29 / 2, 0.0);
         for (std::size_t s = 1; s < e.size(); ++s)
             e[s] = s % c.every == 0 ? c.value : static_cast<double>(s % 4);

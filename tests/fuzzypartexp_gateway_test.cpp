@@ -69,11 +69,18 @@ TEST(FuzzypartexpGateway, Refusals)
         {"exponent text", 1, [] { return five(makeChar("a")); }, messages::kFuzzyExpExponentNotReal},
         {"exponent int32", 1, [] { return five(makeNumeric(mxINT32_CLASS, 1, 1, {3})); },
          messages::kFuzzyExpExponentNotReal},
-        {"exponent complex", 1, [] { return five(makeArray(mxDOUBLE_CLASS, {1, 1}, true)); },
+        {"exponent complex", 1,
+         [] {
+             return five(makeArray(mxDOUBLE_CLASS, {1, 1}, true));
+         },
          messages::kFuzzyExpExponentNotReal},
         {"exponent sparse", 1, [] { return five(makeSparse(1, 1, 1)); }, messages::kFuzzyExpExponentNotReal},
         {"exponent empty", 1, [] { return five(makeDouble(0, 0, {})); }, messages::kFuzzyExpExponentNotReal},
-        {"exponent two values", 1, [] { return five(makeRow({1.5, 2})); }, messages::kFuzzyExpExponentNotReal},
+        {"exponent two values", 1,
+         [] {
+             return five(makeRow({1.5, 2}));
+         },
+         messages::kFuzzyExpExponentNotReal},
         {"bad exponent class before a row D", 1,
          [] { return withCounts(5, 2, makeRow(kFive), makeChar("a")); }, messages::kFuzzyExpExponentNotReal},
         {"row D", 1, [] { return withCounts(5, 2, makeRow(kFive), makeScalar(1.5)); },
@@ -83,17 +90,24 @@ TEST(FuzzypartexpGateway, Refusals)
         {"n = 1", 1, [] { return withCounts(1, 1, makeColumn({0}), makeScalar(1.5)); },
          messages::kAtLeastTwoObjects},
         {"D too short before a bad exponent value", 1,
-         [] { return withCounts(5, 2, makeColumn({0, 1, 2}), makeScalar(1.0)); }, messages::kFuzzyTooFewValues},
+         [] {
+             return withCounts(5, 2, makeColumn({0, 1, 2}), makeScalar(1.0));
+         },
+         messages::kFuzzyTooFewValues},
         {"exponent 1", 1, [] { return five(makeScalar(1.0)); }, messages::kFuzzyExpExponentRange},
         {"exponent below 1", 1, [] { return five(makeScalar(0.5)); }, messages::kFuzzyExpExponentRange},
         {"exponent negative", 1, [] { return five(makeScalar(-2)); }, messages::kFuzzyExpExponentRange},
         {"exponent NaN", 1, [] { return five(makeScalar(kNaN)); }, messages::kFuzzyExpExponentRange},
         {"exponent Inf", 1, [] { return five(makeScalar(kInf)); }, messages::kFuzzyExpExponentRange},
         {"bad exponent value before n x k beyond the host", 1,
-         [] { return withCounts(2, 2147483647.0, makeColumn({0, 1}), makeScalar(kNaN)); },
+         [] {
+             return withCounts(2, 2147483647.0, makeColumn({0, 1}), makeScalar(kNaN));
+         },
          messages::kFuzzyExpExponentRange},
         {"n x k beyond the host", 1,
-         [] { return withCounts(2, 2147483647.0, makeColumn({0, 1}), makeScalar(1.5)); },
+         [] {
+             return withCounts(2, 2147483647.0, makeColumn({0, 1}), makeScalar(1.5));
+         },
          messages::kFuzzyTooLarge},
     };
     for (const Case& c : cases) {
@@ -135,7 +149,8 @@ TEST(FuzzypartexpGateway, ExponentTwoIsFuzzypart)
     }
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.what);
-        CallResult general = callWith("fuzzypartexp", 5, withCounts(in.n, in.k, makeColumn(in.d), makeScalar(2.0)));
+        CallResult general =
+            callWith("fuzzypartexp", 5, withCounts(in.n, in.k, makeColumn(in.d), makeScalar(2.0)));
         CallResult fixed = callModule("fuzzypart", 5, makeScalar(in.n), makeScalar(in.k), makeColumn(in.d));
         expectSucceeded(general, 5);
         expectSucceeded(fixed, 5);

@@ -29,8 +29,8 @@ Result run(int n, int k, double r, const std::vector<double>& d, bool withExpone
     out.record.assign(2, 0.0);
     out.silhouettes.assign(static_cast<std::size_t>(n) * 4, 0.0);
     out.crisp.assign(n, 0);
-    const fuzzy::Outputs p{out.memberships.data(), out.coefficients.data(), out.crisp.data(), out.record.data(),
-                           out.silhouettes.data()};
+    const fuzzy::Outputs p{out.memberships.data(), out.coefficients.data(), out.crisp.data(),
+                           out.record.data(), out.silhouettes.data()};
     if (withExponent)
         fuzzy::fuzzyPartitionWithExponent(p, n, k, r, d.data());
     else

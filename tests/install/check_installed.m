@@ -14,6 +14,7 @@ calls = {
   'medoidpart',  @() medoid_clusters(),                                          int32([1 1 1 2])
   'hiertree',    @() merge_list(),                                                int32([-1 -2 1 -3])
   'fuzzypart',   @() crisp_clusters(),                                            int32([1 1 1 2 2])
+  'fuzzypartexp', @() crisp_clusters_with_exponent(),                             int32([1 1 1 2 2])
   'binsplit',    @() binsplit(4, 2, [1 0 1 0; 1 0 0 1]),                          [1 3 2 4]
   'mixdiss',     @() mixdiss(2, 2, [0 0; 3 4], [-9 -9], [1 1], [4 4], 1),         5
   'nearestmedoid', @() nearestmedoid([0 0; 3 4; 6 8; 6 9], [1 3], [0 0], [1 1], [4 4], 1), int32([1 1 2 2])
@@ -67,6 +68,10 @@ end
 
 function crisp = crisp_clusters()
 [~, ~, crisp] = fuzzypart(5, 2, [0; 1; 2; 10; 10; 3; 10; 10; 6; 10; 1]);
+end
+
+function crisp = crisp_clusters_with_exponent()
+[~, ~, crisp] = fuzzypartexp(5, 2, [0; 1; 2; 10; 10; 3; 10; 10; 6; 10; 1], 1.5);
 end
 
 function layer_call()
