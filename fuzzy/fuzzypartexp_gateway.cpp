@@ -9,7 +9,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/packed_dissimilarities.hpp"
+#include "common/pair_orders.hpp"
 #include "fuzzy/fuzzy_partition.hpp"
 
 #include <cmath>
@@ -36,7 +36,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(messages::kFuzzyClusterCount);
     if (n < 2)
         gateway::refuse(messages::kAtLeastTwoObjects);
-    const std::int64_t slots = packedSlotCount(n);
+    const std::int64_t slots = packed::slotCount(n);
     if (gateway::elementCount(dissimilarities) < slots)
         gateway::refuse(messages::kFuzzyTooFewValues);
     const double exponent = mxGetPr(exponentInput)[0];
