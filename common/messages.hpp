@@ -54,7 +54,8 @@
     ROW(kFuzzyOutOfMemory, outOfMemory, "Out of memory in fuzzypart.")                                       \
     /* fuzzypartexp (besides the texts of fuzzypart). */                                                     \
     ROW(kFuzzyExpFourInputs, wrongInputCount, "Four input arguments required.")                              \
-    ROW(kFuzzyExpExponentNotReal, exponentNotRealDouble, "Membership exponent must be one real double value.") \
+    ROW(kFuzzyExpExponentNotReal, exponentNotRealDouble,                                                     \
+        "Membership exponent must be one real double value.")                                                \
     ROW(kFuzzyExpExponentRange, badExponent, "Membership exponent must be a finite number greater than 1.")  \
     ROW(kFuzzyExpOutOfMemory, outOfMemory, "Out of memory in fuzzypartexp.")                                 \
     /* binsplit. */                                                                                          \

@@ -26,7 +26,7 @@ warning('off', 'all');  % inline is obsolete
 [values, names, mayBeAccepted] = hostile_values();
 % The modules' own refusals: every text of their message table.
 here = fileparts(mfilename('fullpath'));
-table = regexp(fileread(fullfile(here, '..', '..', 'common', 'messages.hpp')), '"([^"\n]*)";', 'tokens');
+table = regexp(fileread(fullfile(here, '..', '..', 'common', 'messages.hpp')), '"([^"\n]*)"\)', 'tokens');
 own = cellfun(@(t) t{1}, table, 'UniformOutput', false);
 assert(numel(own) > 50, 'message table not read');
 calls = 0;
