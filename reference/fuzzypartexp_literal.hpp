@@ -6,12 +6,14 @@
 // are raised to r and the memberships are w^(1/r), every power through pow.
 // Slot numbers in double precision, D as a k x n array, every sum over j
 // with the skip of j = i. literal::fuzzyPartitionWithExponent runs it and
-// then the same post-processing as the module. The iteration is one
-// function, written straight through so that it reads as the method does,
-// which takes it past 60 lines.
+// then the literal crisp clustering and silhouette table of fuzzypart's
+// twin. It calls no production code. The iteration is one function,
+// written straight through so that it reads as the method does, which
+// takes it past 60 lines.
 #pragma once
 
 #include "fuzzy/fuzzy_partition.hpp"
+#include "reference/fuzzypart_literal.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -115,8 +117,8 @@ inline ExponentTrace literalIterationWithExponent(int n, int k, double r, const 
 
 // The whole routine on top of the literal iteration: the largest
 // dissimilarity, the record, the memberships w^(1/r), the partition
-// coefficient sum_c (sum_i u(i, c)^2)/n, then the module's own crisp
-// clustering and silhouettes.
+// coefficient sum_c (sum_i u(i, c)^2)/n, the crisp clustering and the
+// silhouettes.
 inline void fuzzyPartitionWithExponent(const fuzzy::Outputs& out, std::int32_t n, std::int32_t k, double r,
                                        const double* dissimilarities)
 {
@@ -140,9 +142,9 @@ inline void fuzzyPartitionWithExponent(const fuzzy::Outputs& out, std::int32_t n
     }
     out.coefficients[0] = f;
     out.coefficients[1] = (static_cast<double>(k) * f - 1.0) / static_cast<double>(k - 1);
-    const std::int32_t K = fuzzy::crispClustering(out.memberships, out.crisp, n, k);
+    const std::int32_t K = crispClustering(out.memberships, out.crisp, n, k);
     if (K > 1 && K < n)
-        fuzzy::fuzzySilhouettes(out.silhouettes, out.crisp, K, n, dissimilarities, largest);
+        fuzzySilhouettes(out.silhouettes, out.crisp, K, n, dissimilarities, largest);
 }
 
 } // namespace literal
