@@ -330,79 +330,6 @@ TEST(FuzzyCrisp, NumberingByFirstOccurrenceAndColumnOrder)
     }
 }
 
-// The silhouette table as the method states it: a scan over all objects for
-// every other cluster, the width table, the selection sort.
-std::vector<double> literalSilhouettes(const std::vector<std::int32_t>& crisp, int K,
-                                       const std::vector<double>& d, double s)
-{
-    const int n = static_cast<int>(crisp.size());
-    auto dd = [&](int i, int j) { return d[packed::smallerFirstSlot(i, j, n) - 1]; };
-    std::vector<double> table(static_cast<std::size_t>(n) * 4, 0.0);
-    int row = 0;
-    for (int h = 1; h <= K; ++h) {
-        std::vector<int> members;
-        for (int j = 1; j <= n; ++j)
-            if (crisp[j - 1] == h)
-                members.push_back(j);
-        const int t = static_cast<int>(members.size());
-        std::vector<double> width(t), neighbour(t);
-        for (int m = 0; m < t; ++m) {
-            const int i = members[m];
-            double best = 1.1 * s + 1.0, nb = -1;
-            for (int g = 1; g <= K; ++g) {
-                if (g == h)
-                    continue;
-                double sum = 0;
-                int count = 0;
-                for (int j = 1; j <= n; ++j)
-                    if (crisp[j - 1] == g) {
-                        sum += dd(i, j);
-                        ++count;
-                    }
-                if (best > sum / count) {
-                    best = sum / count;
-                    nb = g;
-                }
-            }
-            neighbour[m] = nb;
-            double w = 0;
-            if (t > 1) {
-                double sum = 0;
-                for (int j : members)
-                    if (j != i)
-                        sum += dd(i, j);
-                const double a = sum / (t - 1), b = best;
-                if (a > 0 && b > 0) {
-                    w = a < b ? 1 - a / b : (a > b ? b / a - 1 : 0);
-                    w = w <= -1 ? -1 : (w >= 1 ? 1 : w);
-                } else if (a > 0) {
-                    w = -1;
-                } else if (b > 0) {
-                    w = 1;
-                }
-            }
-            width[m] = w;
-        }
-        std::vector<double> key = width;
-        for (int pass = 0; pass < t; ++pass) {
-            double running = -2.0;
-            int pick = -1;
-            for (int m = 0; m < t; ++m)
-                if (key[m] > running) {
-                    running = key[m];
-                    pick = m;
-                }
-            key[pick] = -3.0;
-            table[row + 0 * n] = h;
-            table[row + 1 * n] = neighbour[pick];
-            table[row + 2 * n] = width[pick];
-            table[row + 3 * n] = members[pick];
-            ++row;
-        }
-    }
-    return table;
-}
-
 // The table with the objects split into `blocks` blocks (0: as many as the
 // thread count allows).
 std::vector<double> silhouettes(const std::vector<std::int32_t>& crisp, int K, const std::vector<double>& d,
@@ -505,7 +432,8 @@ TEST(FuzzySilhouettes, AgreesWithTheScanPerCluster)
         double s = 0;
         for (std::size_t slot = 2; slot <= d.size(); ++slot)
             s = d[slot - 1] > s ? d[slot - 1] : s;
-        const std::vector<double> expected = literalSilhouettes(crisp, K, d, s);
+        std::vector<double> expected(static_cast<std::size_t>(n) * 4, 0.0);
+        literal::fuzzySilhouettes(expected.data(), crisp.data(), K, n, d.data(), s);
         // splits of the objects into blocks, now and then more blocks than
         // objects (empty ones among them)
         for (int blocks : {1, 3, trial % 20 == 0 ? n + 2 : 2}) {
