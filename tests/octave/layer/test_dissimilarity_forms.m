@@ -74,13 +74,11 @@ X(rand(n, 5) < 0.15) = NaN;
 X(1, :) = [1 1 1 0 0.5];
 X(2, :) = [2 0 1 1 0.25];
 types = {'nominal', 'symmetric', 'asymmetric', 'numeric', 'numeric'};
-try
-  d = mexcluster.mixed_dissimilarities(X, types);
-  assert(isequal(d, gower_literal(X, types)));
-catch err
-  assert(strcmp(err.identifier, 'mexcluster:mixed_dissimilarities:noCommonVariable'));
-  assert(isnan(gower_literal(X, types)));
-end
+% Every pair of this draw shares a usable variable (the refusal of a pair
+% without one is tested below), so the module's values must be the twin's.
+expected = gower_literal(X, types);
+assert(~any(isnan(expected)), 'the fixture must give every pair a usable variable');
+assert(isequal(mexcluster.mixed_dissimilarities(X, types), expected));
 prep = mexcluster.prepare_mixed_variables(X, types);
 assert(isequal(prep.variable_type, [2 2 1 3 3]) && isequal(prep.types, types));
 for v = 1:5
