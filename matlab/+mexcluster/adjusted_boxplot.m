@@ -56,12 +56,9 @@ function b = adjusted_boxplot(x, varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'adjusted_boxplot';
-[Y, dim, omit, options] = mexcluster.internal.statistic_arguments(fname, x, varargin, struct('Coefficient', 1.5));
+[Y, dim, omit, options] = mexcluster.internal.statistic_arguments(fname, x, varargin, ...
+                                                                   {'Coefficient', 1.5, {'number', 0, Inf}});
 c = options.Coefficient;
-if ~isnumeric(c) || ~isreal(c) || ~isscalar(c) || ~isfinite(c) || c < 0
-  error(['mexcluster:' fname ':badCoefficient'], '%s: the coefficient must be a finite number >= 0.', fname);
-end
-c = double(c);
 N = size(Y, 2);
 q1 = NaN(1, N);
 q3 = NaN(1, N);

@@ -36,8 +36,8 @@ function h = banner_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-defaults = struct('Labels', [], 'MaxLabels', 60, 'Title', []);
-[ax, positional, opts] = mexcluster.internal.plot_inputs('banner_plot', varargin, 1, defaults);
+spec = {'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; 'Title', [], {'label'}};
+[ax, positional, opts] = mexcluster.internal.plot_inputs('banner_plot', varargin, 1, spec);
 t = positional{1};
 mexcluster.internal.check_tree('banner_plot', t);
 if ~isfield(t, 'banner') || numel(t.banner) ~= t.n || ~all(isfinite(t.banner(:))) || any(t.banner(:) < 0)

@@ -16,10 +16,15 @@ function cs = classical_scaling(varargin)
 %   CS = mexcluster.classical_scaling(INPUT, M) gives M coordinates
 %   (default 2).
 %   CS = mexcluster.classical_scaling(INPUT, M, Name, Value, ...) with
-%     'Distance'          'euclidean' (default) or 'manhattan', for data.
+%     'Distance'          'euclidean' (default) or 'manhattan' (also
+%                         'cityblock'), for data.
 %     'AdditiveConstant'  true adds to every dissimilarity the smallest
 %                         constant that makes them satisfy the triangle
-%                         inequality (mdsprep's constant), default false.
+%                         inequality (mdsprep's constant), default false;
+%                         true, false, 1 or 0.
+%   Option names and texts may be char or string, in any case; a row of
+%   n*(n-1)/2 values in the place of X is dissimilarities, as for
+%   mexcluster.medoid_clustering.
 %
 %   CS is a struct:
 %     coordinates  n-by-M, the objects on the M leading coordinates. A
@@ -39,6 +44,11 @@ function cs = classical_scaling(varargin)
 %                  their mean, so the share is that of the variance.
 %     n            the number of objects.
 %
+%   Errors (identifier mexcluster:classical_scaling:REASON, besides those
+%   of mexcluster.input_dissimilarities): badCount (M not a whole number
+%   of 1 or more), badAdditiveConstant, badOption, notFinite (squared
+%   dissimilarities beyond the double range), outOfMemory.
+%
 %   Example
 %     X = [0 0; 2 0; 0 1; 2 1];
 %     cs = mexcluster.classical_scaling(X);
@@ -49,46 +59,41 @@ function cs = classical_scaling(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[d, n, rest] = mexcluster.input_dissimilarities('classical_scaling', varargin);
+fname = 'classical_scaling';
+spec = {'AdditiveConstant', false, {'flag'}};
+[d, n, rest, ~, ~, opts] = mexcluster.input_dissimilarities(fname, varargin, spec, 1);
 m = 2;
-if ~isempty(rest) && isnumeric(rest{1})
-  m = rest{1};
-  rest = rest(2:end);
-end
-if ~(isscalar(m) && isreal(m) && m >= 1 && m == fix(m))
-  error('mexcluster:classical_scaling:badCount', ...
-        'The number of coordinates must be a whole number of 1 or more; got %s.', mat2str(m));
-end
-constant = false;
-if mod(numel(rest), 2) ~= 0
-  error('mexcluster:classical_scaling:badOption', 'Options of classical_scaling come as name-value pairs.');
-end
-for a = 1:2:numel(rest)
-  if ischar(rest{a}) && strcmpi(rest{a}, 'AdditiveConstant')
-    constant = rest{a + 1};
-  else
-    error('mexcluster:classical_scaling:badOption', ...
-          'Unknown option for classical_scaling; the options are Distance and AdditiveConstant.');
+if ~isempty(rest)
+  [ok, m] = mexcluster.internal.check_value(rest{1}, {'whole', 1, Inf});
+  if ~ok || islogical(rest{1})
+    error(['mexcluster:' fname ':badCount'], '%s: the number of coordinates M must be a whole number of 1 or more; got %s.', ...
+          fname, mexcluster.internal.describe(rest{1}));
   end
 end
-if ~(islogical(constant) || isnumeric(constant)) || ~isscalar(constant)
-  error('mexcluster:classical_scaling:badOption', '''AdditiveConstant'' must be true or false.');
+constant = opts.AdditiveConstant;
+try
+  coordinates = zeros(n, m);
+  D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');
+catch
+  error(['mexcluster:' fname ':outOfMemory'], ...
+        '%s: the n-by-n matrix of %d objects and their M = %d coordinates do not fit in memory.', fname, n, m);
 end
-
-D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');
 if isempty(D)
   D = zeros(n);
 end
-R = mdsprep(D, n, double(logical(constant)));
+R = mexcluster.internal.run_module(fname, 'mdsprep', D, n, double(constant));
+if ~all(isfinite(R(:)))
+  error(['mexcluster:' fname ':notFinite'], ...
+        '%s: the squared dissimilarities overflow the double range (Inf); rescale the data or the dissimilarities.', fname);
+end
 [V, L] = eig((R + R') / 2);
 [lambda, rank] = sort(diag(L), 'descend');
 V = V(:, rank);
 positive = lambda(lambda > 0);
 total = sum(positive);
-coordinates = zeros(n, m);
 explained = zeros(m, 1);
-for j = 1:m
-  if j <= n && lambda(j) > 0
+for j = 1:min(m, n)
+  if lambda(j) > 0
     v = V(:, j);
     [~, big] = max(abs(v));
     if v(big) < 0

@@ -14,12 +14,15 @@ function [h, geometry] = cluster_plot(varargin)
 %   dissimilarities: a pdist-order row or a symmetric square matrix.
 %   H = mexcluster.cluster_plot(AX, ...) draws into the axes AX.
 %   H = mexcluster.cluster_plot(..., Name, Value) takes the options
-%     'Distance'          'euclidean' (default) or 'manhattan', for data.
+%     'Distance'          'euclidean' (default) or 'manhattan' (MATLAB's
+%                         'cityblock' too), for data.
 %     'AdditiveConstant'  true to raise the dissimilarities by the constant
 %                         that makes them satisfy the triangle inequality
 %                         before the scaling (default false).
 %     'Ellipses'          false to leave the ellipses out (default true).
-%     'Title'             the title.
+%     'Title'             the title: a text or a cell array of lines.
+%   'AdditiveConstant' and 'Ellipses' take true, false, 1 or 0; option
+%   names and texts may be char or string, in any case.
 %     'Parent', 'File', 'Size' as for mexcluster.tree_plot; without 'Size'
 %                         a saved plot is 7 inches wide and as high as the
 %                         equal units of the two axes need.
@@ -54,6 +57,13 @@ function [h, geometry] = cluster_plot(varargin)
 %                  1), kind ('spanning', 'line' or 'point') and status
 %                  (ellipsehull's status, NaN when not used).
 %
+%   Errors (identifier mexcluster:cluster_plot:REASON): those of
+%   mexcluster.classical_scaling for the input (under cluster_plot's
+%   name), badPartition (not a result or clustering of the n objects with
+%   cluster numbers 1..n, or medoids that are no object numbers),
+%   badOption, badDistance, badAdditiveConstant, badEllipses, badTitle,
+%   notEnoughInputs, badParent, badFile, badSize.
+%
 %   Example
 %     X = [randn(20, 2); randn(20, 2) + 4];
 %     r = mexcluster.medoid_clustering(X, 2);
@@ -64,11 +74,11 @@ function [h, geometry] = cluster_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[ax, input, partition, opts] = plot_arguments(varargin);
-if ~isempty(opts.Distance)
+[ax, input, partition, opts, given] = plot_arguments(varargin);
+if given.Distance
   input = [input, {'Distance', opts.Distance}];
 end
-cs = mexcluster.classical_scaling(input{:}, 2, 'AdditiveConstant', opts.AdditiveConstant);
+cs = scaling(input, opts.AdditiveConstant);
 n = cs.n;
 xy = cs.coordinates;
 explained = cs.explained;
@@ -104,23 +114,40 @@ h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid
 geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
 end
 
-function [ax, input, partition, opts] = plot_arguments(args)
+function [ax, input, partition, opts, given] = plot_arguments(args)
 % The axes (only an axes handle in front counts: data may be a number that
 % is also a figure handle), the data or dissimilarities, the partition and
 % the options.
 first = 1;
-if ~isempty(args) && ~ischar(args{1}) && isscalar(args{1}) && ishghandle(args{1}) ...
-   && strcmp(get(args{1}, 'Type'), 'axes')
+if ~isempty(args) && (isnumeric(args{1}) || isa(args{1}, 'matlab.graphics.axis.Axes')) && isscalar(args{1}) ...
+   && isreal(args{1}) && ishghandle(args{1}) && strcmp(get(args{1}, 'Type'), 'axes')
   first = 2;
 end
 npositional = 2;
-if numel(args) >= first && ischar(args{first}) && strcmpi(args{first}, 'Dissimilarities')
-  npositional = 3;
+if numel(args) >= first
+  [isText, name] = mexcluster.internal.text_value(args{first});
+  if isText && strcmpi(name, 'Dissimilarities')
+    npositional = 3;
+  end
 end
-defaults = struct('Distance', [], 'AdditiveConstant', false, 'Ellipses', true, 'Title', []);
-[ax, positional, opts] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, defaults);
+spec = {'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'AdditiveConstant', false, {'flag'}; ...
+        'Ellipses', true, {'flag'}; 'Title', [], {'label'}};
+[ax, positional, opts, given] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, spec);
 input = positional(1:npositional - 1);
 partition = positional{npositional};
+end
+
+function cs = scaling(input, constant)
+% The two leading coordinates; a refusal of the input is cluster_plot's own.
+try
+  cs = mexcluster.classical_scaling(input{:}, 2, 'AdditiveConstant', constant);
+catch err
+  if ~strncmp(err.identifier, 'mexcluster:classical_scaling:', 29)
+    rethrow(err);
+  end
+  error(strrep(err.identifier, ':classical_scaling:', ':cluster_plot:'), '%s', ...
+        strrep(err.message, 'classical_scaling:', 'cluster_plot:'));
+end
 end
 
 function [clusters, outlines] = spanning_ellipses(xy, clustering, k)
@@ -221,21 +248,35 @@ medoids = [];
 if isstruct(partition) && isscalar(partition) && isfield(partition, 'clustering')
   clustering = partition.clustering;
   if isfield(partition, 'medoids')
-    medoids = double(partition.medoids(:));
+    medoids = partition.medoids;
   end
 elseif isnumeric(partition) || islogical(partition)
   clustering = partition;
 else
   error('mexcluster:cluster_plot:badPartition', ...
-        'The partition must be a clustering result or a vector of cluster numbers.');
+        'cluster_plot: the partition must be a clustering result or a vector of cluster numbers; got %s.', ...
+        mexcluster.internal.describe(partition));
 end
-clustering = double(clustering(:));
-if numel(clustering) ~= n || any(clustering < 1) || any(clustering ~= fix(clustering))
+if ~is_numbers(clustering) || numel(clustering) ~= n
   error('mexcluster:cluster_plot:badPartition', ...
-        'The clustering must give each of the %d objects a cluster number 1, 2, ...; got %d values.', ...
-        n, numel(clustering));
+        'cluster_plot: the clustering must give each of the %d objects a cluster number; got %s.', n, ...
+        mexcluster.internal.describe(clustering));
 end
+clustering = double(full(clustering(:)));
+if any(clustering < 1 | clustering > n | clustering ~= fix(clustering))
+  error('mexcluster:cluster_plot:badPartition', ...
+        'cluster_plot: the cluster numbers must be whole numbers from 1 to %d (the number of objects).', n);
+end
+if ~is_numbers(medoids)
+  error('mexcluster:cluster_plot:badPartition', 'cluster_plot: the medoids must be object numbers; got %s.', ...
+        mexcluster.internal.describe(medoids));
+end
+medoids = double(full(medoids(:)));
 if any(medoids < 1 | medoids > n | medoids ~= fix(medoids))
-  error('mexcluster:cluster_plot:badPartition', 'The medoids must be object numbers from 1 to %d.', n);
+  error('mexcluster:cluster_plot:badPartition', 'cluster_plot: the medoids must be object numbers from 1 to %d.', n);
 end
+end
+
+function yes = is_numbers(value)
+yes = (isnumeric(value) || islogical(value)) && isreal(value) && (isvector(value) || isempty(value));
 end

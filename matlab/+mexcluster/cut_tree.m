@@ -7,6 +7,12 @@ function c = cut_tree(t, varargin)
 %   height is below H (a step at exactly H is not made), as
 %   cluster(Z, 'cutoff', H, 'criterion', 'distance') does on
 %   Z = mexcluster.linkage_matrix(T).
+%   C = mexcluster.cut_tree(T, 'maxclust', K) and
+%   C = mexcluster.cut_tree(T, 'cutoff', H) are the same cuts under the
+%   names of MATLAB's cluster. (MATLAB's cluster(Z, 'cutoff', H) alone cuts
+%   by the inconsistency coefficient; the cut here is always by height, as
+%   with 'criterion', 'distance'.) Names may be char or string, in any
+%   case.
 %
 %   C is an n-by-1 double column of cluster numbers 1..K, numbered in the
 %   order of their lowest-numbered object (object 1 is in cluster 1).
@@ -21,13 +27,16 @@ function c = cut_tree(t, varargin)
 %   not grow along its merges).
 %
 %   Errors (identifier mexcluster:cut_tree:REASON): badTree, badK (K not a
-%   whole number in 1..n), badHeight (H not a real number), badOption.
+%   whole number in 1..n), badHeight (H not a real number), badOption (an
+%   unknown option, none or more than one of K, 'maxclust', 'height' and
+%   'cutoff').
 %
 %   Example
 %     X = [0 0; 0 1; 5 5; 5 6; 12 0];
 %     t = mexcluster.hierarchical_clustering(X, 'single');
 %     mexcluster.cut_tree(t, 3)'               % [1 1 2 2 3]
 %     mexcluster.cut_tree(t, 'height', 2)'     % [1 1 2 2 3]
+%     mexcluster.cut_tree(t, 'maxclust', 2)'   % [1 1 1 1 2]
 %
 %   See also mexcluster.hierarchical_clustering, mexcluster.linkage_matrix,
 %   mexcluster.silhouette_widths.
@@ -35,31 +44,16 @@ function c = cut_tree(t, varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'cut_tree';
-if ~isstruct(t) || ~isscalar(t) || ~all(isfield(t, {'n', 'merge', 'height'})) || ...
-   ~isequal(size(t.merge), [t.n - 1, 2]) || numel(t.height) ~= t.n - 1
-  error(['mexcluster:' fname ':badTree'], '%s: expected the result of mexcluster.hierarchical_clustering.', fname);
-end
-n = t.n;
-if numel(varargin) == 1
-  k = varargin{1};
-  if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1 || k > n
-    error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
-          mexcluster.internal.describe(k));
-  end
-  made = [true(n - double(k), 1); false(double(k) - 1, 1)];
-elseif numel(varargin) == 2 && ischar(varargin{1}) && strcmpi(varargin{1}, 'height')
-  h = varargin{2};
-  if ~isnumeric(h) || ~isreal(h) || ~isscalar(h) || isnan(h)
-    error(['mexcluster:' fname ':badHeight'], '%s: the height must be a real number; got %s.', fname, ...
-          mexcluster.internal.describe(h));
-  end
+n = tree_size(fname, t);
+[k, h] = cut_arguments(fname, varargin, n);
+if isempty(h)
+  made = [true(n - k, 1); false(k - 1, 1)];
+else
   made = false(n - 1, 1);
   for s = 1:n - 1
     below = t.merge(s, t.merge(s, :) > 0);
     made(s) = t.height(s) < h && all(made(below));
   end
-else
-  error(['mexcluster:' fname ':badOption'], '%s: call as cut_tree(T, K) or cut_tree(T, ''height'', H).', fname);
 end
 % Every object starts as its own group; a step that is made joins the
 % groups of its two sides.
@@ -86,4 +80,56 @@ number(rank) = 1:numel(ids);
 [~, where] = ismember(group, ids);
 c = number(where);
 c = c(:);
+end
+
+function n = tree_size(fname, t)
+% The number of objects of a hierarchy result, which is refused unless its
+% merge list and heights have the sizes of a tree.
+ok = isstruct(t) && isscalar(t) && all(isfield(t, {'n', 'merge', 'height'}));
+if ok
+  n = t.n;
+  ok = isnumeric(n) && isreal(n) && isscalar(n) && n >= 1 && n == fix(n) && n <= 2^31 - 1 ...
+       && isnumeric(t.merge) && isreal(t.merge) && isnumeric(t.height) && isreal(t.height) ...
+       && isequal(size(t.merge), [n - 1, 2]) && numel(t.height) == n - 1;
+end
+if ~ok
+  error(['mexcluster:' fname ':badTree'], '%s: expected the result of mexcluster.hierarchical_clustering.', fname);
+end
+n = double(full(n));
+end
+
+function [k, h] = cut_arguments(fname, args, n)
+% K, or the height H of the cut (the other one empty), from cut_tree(T, K),
+% cut_tree(T, 'maxclust', K) or cut_tree(T, 'height' or 'cutoff', H).
+spec = {'height', [], {'any'}; 'cutoff', [], {'any'}; 'maxclust', [], {'any'}};
+[opts, positional, given] = mexcluster.internal.read_options(fname, args, 1, spec);
+ways = [numel(positional), given.height, given.cutoff, given.maxclust];
+if sum(ways) ~= 1
+  error(['mexcluster:' fname ':badOption'], ...
+        ['%s: call as cut_tree(T, K), cut_tree(T, ''maxclust'', K), cut_tree(T, ''height'', H) or ' ...
+         'cut_tree(T, ''cutoff'', H).'], fname);
+end
+k = [];
+h = [];
+if ways(1) || given.maxclust
+  value = opts.maxclust;
+  if ways(1)
+    value = positional{1};
+  end
+  [ok, k] = mexcluster.internal.check_value(value, {'whole', 1, n});
+  if ~ok || ~isnumeric(value)
+    error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', ...
+          fname, n, mexcluster.internal.describe(value));
+  end
+else
+  h = opts.height;
+  if given.cutoff
+    h = opts.cutoff;
+  end
+  if ~isnumeric(h) || ~isreal(h) || ~isscalar(h) || isnan(h)
+    error(['mexcluster:' fname ':badHeight'], '%s: the height must be a real number; got %s.', fname, ...
+          mexcluster.internal.describe(h));
+  end
+  h = double(full(h));
+end
 end

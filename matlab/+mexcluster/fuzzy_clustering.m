@@ -2,12 +2,17 @@ function f = fuzzy_clustering(varargin)
 %FUZZY_CLUSTERING Fuzzy partition of the objects, with partition coefficients and silhouettes.
 %   F = mexcluster.fuzzy_clustering(X, K) divides the n objects in the rows
 %   of the data matrix X into K fuzzy clusters (Euclidean distances; add
-%   'Distance', 'manhattan' for Manhattan). Every object gets a membership
+%   'Distance', 'manhattan' or 'cityblock' for Manhattan; names and texts
+%   char or string). Every object gets a membership
 %   in every cluster, its memberships summing to 1, chosen to lower
 %   sum over c of (sum_i sum_j u(i,c)^2 u(j,c)^2 d(i,j)) / (2 sum_j u(j,c)^2).
 %   F = mexcluster.fuzzy_clustering('Dissimilarities', D, K) works from
 %   dissimilarities: D in pdist order or a square symmetric matrix. The
-%   layer hands them to the fuzzypart module in the order it reads.
+%   layer hands them to the fuzzypart module in the order it reads. A row
+%   of n*(n-1)/2 values (n >= 2) in the place of X is dissimilarities in
+%   pdist order, as for MATLAB's linkage; a square X is data (with the
+%   warning mexcluster:fuzzy_clustering:looksLikeDissimilarities when it
+%   is symmetric, non-negative and has a zero diagonal).
 %   F = mexcluster.fuzzy_clustering(X, K, 'Types', TYPES) uses the Gower
 %   dissimilarities of mixed data with NaN for missing values.
 %
@@ -44,7 +49,7 @@ function f = fuzzy_clustering(varargin)
 %   Errors (identifier mexcluster:fuzzy_clustering:REASON, besides those of
 %   mexcluster.input_dissimilarities): badK (K not a whole number in
 %   1..n), tooFewObjects (n < 2), notDefined (the memberships came out
-%   NaN), badOption.
+%   NaN), badOption (an unknown option or argument), outOfMemory.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -58,25 +63,20 @@ function f = fuzzy_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'fuzzy_clustering';
-[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
 if n < 2
   error(['mexcluster:' fname ':tooFewObjects'], '%s: a fuzzy partition needs at least 2 objects; got %d.', fname, n);
 end
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (a whole number in 1..%d).', fname, n);
 end
-k = rest{1};
-if numel(rest) > 1
-  error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument %s after K; the options are ''Distance'', ''Types'' and ''Dissimilarities''.', fname, ...
-        mexcluster.internal.describe(rest{2}));
-end
-if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1 || k > n
+[ok, k] = mexcluster.internal.check_value(rest{1}, {'whole', 1, n});
+if ~ok || islogical(rest{1})
   error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
-        mexcluster.internal.describe(k));
+        mexcluster.internal.describe(rest{1}));
 end
-k = double(k);
-[memberships, coefficients, crisp, iterationRecord, silhouettes] = fuzzypart(n, k, [0; d.']);
+[memberships, coefficients, crisp, iterationRecord, silhouettes] = ...
+    mexcluster.internal.run_module(fname, 'fuzzypart', n, k, [0; d.']);
 if any(isnan(memberships(:)))
   error(['mexcluster:' fname ':notDefined'], ...
         ['%s: the iteration broke down and the memberships are not defined (degenerate sums, as ' ...

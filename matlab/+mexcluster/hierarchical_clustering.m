@@ -2,7 +2,12 @@ function t = hierarchical_clustering(varargin)
 %HIERARCHICAL_CLUSTERING Agglomerative or divisive hierarchy of the objects.
 %   T = mexcluster.hierarchical_clustering(X) builds the average-linkage
 %   hierarchy of the n objects in the rows of the data matrix X (Euclidean
-%   distances; add 'Distance', 'manhattan' for Manhattan).
+%   distances; add 'Distance', 'manhattan' or MATLAB's 'cityblock' for
+%   Manhattan). A row of n*(n-1)/2 values (n >= 2) in the place of X is
+%   read as dissimilarities in pdist order, as MATLAB's linkage reads it (a
+%   1-by-1 value: two objects); a square X is data, with the warning
+%   mexcluster:hierarchical_clustering:looksLikeDissimilarities when it is
+%   symmetric, non-negative and has a zero diagonal.
 %   T = mexcluster.hierarchical_clustering(X, METHOD) chooses the method:
 %     'average'   group average (the default)
 %     'single'    nearest neighbour
@@ -19,7 +24,8 @@ function t = hierarchical_clustering(varargin)
 %   (2,3), ...) or a square symmetric matrix with zero diagonal.
 %   T = mexcluster.hierarchical_clustering(X, METHOD, 'Types', TYPES) uses
 %   the Gower dissimilarities of mixed data with NaN for missing values
-%   (TYPES as for mexcluster.mixed_dissimilarities).
+%   (TYPES as for mexcluster.mixed_dissimilarities). The method and the
+%   option names and texts may be char or string, in any case.
 %
 %   The hiertree module builds the tree. T has the fields
 %     method            the method's name.
@@ -48,7 +54,7 @@ function t = hierarchical_clustering(varargin)
 %
 %   Errors (identifier mexcluster:hierarchical_clustering:REASON, besides
 %   those of mexcluster.input_dissimilarities): badMethod, tooFewObjects
-%   (n < 2), badOption.
+%   (n < 2), badOption (an unknown option or argument), outOfMemory.
 %
 %   Example
 %     X = [0 0; 0 1; 5 5; 5 6; 12 0];
@@ -62,32 +68,26 @@ function t = hierarchical_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'hierarchical_clustering';
-[~, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin);
+[~, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
 method = 'average';
 if ~isempty(rest)
-  method = rest{1};
+  methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
+  [ok, method] = mexcluster.internal.check_value(rest{1}, {'choice', methods});
+  if ~ok
+    error(['mexcluster:' fname ':badMethod'], ...
+          '%s: the method must be ''average'', ''single'', ''complete'', ''ward'', ''weighted'' or ''divisive''; got %s.', ...
+          fname, mexcluster.internal.describe(rest{1}));
+  end
 end
-if numel(rest) > 1
-  error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument %s after the method; the options are ''Distance'', ''Types'' and ''Dissimilarities''.', ...
-        fname, mexcluster.internal.describe(rest{2}));
-end
-methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
-if ~ischar(method) || ~any(strcmpi(method, methods))
-  error(['mexcluster:' fname ':badMethod'], ...
-        '%s: the method must be ''average'', ''single'', ''complete'', ''ward'', ''weighted'' or ''divisive''; got %s.', ...
-        fname, mexcluster.internal.describe(method));
-end
-method = lower(method);
 if n < 2
   error(['mexcluster:' fname ':tooFewObjects'], '%s: a hierarchy needs at least 2 objects; got %d.', fname, n);
 end
-code = find(strcmp(method, methods));
+code = find(strcmp(method, {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'}));
 mode = 1;
 if code == 6
   mode = 2;
 end
-[order, banner, coefficient, merge] = hiertree(n, packed, code, mode);
+[order, banner, coefficient, merge] = mexcluster.internal.run_module(fname, 'hiertree', n, packed, code, mode);
 t.method = method;
 t.n = n;
 t.order = double(order(:));

@@ -1,33 +1,57 @@
-function [d, n, rest, form, packed] = input_dissimilarities(caller, args)
+function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, spec, npositional)
 %INPUT_DISSIMILARITIES Dissimilarities in pdist order from any input form of the clustering functions.
 %   [D, N, REST, FORM] = mexcluster.input_dissimilarities(CALLER, ARGS)
 %   reads the input of a clustering function from the cell array ARGS (the
 %   function's own arguments) and returns its dissimilarities as a
 %   1-by-N*(N-1)/2 row in pdist order, (1,2), (1,3), ..., (N-1,N). The
 %   input is either
-%     X, ...                      a data matrix, N-by-p, objects in rows:
-%                                 a square matrix is data too. Distances
-%                                 are Euclidean unless 'Distance',
-%                                 'manhattan' is among ARGS; with
+%     X, ...                      a data matrix, N-by-p, objects in rows.
+%                                 Distances are Euclidean unless
+%                                 'Distance', 'manhattan' (or MATLAB's
+%                                 'cityblock') is among ARGS; with
 %                                 'Types', TYPES they are the Gower
 %                                 dissimilarities of mixed data, NaN
 %                                 marking missing values (TYPES as for
 %                                 mexcluster.mixed_dissimilarities).
+%                                 A square matrix is data too; when it is
+%                                 symmetric, non-negative and has a zero
+%                                 diagonal, as dissimilarities are, the
+%                                 warning mexcluster:CALLER:looksLikeDissimilarities
+%                                 says how to pass it as dissimilarities.
+%     D, ...                      a row of N*(N-1)/2 values for a whole
+%                                 N >= 2 in the place of X: dissimilarities
+%                                 in pdist order, as MATLAB's linkage reads
+%                                 pdist's output. A 1-by-1 value is the
+%                                 one dissimilarity of N = 2 objects, as
+%                                 for linkage. A column, or a row of
+%                                 another length, is data.
 %     'Dissimilarities', D, ...   D a vector in pdist order of N*(N-1)/2
 %                                 values, or a square symmetric matrix
 %                                 with zero diagonal. [] in the place of X
 %                                 followed by 'Dissimilarities', D among
 %                                 the name-value pairs is the same.
-%   REST is ARGS without the input and without the 'Distance', 'Types' and
-%   'Dissimilarities' pairs; FORM is 'data' or 'dissimilarities'; PACKED
-%   the same values in the order of the medoidpart and hiertree modules (a
-%   column with a leading 0, then (2,1), (3,1), (3,2), ...). Errors
-%   carry the identifier mexcluster:CALLER:REASON: missingInput,
+%   Option names and text values may be char rows or string scalars, in
+%   any case. REST is ARGS without the input and without the 'Distance',
+%   'Types' and 'Dissimilarities' pairs; FORM is 'data' or
+%   'dissimilarities'; PACKED the same values in the order of the
+%   medoidpart and hiertree modules (a column with a leading 0, then
+%   (2,1), (3,1), (3,2), ...).
+%
+%   [D, N, REST, FORM, PACKED, OPTS] = mexcluster.input_dissimilarities(
+%   CALLER, ARGS, SPEC, NPOSITIONAL) reads, as the clustering functions
+%   do, at most NPOSITIONAL positional arguments after the input and then
+%   only name-value pairs: the three above and those of SPEC (as for
+%   mexcluster.internal.read_options), whose values OPTS holds. REST is
+%   then the positional arguments.
+%
+%   Errors carry the identifier mexcluster:CALLER:REASON: missingInput,
 %   badData, notFinite (NaN or Inf in data or dissimilarities), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
-%   badDistance, distanceWithDissimilarities, badOption (a name without
-%   its value, or 'Types' with 'Distance' or 'Dissimilarities'), and with
-%   'Types' those of mexcluster.mixed_dissimilarities.
+%   badDistance, distanceWithDissimilarities, tooManyObjects (data of more
+%   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
+%   (an unknown option, a name without its value, or 'Types' with
+%   'Distance' or 'Dissimilarities'), and with 'Types' those of
+%   mexcluster.mixed_dissimilarities.
 %
 %   Example
 %     args = {'Dissimilarities', [1 2 3], 2};
@@ -39,22 +63,27 @@ function [d, n, rest, form, packed] = input_dissimilarities(caller, args)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[X, D, haveD, distance, types, haveTypes, rest] = read_arguments(caller, args);
-if haveTypes && (haveD || ~isempty(distance))
+if nargin < 3
+  spec = cell(0, 3);
+  npositional = Inf;
+end
+[X, D, haveD, opts, given, rest] = read_arguments(caller, args, spec, npositional);
+if given.Types && (haveD || given.Distance)
   error(['mexcluster:' caller ':badOption'], ...
-        '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''.', ...
-        caller);
+        '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''%s.', ...
+        caller, row_note(X, haveD));
 end
 form = 'data';
 packed = [];
-if haveTypes
+if given.Types
   refuse_empty(caller, X);
-  [d, packed] = mexcluster.internal.gower(caller, X, types);
+  refuse_too_many(caller, size(X, 1));
+  [d, packed] = mexcluster.internal.gower(caller, X, opts.Types);
   n = size(X, 1);
 elseif haveD
-  if ~isempty(distance)
+  if given.Distance
     error(['mexcluster:' caller ':distanceWithDissimilarities'], ...
-          '%s: ''Distance'' applies to a data matrix, not to ''Dissimilarities''.', caller);
+          '%s: ''Distance'' applies to a data matrix, not to dissimilarities%s.', caller, row_note(X, haveD));
   end
   [d, n] = mexcluster.internal.check_dissimilarities(caller, D, true);
   form = 'dissimilarities';
@@ -62,85 +91,106 @@ elseif haveD
     packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
   end
 else
-  [d, packed, n] = data_distances(caller, X, distance);
+  [d, packed, n] = data_distances(caller, X, opts.Distance);
 end
 end
 
-function [X, D, haveD, distance, types, haveTypes, rest] = read_arguments(caller, args)
-% The input (data X or 'Dissimilarities', D, first or among the pairs), the
-% 'Distance' and 'Types' pairs, and the arguments left for the caller.
+function [X, D, haveD, opts, given, rest] = read_arguments(caller, args, spec, npositional)
+% The input (data X, or 'Dissimilarities', D first or among the pairs, or
+% a pdist row first), the options and the positional arguments left for
+% the caller.
 if isempty(args)
   error(['mexcluster:' caller ':missingInput'], ...
         '%s: give a data matrix X (objects in rows) or ''Dissimilarities'', D.', caller);
 end
-D = [];
-haveD = false;
-distance = '';
-types = [];
-haveTypes = false;
-if ischar(args{1}) && strcmpi(args{1}, 'Dissimilarities')
+own = {'Dissimilarities', [], {'any'}; 'Distance', 'euclidean', mexcluster.internal.distance_rule(); ...
+       'Types', [], {'any'}};
+[isText, first] = mexcluster.internal.text_value(args{1});
+leading = isText && strcmpi(first, 'Dissimilarities');
+if leading
   if numel(args) < 2
-    error(['mexcluster:' caller ':badOption'], '%s: ''Dissimilarities'' needs a value.', caller);
+    error(['mexcluster:' caller ':badOption'], '%s: the option ''Dissimilarities'' needs a value.', caller);
   end
   D = args{2};
-  haveD = true;
   X = [];
-  args = args(3:end);
 else
+  D = [];
   X = args{1};
-  args = args(2:end);
 end
-keep = true(1, numel(args));
-i = 1;
-while i <= numel(args)
-  if ischar(args{i}) && any(strcmpi(args{i}, {'Dissimilarities', 'Distance', 'Types'}))
-    if i == numel(args)
-      error(['mexcluster:' caller ':badOption'], '%s: ''%s'' needs a value.', caller, args{i});
-    end
-    if strcmpi(args{i}, 'Distance')
-      distance = args{i + 1};
-      if isempty(distance)
-        distance = 0;
-      end
-    elseif strcmpi(args{i}, 'Types')
-      types = args{i + 1};
-      haveTypes = true;
-    else
-      if haveD || ~isempty(X)
-        error(['mexcluster:' caller ':badOption'], ...
-              '%s: give either a data matrix or ''Dissimilarities'', D, not both.', caller);
-      end
-      D = args{i + 1};
-      haveD = true;
-    end
-    keep(i:i + 1) = false;
-    i = i + 2;
-  else
-    i = i + 1;
+[opts, rest, given] = mexcluster.internal.read_options(caller, args(2 + leading:end), npositional, [own; spec]);
+if given.Dissimilarities
+  if leading || ~isempty(X)
+    error(['mexcluster:' caller ':badOption'], ...
+          '%s: give either a data matrix or ''Dissimilarities'', D, not both.', caller);
   end
+  D = opts.Dissimilarities;
 end
-rest = args(keep);
+haveD = leading || given.Dissimilarities;
+if ~haveD && is_pdist_row(X)
+  % A row of n*(n-1)/2 values, n >= 2, is what pdist returns: linkage
+  % reads it as dissimilarities, and so does the layer (a 1-by-1 value is
+  % the one pair of two objects).
+  D = X;
+  haveD = true;
+end
+end
+
+function yes = is_pdist_row(X)
+yes = false;
+if (isnumeric(X) || islogical(X)) && ndims(X) == 2 && size(X, 1) == 1 && size(X, 2) >= 1
+  count = size(X, 2);
+  n = round((1 + sqrt(1 + 8 * count)) / 2);
+  yes = n * (n - 1) / 2 == count;
+end
+end
+
+function text = row_note(X, haveD)
+% For a pdist row given in the place of the data, how it was read.
+text = '';
+if haveD && ~isempty(X)
+  text = sprintf(' (a 1-by-%d row in the place of X is read as dissimilarities in pdist order, as linkage reads it)', ...
+                 numel(X));
+end
 end
 
 function [d, packed, n] = data_distances(caller, X, distance)
 % Euclidean or Manhattan distances of a numeric data matrix, checked.
-if isempty(distance)
-  distance = 'euclidean';
-end
 X = mexcluster.internal.check_data(caller, X);
-mexcluster.internal.distance_code(caller, distance);
 refuse_empty(caller, X);
+n = size(X, 1);
+refuse_too_many(caller, n);
+warn_if_dissimilarities(caller, X);
+mexcluster.internal.distance_code(caller, distance);
 [d, packed] = mexcluster.pairwise_dissimilarities(X, distance);
 if ~all(isfinite(d))
   error(['mexcluster:' caller ':notFinite'], ...
         '%s: the distances of the data overflow the double range (Inf); rescale the data.', caller);
 end
+end
+
+function warn_if_dissimilarities(caller, X)
+% A square, symmetric, non-negative matrix with a zero diagonal is
+% clustered as data, as asked, but it may well be dissimilarities.
 n = size(X, 1);
+if n >= 2 && size(X, 2) == n && all(diag(X) == 0) && all(X(:) >= 0) && isequal(X, X.')
+  warning(['mexcluster:' caller ':looksLikeDissimilarities'], ...
+          ['%s: X is square, symmetric, non-negative with a zero diagonal, as dissimilarities are; it is ' ...
+           'clustered as data (objects in rows). For dissimilarities, pass ''Dissimilarities'', X.'], caller);
+end
 end
 
 function refuse_empty(caller, X)
 if isempty(X)
   error(['mexcluster:' caller ':badData'], ...
         '%s: the data matrix is empty; give at least one object (a row).', caller);
+end
+end
+
+function refuse_too_many(caller, n)
+% The dissimilarities of all pairs must fit in one array of the host.
+if n > 65536
+  error(['mexcluster:' caller ':tooManyObjects'], ...
+        ['%s: X has %d objects; the dissimilarities of all pairs fit in one array for at most 65536. ' ...
+         'For more objects, mexcluster.sampled_medoid_clustering needs no pairs.'], caller, n);
 end
 end

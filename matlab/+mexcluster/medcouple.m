@@ -51,6 +51,6 @@ function mc = medcouple(x, varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[Y, dim, omit] = mexcluster.internal.statistic_arguments('medcouple', x, varargin, struct());
+[Y, dim, omit] = mexcluster.internal.statistic_arguments('medcouple', x, varargin, cell(0, 3));
 mc = mexcluster.internal.orient(mexcluster.internal.per_sample(Y, omit, @mexcluster.internal.published_medcouple), dim);
 end

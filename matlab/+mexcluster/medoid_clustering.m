@@ -5,15 +5,24 @@ function r = medoid_clustering(varargin)
 %   chosen so that the mean dissimilarity of every object to its nearest
 %   medoid is small: a greedy BUILD phase, then SWAP exchanges while they
 %   lower it). Distances are Euclidean.
-%   R = mexcluster.medoid_clustering(X, K, 'Distance', 'manhattan') uses
-%   Manhattan distances; R = mexcluster.medoid_clustering(X, K, 'Types',
+%   R = mexcluster.medoid_clustering(X, K, 'Distance', 'manhattan') (or
+%   MATLAB's 'cityblock') uses Manhattan distances;
+%   R = mexcluster.medoid_clustering(X, K, 'Types',
 %   TYPES) the Gower dissimilarities of mixed data with NaN for missing
 %   values (TYPES as for mexcluster.mixed_dissimilarities).
 %   R = mexcluster.medoid_clustering('Dissimilarities', D, K) clusters from
 %   dissimilarities: D a vector in pdist order ((1,2), (1,3), ..., (1,n),
 %   (2,3), ...; what pdist and mexcluster.pairwise_dissimilarities return)
-%   or a square symmetric matrix with zero diagonal. A square X without
-%   'Dissimilarities' is always read as data.
+%   or a square symmetric matrix with zero diagonal.
+%   R = mexcluster.medoid_clustering(D, K) with D a row of n*(n-1)/2
+%   values (n >= 2), as pdist returns it, reads D as dissimilarities, as
+%   MATLAB's linkage does; a 1-by-1 D is the one dissimilarity of two
+%   objects. A column, or a row of another length, is data. A square X
+%   without 'Dissimilarities' is always read as data; when it is
+%   symmetric, non-negative and has a zero diagonal, the warning
+%   mexcluster:medoid_clustering:looksLikeDissimilarities says so.
+%   Option names and text values may be char or string, in any case; the
+%   options follow K.
 %   When K is a vector, every K is run and the result is that of the K with
 %   the largest average silhouette (the first such K on ties), with all
 %   results kept in R.candidates.
@@ -53,7 +62,8 @@ function r = medoid_clustering(varargin)
 %
 %   Errors (identifier mexcluster:medoid_clustering:REASON, besides those
 %   of mexcluster.input_dissimilarities): badK (K not whole numbers in
-%   1..n), badOption (an unknown argument).
+%   1..n; a sparse K is read as its value), badOption (an unknown option
+%   or argument), outOfMemory (the module could not get its memory).
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -69,21 +79,17 @@ function r = medoid_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'medoid_clustering';
-[d, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin);
+[d, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
 end
 ks = rest{1};
-if numel(rest) > 1
-  error(['mexcluster:' fname ':badOption'], ...
-        '%s: unknown argument %s after K; the options are ''Distance'', ''Types'' and ''Dissimilarities''.', fname, ...
-        mexcluster.internal.describe(rest{2}));
-end
-if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fix(ks)) || any(ks < 1 | ks > n)
+if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fix(ks)) ...
+   || any(ks < 1 | ks > n)
   error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers in 1..%d (the number of objects); got %s.', fname, n, ...
         mexcluster.internal.describe(ks));
 end
-ks = double(ks);
+ks = double(full(ks));
 for t = 1:numel(ks)
   results(t) = one_k(packed, d, n, ks(t));
 end
@@ -100,7 +106,7 @@ end
 
 function r = one_k(packed, d, n, k)
 [~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
-    medoidpart(n, k, packed);
+    mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, packed);
 r.clustering = double(clustering(:));
 r.medoids = double(medoids(:));
 r.k = k;

@@ -51,7 +51,7 @@ function m = monothetic_clustering(B)
 
 B = checked_binary_data('monothetic_clustering', B);
 [n, p] = size(B);
-[order, variable, step] = binsplit(n, p, B.');
+[order, variable, step] = mexcluster.internal.run_module('monothetic_clustering', 'binsplit', n, p, B.');
 m.order = order(:);
 m.split_variable = variable(:);
 m.split_step = step(:);

@@ -18,6 +18,10 @@ function [colours, markers, names] = palette(k, background)
 %   triangle down, triangle right, triangle left, pentagram, hexagram,
 %   cross, plus, asterisk), so the first 84 pairs are all different.
 %
+%   K is a whole number of 0 or more (of any numeric class); BACKGROUND a
+%   char or string, in any case. Errors (identifier
+%   mexcluster:palette:REASON): badCount, badBackground, outOfMemory.
+%
 %   Example
 %     [c, m] = mexcluster.palette(3);
 %     plot(1:3, 1:3, m{2}, 'Color', c(2, :), 'MarkerFaceColor', c(2, :));
@@ -27,21 +31,27 @@ function [colours, markers, names] = palette(k, background)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-if nargin < 2 || isempty(background)
+fname = 'palette';
+if nargin < 1
+  k = [];
+end
+[ok, k] = mexcluster.internal.check_value(k, {'whole', 0, Inf});
+if ~ok
+  error(['mexcluster:' fname ':badCount'], '%s: the number of colours K must be a whole number of 0 or more; got %s.', ...
+        fname, mexcluster.internal.describe(k));
+end
+if nargin < 2 || (isnumeric(background) && isempty(background))
   background = 'white';
 end
-if ~(isnumeric(k) && isscalar(k) && isreal(k) && k >= 0 && k == fix(k))
-  error('mexcluster:palette:badCount', ...
-        'The number of colours must be a whole number of 0 or more; got %s.', describe(k));
-end
-if ~ischar(background) || ~any(strcmpi(background, {'white', 'dark'}))
-  error('mexcluster:palette:badBackground', ...
-        'The background must be ''white'' or ''dark''; got %s.', describe(background));
+[ok, background] = mexcluster.internal.check_value(background, {'choice', {'white', 'dark'}});
+if ~ok
+  error(['mexcluster:' fname ':badBackground'], '%s: the background must be ''white'' or ''dark''; got %s.', fname, ...
+        mexcluster.internal.describe(background));
 end
 
 hex = {'E69F00', '56B4E9', '009E73', '0072B2', 'D55E00', 'CC79A7', '000000'};
 all_names = {'orange', 'sky blue', 'bluish green', 'blue', 'vermillion', 'reddish purple', 'black'};
-if strcmpi(background, 'dark')
+if strcmp(background, 'dark')
   hex{end} = 'F0E442';
   all_names{end} = 'yellow';
 end
@@ -51,19 +61,14 @@ table = zeros(numel(hex), 3);
 for c = 1:numel(hex)
   table(c, :) = [hex2dec(hex{c}(1:2)), hex2dec(hex{c}(3:4)), hex2dec(hex{c}(5:6))] / 255;
 end
-which = mod((1:k) - 1, numel(hex)) + 1;
-colours = table(which, :);
-markers = symbols(mod((1:k) - 1, numel(symbols)) + 1);
-names = all_names(which);
+try
+  which = mod((1:k) - 1, numel(hex)) + 1;
+  colours = table(which, :);
+  markers = symbols(mod((1:k) - 1, numel(symbols)) + 1);
+  names = all_names(which);
+catch
+  error(['mexcluster:' fname ':outOfMemory'], '%s: %d colours with their markers and names do not fit in memory.', ...
+        fname, k);
+end
 end
 
-function text = describe(value)
-% A short description of a value for an error message.
-if ischar(value)
-  text = ['''' value ''''];
-elseif isnumeric(value) && isscalar(value)
-  text = num2str(value);
-else
-  text = sprintf('a %s of size %s', class(value), mat2str(size(value)));
-end
-end

@@ -55,13 +55,10 @@ function s = robust_scale(x, varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'robust_scale';
-[Y, dim, omit, options] = mexcluster.internal.statistic_arguments(fname, x, varargin, struct('Correction', true));
-correct = options.Correction;
-if ~((islogical(correct) || isnumeric(correct)) && isscalar(correct) && isreal(correct) && (correct == 0 || correct == 1))
-  error(['mexcluster:' fname ':badCorrection'], '%s: ''Correction'' must be true or false.', fname);
-end
+[Y, dim, omit, options] = mexcluster.internal.statistic_arguments(fname, x, varargin, ...
+                                                                   {'Correction', true, {'flag'}});
 s = mexcluster.internal.per_sample(Y, omit, @robscale);
-if ~correct
+if ~options.Correction
   s = s ./ mexcluster.internal.small_sample_factor(sample_sizes(Y, omit));
 end
 s = mexcluster.internal.orient(s, dim);

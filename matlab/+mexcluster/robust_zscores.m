@@ -32,7 +32,7 @@ function z = robust_zscores(x, varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[Y, dim, omit] = mexcluster.internal.statistic_arguments('robust_zscores', x, varargin, struct());
+[Y, dim, omit] = mexcluster.internal.statistic_arguments('robust_zscores', x, varargin, cell(0, 3));
 N = size(Y, 2);
 centre = NaN(1, N);
 for j = 1:N

@@ -18,12 +18,15 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                   on normal data, n = 10^6, p = 5, K = 10, 200 objects
 %                   give a mean dissimilarity 4% below that of 60, at
 %                   about the same time).
-%     'Distance'    'euclidean' (default) or 'manhattan'.
+%     'Distance'    'euclidean' (default) or 'manhattan' (MATLAB's
+%                   'cityblock' too).
 %     'Types'       the Gower dissimilarities of mixed data with NaN for
 %                   missing values instead (TYPES as for
 %                   mexcluster.mixed_dissimilarities; numeric variables
 %                   are scaled by their range over all n objects).
 %     'Seed'        a whole number in 0..2^53-1 (default 0).
+%   Option names and texts may be char or string, in any case; numbers of
+%   any numeric class (sparse too) are read as their values.
 %
 %   The samples come from the library's own generator, not the host's
 %   rand, so a seed gives the same samples, and so the same result, in
@@ -80,7 +83,10 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %   an object whose values are all NaN), noCommonVariable (two objects, or
 %   an object and every medoid, without a variable usable for both), badK,
 %   kExceedsSampleSize, badSampleSize, sampleSizeExceedsObjects,
-%   badSamples, badSeed, badDistance, badOption, and badTypes and
+%   badSamples, badSeed, badDistance, badOption (an unknown option or
+%   argument, or a name without its value), outOfMemory (the samples'
+%   table or a module's memory), tooManyObjects (a sample of more than
+%   65536 objects), and badTypes and
 %   notBinary as in mexcluster.prepare_mixed_variables.
 %
 %   Example
@@ -156,11 +162,12 @@ end
 
 function [k, s] = cluster_and_sample_size(fname, k, sampleSize, n)
 % K and the sample size, checked; the default sample size grows with K.
-if ~isnumeric(k) || ~isreal(k) || ~isscalar(k) || k ~= fix(k) || k < 1
+[ok, whole] = mexcluster.internal.check_value(k, {'whole', 1, Inf});
+if ~ok || ~isnumeric(k)
   error(['mexcluster:' fname ':badK'], '%s: K must be a whole number of at least 1; got %s.', fname, ...
         mexcluster.internal.describe(k));
 end
-k = double(k);
+k = whole;
 if isempty(sampleSize)
   sampleSize = min(n, 100 + 10 * k);
 elseif sampleSize > n
@@ -180,8 +187,13 @@ function [kept, best, objectives, allSamples] = best_sample(fname, data, codes, 
 % with the smallest mean dissimilarity over all objects is kept (the first
 % on ties).
 n = size(data, 1);
-allSamples = zeros(samples, s);
-objectives = zeros(samples, 1);
+try
+  allSamples = zeros(samples, s);
+  objectives = zeros(samples, 1);
+catch
+  error(['mexcluster:' fname ':outOfMemory'], ...
+        '%s: the table of %d samples of %d objects does not fit in memory; ask for fewer ''Samples''.', fname, samples, s);
+end
 for b = 1:samples
   members = mexcluster.internal.sample_objects(seed, n, s, b);
   allSamples(b, :) = members;
@@ -192,7 +204,8 @@ for b = 1:samples
   end
   result = mexcluster.medoid_clustering('Dissimilarities', d, k);
   medoids = sort(members(result.medoids));
-  [nearest, distances, summary, objective] = nearestmedoid(data, medoids, codes{:}, metric);
+  [nearest, distances, summary, objective] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, medoids, ...
+                                                                            codes{:}, metric);
   alone = find(nearest == 0, 1);
   if ~isempty(alone)
     error(['mexcluster:' fname ':noCommonVariable'], ...
@@ -263,60 +276,18 @@ end
 
 function [samples, sampleSize, distance, types, haveTypes, seed] = options(fname, args)
 % The name-value options, checked.
-samples = 5;
-sampleSize = [];
-distance = 'euclidean';
-haveDistance = false;
-types = [];
-haveTypes = false;
-seed = 0;
-names = {'Samples', 'SampleSize', 'Distance', 'Types', 'Seed'};
-i = 1;
-while i <= numel(args)
-  name = args{i};
-  if ~ischar(name) || ~any(strcmpi(name, names))
-    error(['mexcluster:' fname ':badOption'], '%s: unknown argument %s; the options are %s.', fname, ...
-          mexcluster.internal.describe(name), strjoin(strcat('''', names, ''''), ', '));
-  end
-  if i == numel(args)
-    error(['mexcluster:' fname ':badOption'], '%s: ''%s'' needs a value.', fname, name);
-  end
-  value = args{i + 1};
-  switch lower(name)
-    case 'samples'
-      if ~whole_at_least(value, 1)
-        error(['mexcluster:' fname ':badSamples'], '%s: ''Samples'' must be a whole number of at least 1; got %s.', ...
-              fname, mexcluster.internal.describe(value));
-      end
-      samples = double(value);
-    case 'samplesize'
-      if ~whole_at_least(value, 1)
-        error(['mexcluster:' fname ':badSampleSize'], ...
-              '%s: ''SampleSize'' must be a whole number of at least 1; got %s.', fname, ...
-              mexcluster.internal.describe(value));
-      end
-      sampleSize = double(value);
-    case 'distance'
-      distance = value;
-      haveDistance = true;
-    case 'types'
-      types = value;
-      haveTypes = true;
-    case 'seed'
-      if ~whole_at_least(value, 0) || value > 2^53 - 1
-        error(['mexcluster:' fname ':badSeed'], '%s: ''Seed'' must be a whole number in 0..2^53-1; got %s.', fname, ...
-              mexcluster.internal.describe(value));
-      end
-      seed = double(value);
-  end
-  i = i + 2;
-end
-if haveTypes && haveDistance
+spec = {'Samples', 5, {'whole', 1, Inf}; 'SampleSize', [], {'whole', 1, Inf}; ...
+        'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'Types', [], {'any'}; ...
+        'Seed', 0, {'whole', 0, 2^53 - 1}};
+[opts, ~, given] = mexcluster.internal.read_options(fname, args, 0, spec);
+if given.Types && given.Distance
   error(['mexcluster:' fname ':badOption'], ...
         '%s: ''Types'' (Gower dissimilarities of the data) does not go with ''Distance''.', fname);
 end
-end
-
-function ok = whole_at_least(value, low)
-ok = isnumeric(value) && isreal(value) && isscalar(value) && isfinite(value) && value == fix(value) && value >= low;
+samples = opts.Samples;
+sampleSize = opts.SampleSize;
+distance = opts.Distance;
+types = opts.Types;
+haveTypes = given.Types;
+seed = opts.Seed;
 end

@@ -36,8 +36,7 @@ function h = silhouette_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-defaults = struct('Title', []);
-[ax, positional, opts] = mexcluster.internal.plot_inputs('silhouette_plot', varargin, 1, defaults);
+[ax, positional, opts] = mexcluster.internal.plot_inputs('silhouette_plot', varargin, 1, {'Title', [], {'label'}});
 [clustering, width, average, cluster_average] = read_result(positional{1});
 n = numel(clustering);
 k = max(clustering);

@@ -6,7 +6,12 @@ function s = silhouette_widths(varargin)
 %   CLUSTERING, for example a cut of a tree (mexcluster.cut_tree).
 %   S = mexcluster.silhouette_widths('Dissimilarities', D, CLUSTERING) works
 %   from dissimilarities: D in pdist order or a square symmetric matrix;
-%   'Types', TYPES with data uses Gower dissimilarities of mixed data.
+%   'Types', TYPES with data uses Gower dissimilarities of mixed data. A
+%   row of n*(n-1)/2 values (n >= 2) in the place of X is dissimilarities
+%   in pdist order, as for MATLAB's linkage; a square X is data (with the
+%   warning mexcluster:silhouette_widths:looksLikeDissimilarities when it
+%   is symmetric, non-negative and has a zero diagonal). 'Distance' takes
+%   'cityblock' too; names and texts may be char or string.
 %
 %   For object j in cluster l with s members, a is the sum of its
 %   dissimilarities to the members of l divided by s - 1, and b the
@@ -38,7 +43,7 @@ function s = silhouette_widths(varargin)
 %
 %   Errors (identifier mexcluster:silhouette_widths:REASON, besides those
 %   of mexcluster.input_dissimilarities): badClustering (not n finite
-%   numbers), badOption.
+%   numbers), badOption (no clustering, or an unknown option or argument).
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -50,11 +55,10 @@ function s = silhouette_widths(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'silhouette_widths';
-[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin);
+[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
 if numel(rest) ~= 1
   error(['mexcluster:' fname ':badOption'], ...
-        '%s: call as silhouette_widths(INPUT, CLUSTERING); the options are ''Distance'', ''Types'' and ''Dissimilarities''.', ...
-        fname);
+        '%s: give the clustering after the input: silhouette_widths(INPUT, CLUSTERING).', fname);
 end
 labels = rest{1};
 if ~(isnumeric(labels) || islogical(labels)) || ~isreal(labels) || numel(labels) ~= n || ...

@@ -50,8 +50,9 @@ function h = tree_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-defaults = struct('Clusters', [], 'Labels', [], 'MaxLabels', 60, 'Title', []);
-[ax, positional, opts] = mexcluster.internal.plot_inputs('tree_plot', varargin, 1, defaults);
+spec = {'Clusters', [], {'any'}; 'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; ...
+        'Title', [], {'label'}};
+[ax, positional, opts] = mexcluster.internal.plot_inputs('tree_plot', varargin, 1, spec);
 t = positional{1};
 mexcluster.internal.check_tree('tree_plot', t);
 n = double(t.n);
@@ -90,18 +91,21 @@ cut_height = [];
 if isempty(clusters)
   return;
 end
-if isscalar(clusters)
-  k = clusters;
+numbers = (isnumeric(clusters) || islogical(clusters)) && isreal(clusters) && all(isfinite(clusters(:))) ...
+          && all(clusters(:) >= 1 & clusters(:) <= n & clusters(:) == fix(clusters(:)));
+if numbers && isscalar(clusters)
+  k = double(full(clusters));
   clustering = mexcluster.cut_tree(t, k);
   sorted = sort(height);
   if k >= 2 && k <= n - 1 && sorted(n - k) < sorted(n - k + 1)
     cut_height = (sorted(n - k) + sorted(n - k + 1)) / 2;
   end
-elseif numel(clusters) == n && all(clusters(:) >= 1) && all(clusters(:) == fix(clusters(:)))
-  clustering = double(clusters(:));
+elseif numbers && numel(clusters) == n
+  clustering = double(full(clusters(:)));
 else
   error('mexcluster:tree_plot:badClusters', ...
-        'The ''Clusters'' option must be a number of clusters or a clustering of the %d objects.', n);
+        ['tree_plot: ''Clusters'' must be a number of clusters in 1..%d or a clustering of the %d objects ' ...
+         '(cluster numbers 1..%d); got %s.'], n, n, n, mexcluster.internal.describe(clusters));
 end
 end
 

@@ -12,8 +12,12 @@ if ~isstruct(t) || ~isscalar(t) || ~all(isfield(t, {'n', 'order', 'merge', 'heig
   error(id, '%s needs a result of mexcluster.hierarchical_clustering (fields n, order, merge, height).', fname);
 end
 n = t.n;
-if ~(isnumeric(n) && isscalar(n) && n >= 2 && n == fix(n))
-  error(id, 'The tree must have 2 or more objects; its n is %s.', mat2str(n));
+if ~(isnumeric(n) && isreal(n) && isscalar(n) && n >= 2 && n <= 2^31 - 1 && n == fix(n))
+  error(id, '%s: the tree must have 2 or more objects; its n is %s.', fname, mexcluster.internal.describe(n));
+end
+n = double(full(n));
+if ~all(cellfun(@(v) isnumeric(v) && isreal(v), {t.order, t.merge, t.height}))
+  error(id, '%s: the order, merge and height of the tree must be real numbers.', fname);
 end
 if ~isequal(sort(double(t.order(:)))', 1:n)
   error(id, 'The order of the tree must be a permutation of 1..%d.', n);
@@ -35,7 +39,7 @@ for s = 1:n - 1
     elseif label > 0 && label < s && label == fix(label)
       used_steps(label) = used_steps(label) + 1;
     else
-      error(id, 'Merge step %d names %s, which is neither an object nor an earlier step.', s, mat2str(label));
+      error(id, 'Merge step %d names %s, which is neither an object nor an earlier step.', s, mexcluster.internal.describe(label));
     end
   end
 end

@@ -1,18 +1,16 @@
 function metric = distance_code(caller, distance)
 %DISTANCE_CODE The mixdiss metric code of a distance name.
 %   METRIC = mexcluster.internal.distance_code(CALLER, DISTANCE) is 1 for
-%   'euclidean' and 2 for 'manhattan' (any case); anything else raises
+%   'euclidean' and 2 for 'manhattan' or its MATLAB name 'cityblock' (any
+%   case, char or string); anything else raises
 %   mexcluster:CALLER:badDistance.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-if ischar(distance) && strcmpi(distance, 'euclidean')
-  metric = 1;
-elseif ischar(distance) && strcmpi(distance, 'manhattan')
-  metric = 2;
-else
-  error(['mexcluster:' caller ':badDistance'], ...
-        '%s: the distance must be ''euclidean'' or ''manhattan''; got %s.', caller, ...
-        mexcluster.internal.describe(distance));
+[ok, name] = mexcluster.internal.check_value(distance, mexcluster.internal.distance_rule());
+if ~ok
+  error(['mexcluster:' caller ':badDistance'], '%s: the distance must be %s; got %s.', caller, ...
+        '''euclidean'', ''manhattan'' or ''cityblock''', mexcluster.internal.describe(distance));
 end
+metric = 1 + ~strcmp(name, 'euclidean');
 end

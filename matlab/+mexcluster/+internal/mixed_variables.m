@@ -18,8 +18,14 @@ end
 p = size(X, 2);
 names = {'numeric', 'nominal', 'symmetric', 'asymmetric'};
 codes = [3 2 2 1];
-if ischar(types)
-  types = repmat({types}, 1, p);
+[oneName, name] = mexcluster.internal.text_value(types);
+if oneName
+  types = repmat({name}, 1, p);
+elseif isstring(types)
+  types = cellstr(types);
+end
+if iscell(types) && all(cellfun(@(v) mexcluster.internal.text_value(v), types(:)))
+  types = cellfun(@text_of, types, 'UniformOutput', false);
 end
 if ~iscellstr(types) || numel(types) ~= p
   error(['mexcluster:' caller ':badTypes'], ...
@@ -36,8 +42,8 @@ for v = 1:p
   which = find(strcmp(types{v}, names));
   if isempty(which)
     error(['mexcluster:' caller ':badTypes'], ...
-          '%s: variable %d has type ''%s''; expected ''numeric'', ''nominal'', ''symmetric'' or ''asymmetric''.', ...
-          caller, v, types{v});
+          '%s: variable %d has type %s; expected ''numeric'', ''nominal'', ''symmetric'' or ''asymmetric''.', ...
+          caller, v, mexcluster.internal.describe(types{v}));
   end
   prep.variable_type(v) = codes(which);
   column = X(:, v);
@@ -71,4 +77,8 @@ for v = 1:p
     prep.missing_flag(v) = -1;
   end
 end
+end
+
+function text = text_of(value)
+[~, text] = mexcluster.internal.text_value(value);
 end

@@ -11,12 +11,20 @@ function [d, packed] = module_pairs(caller, data, codes, metric, objects)
 %   data in which some pair has no usable variable (mixdiss's -1), naming
 %   the first such pair in pdist order by its numbers in OBJECTS (the
 %   numbers of DATA's rows). Data without missing values need no such
-%   check, so it is asked for only where they may have them.
+%   check, so it is asked for only where they may have them. More than
+%   65536 objects, whose pairs no array of the host holds, are refused
+%   with mexcluster:CALLER:tooManyObjects, and an out-of-memory refusal
+%   comes back as mexcluster:CALLER:outOfMemory.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
 [n, p] = size(data);
-pairs = mixdiss(n, p, data, codes{:}, metric);
+if n > 65536
+  error(['mexcluster:' caller ':tooManyObjects'], ...
+        '%s: %d objects have %d pairs; the dissimilarities of all pairs fit in one array for at most 65536 objects.', ...
+        caller, n, n * (n - 1) / 2);
+end
+pairs = mexcluster.internal.run_module(caller, 'mixdiss', n, p, data, codes{:}, metric);
 d = zeros(1, n * (n - 1) / 2);
 d(mexcluster.internal.packed_from_pdist_index(n)) = pairs;
 if nargin > 4

@@ -1,12 +1,15 @@
-function [ax, positional, opts] = plot_inputs(fname, args, npositional, defaults)
+function [ax, positional, opts, given] = plot_inputs(fname, args, npositional, spec)
 %PLOT_INPUTS Axes, positional inputs and name-value options of a plot call.
-%   [AX, POSITIONAL, OPTS] = plot_inputs(FNAME, ARGS, NPOSITIONAL, DEFAULTS)
+%   [AX, POSITIONAL, OPTS] = plot_inputs(FNAME, ARGS, NPOSITIONAL, SPEC)
 %   reads the argument list ARGS of the plot function FNAME: an optional
 %   leading axes handle, NPOSITIONAL positional inputs, then name-value
-%   pairs whose names are the fields of DEFAULTS (matched without regard to
-%   case) or 'Parent' (axes to draw into), 'File' (where to save the plot)
-%   and 'Size' (its size in inches, [width height]). AX is the axes given
-%   as the leading argument or by 'Parent', or empty for the current ones.
+%   pairs, read by mexcluster.internal.read_options: those of SPEC (rows
+%   {NAME, DEFAULT, RULE}) and 'Parent' (axes to draw into), 'File' (where
+%   to save the plot, a text) and 'Size' (its size in inches, [width
+%   height]). AX is the axes given as the leading argument or by 'Parent',
+%   or empty for the current ones; GIVEN tells which options were given.
+%   Errors: mexcluster:FNAME:notEnoughInputs,
+%   :badOption, :badParent, :badFile, :badSize and those of SPEC's rules.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -15,56 +18,28 @@ if ~isempty(args) && is_axes(args{1})
   ax = args{1};
   args = args(2:end);
 end
-if numel(args) < npositional
+spec = [spec; {'Parent', [], {'any'}; 'File', '', {'text'}; 'Size', [], {'any'}}];
+[opts, positional, given] = mexcluster.internal.read_options(fname, args, npositional, spec);
+if numel(positional) < npositional
   error(['mexcluster:' fname ':notEnoughInputs'], ...
-        '%s needs %d input(s) before the options; got %d.', fname, npositional, numel(args));
+        '%s: needs %d input(s) before the options; got %d.', fname, npositional, numel(positional));
 end
-positional = args(1:npositional);
-args = args(npositional + 1:end);
-
-opts = defaults;
-opts.Parent = [];
-opts.File = '';
-opts.Size = [];
-names = fieldnames(opts);
-if mod(numel(args), 2) ~= 0
-  error(['mexcluster:' fname ':badOption'], ...
-        'Options of %s come as name-value pairs; got an odd number of arguments after the inputs.', fname);
-end
-for a = 1:2:numel(args)
-  name = args{a};
-  match = [];
-  if ischar(name)
-    match = find(strcmpi(name, names), 1);
-  end
-  if isempty(match)
-    if ischar(name)
-      shown = ['''' name ''''];
-    else
-      shown = sprintf('a %s', class(name));
-    end
-    error(['mexcluster:' fname ':badOption'], ...
-          'Unknown option %s for %s; the options are %s.', shown, fname, strjoin(names', ', '));
-  end
-  opts.(names{match}) = args{a + 1};
-end
-
 if ~isempty(opts.Parent)
   if ~is_axes(opts.Parent)
-    error(['mexcluster:' fname ':badParent'], 'The ''Parent'' option of %s must be an axes handle.', fname);
+    error(['mexcluster:' fname ':badParent'], '%s: ''Parent'' must be an axes handle; got %s.', fname, ...
+          mexcluster.internal.describe(opts.Parent));
   end
   ax = opts.Parent;
 end
-if ~ischar(opts.File)
-  error(['mexcluster:' fname ':badFile'], 'The ''File'' option of %s must be a file name.', fname);
+s = opts.Size;
+if ~isempty(s) && ~(isnumeric(s) && isreal(s) && numel(s) == 2 && all(isfinite(s)) && all(s > 0))
+  error(['mexcluster:' fname ':badSize'], '%s: ''Size'' must be [width height] in inches, both positive; got %s.', ...
+        fname, mexcluster.internal.describe(s));
 end
-if ~isempty(opts.Size) && ~(isnumeric(opts.Size) && numel(opts.Size) == 2 && all(isfinite(opts.Size)) && all(opts.Size > 0))
-  error(['mexcluster:' fname ':badSize'], ...
-        'The ''Size'' option of %s must be [width height] in inches, both positive.', fname);
-end
+opts.Size = double(full(s));
 end
 
 function yes = is_axes(value)
-yes = (isnumeric(value) || isa(value, 'matlab.graphics.axis.Axes')) && isscalar(value) ...
+yes = (isnumeric(value) || isa(value, 'matlab.graphics.axis.Axes')) && isscalar(value) && isreal(value) ...
       && ishghandle(value) && strcmp(get(value, 'Type'), 'axes');
 end

@@ -1,13 +1,15 @@
-function [Y, dim, omit, options] = statistic_arguments(caller, x, args, defaults)
+function [Y, dim, omit, options] = statistic_arguments(caller, x, args, spec)
 %STATISTIC_ARGUMENTS Samples, dimension and NaN rule of a robust statistic call.
 %   [Y, DIM, OMIT, OPTIONS] = mexcluster.internal.statistic_arguments(CALLER,
-%   X, ARGS, DEFAULTS) reads the call forms F(X), F(X, DIM), F(X, NANFLAG),
-%   F(X, DIM, NANFLAG), followed by the name-value pairs whose names and
-%   default values the struct DEFAULTS holds. DIM defaults to the first
-%   dimension of X that is not 1 (so a row or a column is one sample);
-%   NANFLAG is 'includenan' (the default: a sample with NaN gives NaN) or
-%   'omitnan'. Y holds one sample per column: X itself for DIM 1, X.' for
-%   DIM 2. Errors: mexcluster:CALLER:badData, :badDim, :badOption.
+%   X, ARGS, SPEC) reads the call forms F(X), F(X, DIM), F(X, NANFLAG),
+%   F(X, DIM, NANFLAG), followed by the name-value pairs of SPEC (rows
+%   {NAME, DEFAULT, RULE} as for mexcluster.internal.read_options, which
+%   reads them). DIM defaults to the first dimension of X that is not 1 (so
+%   a row or a column is one sample); NANFLAG is 'includenan' (the default:
+%   a sample with NaN gives NaN) or 'omitnan', char or string. Y holds one
+%   sample per column: X itself for DIM 1, X.' for DIM 2. Errors:
+%   mexcluster:CALLER:badData, :badDim, :badOption, and those of the
+%   options (mexcluster:CALLER:badNAME).
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -21,34 +23,30 @@ if size(x, 1) == 1 && size(x, 2) ~= 1
 else
   dim = 1;
 end
-omit = false;
-options = defaults;
-names = fieldnames(defaults);
+[options, positional] = mexcluster.internal.read_options(caller, args, 2, spec);
 k = 1;
-if k <= numel(args) && isnumeric(args{k})
-  dim = args{k};
-  if ~isscalar(dim) || ~isreal(dim) || ~(dim == 1 || dim == 2)
-    error(['mexcluster:' caller ':badDim'], '%s: DIM must be 1 (down the columns) or 2 (along the rows).', caller);
+if k <= numel(positional) && ~mexcluster.internal.text_value(positional{k})
+  [ok, dim] = mexcluster.internal.check_value(positional{k}, {'whole', 1, 2});
+  if ~ok || ~isnumeric(positional{k})
+    error(['mexcluster:' caller ':badDim'], '%s: DIM must be 1 (down the columns) or 2 (along the rows); got %s.', ...
+          caller, mexcluster.internal.describe(positional{k}));
   end
-  dim = double(dim);
   k = k + 1;
 end
-if k <= numel(args) && ischar(args{k}) && any(strcmpi(args{k}, {'omitnan', 'includenan'}))
-  omit = strcmpi(args{k}, 'omitnan');
-  k = k + 1;
-end
-while k <= numel(args)
-  which = [];
-  if ischar(args{k})
-    which = find(strcmpi(args{k}, names));
-  end
-  if isempty(which) || k == numel(args)
+omit = false;
+if k <= numel(positional)
+  [ok, flag] = mexcluster.internal.check_value(positional{k}, {'choice', {'omitnan', 'includenan'}});
+  if ~ok
     error(['mexcluster:' caller ':badOption'], ...
           '%s: unexpected argument %s; expected F(X, DIM, NANFLAG) with NANFLAG ''omitnan'' or ''includenan''%s.', ...
-          caller, mexcluster.internal.describe(args{k}), name_list(names));
+          caller, mexcluster.internal.describe(positional{k}), name_list(spec(:, 1)));
   end
-  options.(names{which}) = args{k + 1};
-  k = k + 2;
+  omit = strcmp(flag, 'omitnan');
+  k = k + 1;
+end
+if k <= numel(positional)
+  error(['mexcluster:' caller ':badOption'], '%s: unexpected argument %s after NANFLAG%s.', caller, ...
+        mexcluster.internal.describe(positional{k}), name_list(spec(:, 1)));
 end
 if dim == 1
   Y = x;
