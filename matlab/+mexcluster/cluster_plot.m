@@ -75,10 +75,11 @@ function [h, geometry] = cluster_plot(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 [ax, input, partition, opts, given] = plot_arguments(varargin);
+options = {'AdditiveConstant', opts.AdditiveConstant};
 if given.Distance
-  input = [input, {'Distance', opts.Distance}];
+  options = [options, {'Distance', opts.Distance}];
 end
-cs = scaling(input, opts.AdditiveConstant);
+cs = scaling(input, options);
 n = cs.n;
 xy = cs.coordinates;
 explained = cs.explained;
@@ -137,10 +138,10 @@ input = positional(1:npositional - 1);
 partition = positional{npositional};
 end
 
-function cs = scaling(input, constant)
+function cs = scaling(input, options)
 % The two leading coordinates; a refusal of the input is cluster_plot's own.
 try
-  cs = mexcluster.classical_scaling(input{:}, 2, 'AdditiveConstant', constant);
+  cs = mexcluster.classical_scaling(input{:}, 2, options{:});
 catch err
   if ~strncmp(err.identifier, 'mexcluster:classical_scaling:', 29)
     rethrow(err);

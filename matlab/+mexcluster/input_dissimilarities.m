@@ -44,14 +44,16 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %   mexcluster.internal.read_options), whose values OPTS holds. REST is
 %   then the positional arguments.
 %
-%   Errors carry the identifier mexcluster:CALLER:REASON: missingInput,
+%   Errors carry the identifier mexcluster:CALLER:REASON: badArguments
+%   (ARGS not a cell array), missingInput,
 %   badData, notFinite (NaN or Inf in data or dissimilarities), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
 %   badDistance, distanceWithDissimilarities, tooManyObjects (data of more
 %   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
 %   (an unknown option, a name without its value, or 'Types' with
 %   'Distance' or 'Dissimilarities'), and with 'Types' those of
-%   mexcluster.mixed_dissimilarities.
+%   mexcluster.mixed_dissimilarities; a CALLER that is no function name
+%   gives mexcluster:input_dissimilarities:badCaller.
 %
 %   Example
 %     args = {'Dissimilarities', [1 2 3], 2};
@@ -63,6 +65,15 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 
 % SPDX-License-Identifier: BSD-3-Clause
 
+if nargin < 2 || ~mexcluster.internal.text_value(caller) || ~isvarname(caller)
+  error('mexcluster:input_dissimilarities:badCaller', ...
+        'input_dissimilarities: CALLER must be the name of the calling function, followed by its arguments ARGS.');
+end
+[~, caller] = mexcluster.internal.text_value(caller);
+if ~iscell(args)
+  error(['mexcluster:' caller ':badArguments'], ...
+        '%s: ARGS must be a cell array of the function''s arguments; got %s.', caller, mexcluster.internal.describe(args));
+end
 if nargin < 3
   spec = cell(0, 3);
   npositional = Inf;

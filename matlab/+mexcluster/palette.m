@@ -18,7 +18,7 @@ function [colours, markers, names] = palette(k, background)
 %   triangle down, triangle right, triangle left, pentagram, hexagram,
 %   cross, plus, asterisk), so the first 84 pairs are all different.
 %
-%   K is a whole number of 0 or more (of any numeric class); BACKGROUND a
+%   K is a whole number in 0..2^31-1 (of any numeric class); BACKGROUND a
 %   char or string, in any case. Errors (identifier
 %   mexcluster:palette:REASON): badCount, badBackground, outOfMemory.
 %
@@ -35,9 +35,9 @@ fname = 'palette';
 if nargin < 1
   k = [];
 end
-[ok, k] = mexcluster.internal.check_value(k, {'whole', 0, Inf});
+[ok, k] = mexcluster.internal.check_value(k, {'whole', 0, 2^31 - 1});
 if ~ok
-  error(['mexcluster:' fname ':badCount'], '%s: the number of colours K must be a whole number of 0 or more; got %s.', ...
+  error(['mexcluster:' fname ':badCount'], '%s: the number of colours K must be a whole number in 0..2^31-1; got %s.', ...
         fname, mexcluster.internal.describe(k));
 end
 if nargin < 2 || (isnumeric(background) && isempty(background))

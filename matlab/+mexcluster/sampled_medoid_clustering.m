@@ -13,7 +13,8 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %   Distances are Euclidean.
 %   R = mexcluster.sampled_medoid_clustering(X, K, NAME, VALUE, ...) with
 %     'Samples'     the number of samples (default 5; 1 when the sample
-%                   size is n, as every sample would hold all objects).
+%                   size is n, as every sample would hold all objects),
+%                   with Samples times the sample size at most 2^31-1.
 %     'SampleSize'  objects per sample, K..n (default min(n, 100 + 10*K):
 %                   on normal data, n = 10^6, p = 5, K = 10, 200 objects
 %                   give a mean dissimilarity 4% below that of 60, at
@@ -113,6 +114,11 @@ n = size(data, 1);
 % A sample of all objects is the same whichever the seed: it is drawn once.
 if s == n
   samples = 1;
+end
+if samples * s > 2^31 - 1
+  error(['mexcluster:' fname ':badSamples'], ...
+        '%s: %d samples of %d objects exceed the 2^31-1 entries of the table of samples; ask for fewer ''Samples''.', ...
+        fname, samples, s);
 end
 [kept, best, objectives, allSamples] = best_sample(fname, data, codes, metric, k, s, samples, seed);
 

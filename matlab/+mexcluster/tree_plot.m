@@ -30,7 +30,8 @@ function h = tree_plot(varargin)
 %     axes     the axes drawn into.
 %     links    line objects of the links, one per colour: links(1) holds
 %              the links above the cut (all links when no clusters are
-%              given), then one for each cluster with links inside it (a
+%              given; with one cluster there are none and no such
+%              element), then one for each cluster with links inside it (a
 %              cluster of one object has none); every link is three
 %              segments (up from the left cluster, across at the merge
 %              height, down to the right cluster) between NaN gaps.
@@ -91,7 +92,7 @@ cut_height = [];
 if isempty(clusters)
   return;
 end
-numbers = (isnumeric(clusters) || islogical(clusters)) && isreal(clusters) && all(isfinite(clusters(:))) ...
+numbers = isnumeric(clusters) && isreal(clusters) && all(isfinite(clusters(:))) ...
           && all(clusters(:) >= 1 & clusters(:) <= n & clusters(:) == fix(clusters(:)));
 if numbers && isscalar(clusters)
   k = double(full(clusters));
@@ -135,7 +136,8 @@ links = [];
 link_clusters = [];
 for g = 0:k
   rows = find(group == g);
-  if g > 0 && isempty(rows)
+  if isempty(rows)
+    % No link above the cut (one cluster), or none inside a cluster.
     continue;
   end
   xs = [segments(rows, [1 3 5 7]), nan(numel(rows), 1)]';

@@ -36,6 +36,9 @@ switch rule{1}
     [ok, text] = mexcluster.internal.text_value(value);
     if ok
       value = text;
+    elseif isnumeric(value) && isempty(value)
+      % [] leaves the default in place.
+      ok = true;
     elseif iscell(value)
       ok = all(cellfun(@(v) mexcluster.internal.text_value(v), value(:)));
       if ok
@@ -63,13 +66,13 @@ else
 end
 if nargin > 4
   expected = [expected ', or Inf'];
-  if real_scalar(value) && value == Inf
+  if isnumeric(value) && real_scalar(value) && value == Inf
     ok = true;
     value = Inf;
     return;
   end
 end
-ok = real_scalar(value) && isfinite(value) && value >= low && value <= high;
+ok = isnumeric(value) && real_scalar(value) && isfinite(value) && value >= low && value <= high;
 if ok && strcmp(kind, 'whole')
   ok = value == fix(value);
 end

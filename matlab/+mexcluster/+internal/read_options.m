@@ -22,8 +22,9 @@ function [opts, positional, given] = read_options(caller, args, npositional, spe
 %     {'whole', LOW, HIGH}    a whole number in LOW..HIGH ({'whole', LOW,
 %                             HIGH, 'Inf'}: or Inf).
 %     {'number', LOW, HIGH}   a finite real number in [LOW, HIGH].
-%   Numbers may be of any numeric class, sparse included; they are returned
-%   as full doubles, a flag as a logical.
+%   Numbers may be of any numeric class (not logical), sparse included;
+%   they are returned as full doubles, a flag as a logical. An empty
+%   numeric value ([]) is a 'label' that leaves the default.
 %
 %   OPTS is a struct with one field per option (the NAME), holding the
 %   given value or DEFAULT; POSITIONAL the positional inputs; GIVEN a
