@@ -16,8 +16,9 @@ function out = convert_dissimilarities(d, from, to)
 %   A 1-by-1 'square' input is the one object of n = 1; a 1-by-1 'pdist'
 %   input is the one pair of n = 2.
 %
-%   Only the layout is checked (length, symmetry, zero diagonal, leading
-%   0), not the values: NaN, Inf and negative values are carried along.
+%   FROM and TO may be char or string, in any case. Only the layout is
+%   checked (length, symmetry, zero diagonal, leading 0), not the values:
+%   NaN, Inf and negative values are carried along.
 %
 %   Errors (identifier mexcluster:convert_dissimilarities:REASON)
 %     badForm             FROM or TO is not one of the four form names.
@@ -43,13 +44,17 @@ function out = convert_dissimilarities(d, from, to)
 
 fname = 'convert_dissimilarities';
 forms = {'pdist', 'square', 'packed', 'rowwise'};
-if nargin ~= 3 || ~ischar(from) || ~any(strcmpi(from, forms)) || ~ischar(to) || ~any(strcmpi(to, forms))
+known = nargin == 3;
+if known
+  [knownFrom, from] = mexcluster.internal.check_value(from, {'choice', forms});
+  [knownTo, to] = mexcluster.internal.check_value(to, {'choice', forms});
+  known = knownFrom && knownTo;
+end
+if ~known
   error(['mexcluster:' fname ':badForm'], ...
         '%s: call as convert_dissimilarities(D, FROM, TO) with FROM and TO among ''pdist'', ''square'', ''packed'', ''rowwise''.', ...
         fname);
 end
-from = lower(from);
-to = lower(to);
 if ~(isnumeric(d) || islogical(d)) || ~isreal(d) || ndims(d) ~= 2
   error(['mexcluster:' fname ':badDissimilarities'], ...
         '%s: dissimilarities must be a real numeric array; got %s.', fname, mexcluster.internal.describe(d));
