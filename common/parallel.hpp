@@ -146,10 +146,13 @@ void forRange(std::int64_t first, std::int64_t last, std::int64_t minimumPerBloc
 // again (pass after pass of one method), where starting threads for every
 // pass would cost more than the pass. forBlocks has the meaning of the free
 // function of that name, with at most size() blocks: block 0 runs on the
-// calling thread, block b on worker b. The same rules hold: no worker calls
-// the host, the first exception is rethrown once every block has finished,
-// and a worker that cannot be started leaves the team smaller. The
-// destructor stops and joins every worker.
+// calling thread, block b on worker b. A worker that cannot be started
+// leaves the team smaller, so the split may hold fewer blocks than asked:
+// forBlocks returns the number of blocks it used (their indices 0 to that
+// count minus one), and a caller that keeps a result per block reads only
+// those. The same rules hold: no worker calls the host, and the first
+// exception is rethrown once every block has finished. The destructor
+// stops and joins every worker.
 class Team {
 public:
     explicit Team(int threads)
@@ -178,12 +181,12 @@ public:
     int size() const { return static_cast<int>(workers_.size()) + 1; }
 
     template <class Work>
-    void forBlocks(std::int64_t first, std::int64_t last, int blocks, Work&& work)
+    int forBlocks(std::int64_t first, std::int64_t last, int blocks, Work&& work)
     {
         blocks = std::min(blocks, size());
         if (blocks <= 1 || last - first <= 1) {
             work(0, first, last);
-            return;
+            return 1;
         }
         auto call = [](void* context, int b, std::int64_t begin, std::int64_t end) {
             (*static_cast<std::remove_reference_t<Work>*>(context))(b, begin, end);
@@ -201,6 +204,7 @@ public:
         done_.wait(hold, [this] { return pending_ == 0; });
         if (failure_)
             std::rethrow_exception(failure_);
+        return blocks;
     }
 
 private:

@@ -164,14 +164,15 @@ double iterate(double* distances, double* weights, const double* z, double* g, d
             return kEllipsoidSingular;
         }
 
-        team.forBlocks(1, n + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
+        // The team may hold fewer threads than asked: only its blocks count.
+        const int used = team.forBlocks(1, n + 1, blocks, [&](int b, std::int64_t begin, std::int64_t end) {
             blockLargest[static_cast<std::size_t>(b)] =
                 pointDistances<P>(distances, z, g, scratch + b * (p + 1), begin, end - 1, p);
         });
         double dmax = 0.0;
-        for (double largest : blockLargest)
-            if (largest > dmax)
-                dmax = largest;
+        for (int b = 0; b < used; ++b)
+            if (blockLargest[static_cast<std::size_t>(b)] > dmax)
+                dmax = blockLargest[static_cast<std::size_t>(b)];
 
         if (dmax <= d + kTolerance)
             return kEllipsoidConverged;

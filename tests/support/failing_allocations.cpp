@@ -17,6 +17,9 @@ namespace {
 std::atomic<long> failAt{-1};
 std::atomic<long> moduleAllocations{0};
 std::atomic<bool> injected{false};
+// The allocation, counted on one thread, that fails once (-1: none).
+thread_local long threadFailAt = -1;
+thread_local long threadAllocations = 0;
 
 bool calledFromModule(void* returnAddress)
 {
@@ -29,6 +32,11 @@ bool calledFromModule(void* returnAddress)
 
 void* allocate(std::size_t size, void* returnAddress)
 {
+    if (threadFailAt >= 0 && threadAllocations++ == threadFailAt) {
+        threadFailAt = -1;
+        injected = true;
+        throw std::bad_alloc();
+    }
     const long armed = failAt.load();
     if (armed >= 0 && calledFromModule(returnAddress) && moduleAllocations.fetch_add(1) == armed) {
         injected = true;
@@ -51,9 +59,17 @@ void failModuleAllocation(long at)
     failAt = at;
 }
 
+void failThreadAllocation(long at)
+{
+    threadAllocations = 0;
+    injected = false;
+    threadFailAt = at;
+}
+
 void stopFailingAllocations()
 {
     failAt = -1;
+    threadFailAt = -1;
 }
 
 bool moduleAllocationFailed()

@@ -15,6 +15,9 @@
 namespace testsupport {
 
 void failModuleAllocation(long failAt);
+// The same for the allocations of the calling thread, whoever makes them
+// (the C++ library starting a thread among them); only that one fails.
+void failThreadAllocation(long failAt);
 void stopFailingAllocations();
 // Whether the armed allocation was reached (and failed) since arming.
 bool moduleAllocationFailed();
