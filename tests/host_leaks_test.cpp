@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <set>
+#include <sstream>
+#include <string>
 
 using namespace testsupport;
 
@@ -19,7 +22,17 @@ namespace {
 
 bool built(const std::string& module)
 {
-    return std::filesystem::exists(std::string(MEXLIB_MODULE_DIR) + "/" + module + ".mexa64");
+    return std::filesystem::exists(std::string(MEXLIB_MODULE_DIR) + "/" + module + MEXLIB_MODULE_SUFFIX);
+}
+
+// The modules of the library, as the build lists them.
+std::set<std::string> libraryModules()
+{
+    std::set<std::string> names;
+    std::istringstream list(MEXLIB_MODULE_NAMES);
+    for (std::string name; std::getline(list, name, ',');)
+        names.insert(name);
+    return names;
 }
 
 using Inputs = std::function<std::vector<Array>()>;
@@ -155,8 +168,10 @@ std::vector<RefusedCall> refusedCalls()
 TEST(RefusalLeaks, EveryRefusedCallReleasesWhatItMade)
 {
     for (const RefusedCall& c : refusedCalls()) {
-        if (!built(c.module))
+        if (!built(c.module)) {
+            ADD_FAILURE() << c.module << " was not built: its refusals cannot be checked";
             continue;
+        }
         SCOPED_TRACE(std::string(c.module) + ": " + c.what);
         const std::size_t before = mexhost::liveArrayCount();
         {
@@ -205,15 +220,34 @@ std::vector<ValidCall> validCalls()
     };
 }
 
+// Every module of the library is built and has calls in both tables above,
+// and the tables name no other: a module left out of either, or not built,
+// would go without its leak and out-of-memory checks.
+TEST(RefusalLeaks, EveryModuleIsBuiltAndInBothTables)
+{
+    const std::set<std::string> library = libraryModules();
+    ASSERT_FALSE(library.empty());
+    std::set<std::string> refused, valid;
+    for (const RefusedCall& c : refusedCalls())
+        refused.insert(c.module);
+    for (const ValidCall& c : validCalls())
+        valid.insert(c.module);
+    EXPECT_EQ(refused, library) << "the refused calls";
+    EXPECT_EQ(valid, library) << "the valid calls";
+    for (const std::string& m : library)
+        EXPECT_TRUE(built(m)) << m << " was not built into " << MEXLIB_MODULE_DIR;
+}
+
 // Fails each allocation the module makes in turn, until a call runs with no
 // failure left to inject.
 TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
 {
-    int modulesChecked = 0;
     long failuresInjected = 0;
     for (const ValidCall& c : validCalls()) {
-        if (!built(c.module))
+        if (!built(c.module)) {
+            ADD_FAILURE() << c.module << " was not built: its allocations cannot be failed";
             continue;
+        }
         SCOPED_TRACE(c.module);
         mexhost::CallResult clean = testsupport::callWith(c.module, c.nlhs, c.make());
         ASSERT_FALSE(clean.refused || clean.uncaught) << clean.message;
@@ -248,10 +282,7 @@ TEST(OutOfMemory, EveryFailedModuleAllocationIsARefusal)
             if (!hit || ::testing::Test::HasFailure())
                 break;
         }
-        ++modulesChecked; // a module without scratch storage has nothing to fail
     }
-    if (modulesChecked == 0)
-        GTEST_SKIP() << "no module built";
     EXPECT_GT(failuresInjected, 0) << "no allocation made by a module was seen";
 }
 
