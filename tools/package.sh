@@ -81,17 +81,26 @@ for d in common $folders; do
   mkdir -p "$pkg/src/$d"
   find "$root/$d" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -exec cp {} "$pkg/src/$d/" \;
 done
-cat > "$pkg/src/Makefile" << 'EOF'
+{
+  cat << 'EOF'
 # SPDX-License-Identifier: BSD-3-Clause
-# Built by pkg install: every module, with the installing Octave's own mex.
+# Built by pkg install: every module, with the installing Octave's own mex,
+# one build_modules call a module, so that make's jobs (pkg install runs
+# make with one a core) compile them side by side.
 OCTAVE ?= octave-cli
+EOF
+  echo "MODULES =" $modules
+  cat << 'EOF'
 
-all:
-	"$(OCTAVE)" --no-gui --norc --quiet --eval "addpath('matlab'); build_modules('.');"
+all: $(MODULES:%=%.mex)
+
+%.mex:
+	"$(OCTAVE)" --no-gui --norc --quiet --eval "addpath('matlab'); build_modules('.', '$*');"
 
 clean:
 	rm -f *.mex
 EOF
+} > "$pkg/src/Makefile"
 cat > "$pkg/post_install.m" << 'EOF'
 function post_install(desc)
 % Copies each module's help file into the folder of its compiled module, so

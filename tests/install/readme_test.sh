@@ -36,11 +36,17 @@ copy() { # copy DIR: the checkout without builds
   tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$1" -xf -
 }
 
+# The two ways run side by side, each in its own copy and HOME; each one's
+# outcome is judged once both have ended.
 block "### From a checkout, in MATLAB or Octave" > "$tmp/checkout_steps.m"
 grep -q build_modules "$tmp/checkout_steps.m" || fail "no build_modules step in the checkout steps"
+block "### MATLAB" | grep -v '^mex -setup' | sed "s|/path/to/mexcluster|$tmp/toolbox|" > "$tmp/toolbox_steps.m"
+grep -q "addpath('$tmp/toolbox/matlab')" "$tmp/toolbox_steps.m" || fail "no addpath of the matlab folder in the MATLAB steps"
 copy "$tmp/checkout"
-status=0
-(cd "$tmp/checkout" && HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
+copy "$tmp/toolbox"
+mkdir "$tmp/checkout_home" "$tmp/toolbox_home"
+
+(cd "$tmp/checkout" && HOME=$tmp/checkout_home octave-cli --norc --no-gui --quiet --eval "
   shown = evalc('source(''$tmp/checkout_steps.m'')');
   disp(shown);
   assert(isempty(strfind(shown, 'warning:')), 'the steps printed warnings');
@@ -51,15 +57,18 @@ status=0
     assert(~isempty(strfind(shown, h1{1})), 'help %s did not show its help', a{1}{1});
   end
   addpath('$root/tests/install');
-  check_installed(pwd);") 2> "$tmp/checkout_steps.err" || status=$?
-warned checkout $status
+  check_installed(pwd);") 2> "$tmp/checkout_steps.err" &
+checkout=$!
 
-block "### MATLAB" | grep -v '^mex -setup' | sed "s|/path/to/mexcluster|$tmp/toolbox|" > "$tmp/toolbox_steps.m"
-grep -q "addpath('$tmp/toolbox/matlab')" "$tmp/toolbox_steps.m" || fail "no addpath of the matlab folder in the MATLAB steps"
-copy "$tmp/toolbox"
-status=0
-(cd "$tmp" && HOME=$tmp octave-cli --norc --no-gui --quiet --eval "
+(cd "$tmp" && HOME=$tmp/toolbox_home octave-cli --norc --no-gui --quiet --eval "
   source('$tmp/toolbox_steps.m');
   addpath('$root/tests/install');
-  check_installed('$tmp/toolbox');") 2> "$tmp/toolbox_steps.err" || status=$?
-warned toolbox $status
+  check_installed('$tmp/toolbox');") 2> "$tmp/toolbox_steps.err" &
+toolbox=$!
+
+status=0
+wait $checkout || status=$?
+toolbox_status=0
+wait $toolbox || toolbox_status=$?
+warned checkout $status
+warned toolbox $toolbox_status
