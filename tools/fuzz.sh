@@ -4,6 +4,7 @@
 # Builds the libFuzzer targets with clang++ in build-fuzz/ (BUILD_DIR to
 # change it), runs each for SECONDS (default 30) and exits non-zero on a
 # finding; the input that caused it stays in build-fuzz/findings/MODULE/.
+# SKIP_INSTALL=1 leaves out the dependency check (tools/test.sh has made it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-fuzz}
@@ -11,7 +12,7 @@ seconds=${1:-30}
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 
-"$root/tools/install_deps.sh" fuzz
+[[ ${SKIP_INSTALL:-0} == 1 ]] || "$root/tools/install_deps.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DMEXLIB_WERROR=ON \
       -DMEXLIB_FUZZ=ON -DMEXLIB_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_all

@@ -19,7 +19,8 @@
 #
 # NATIVE_BUILD (default build/) is the native g++ build the others are
 # compared with; it is configured and built when missing. Build folders go
-# under PLATFORM_BUILDS (default build-platforms/).
+# under PLATFORM_BUILDS (default build-platforms/). SKIP_INSTALL=1 leaves
+# out the dependency check (tools/test.sh has made it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=${NATIVE_BUILD:-$root/build}
@@ -31,7 +32,7 @@ what=("$@")
 ((${#what[@]})) || what=(threads portable clang arm64 windows)
 failures=0
 
-"$root/tools/install_deps.sh" platforms >/dev/null
+[[ ${SKIP_INSTALL:-0} == 1 ]] || "$root/tools/install_deps.sh" platforms >/dev/null
 
 log() { echo "== platforms: $*"; }
 fail() {

@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# Installs what is missing, builds everything and runs every test: the unit
-# and gateway tests, the export checks and the GNU Octave tests; the
-# guide's figures and the numbers it quotes (tools/figures.sh); then the
-# whole suite again under the address, undefined-behaviour and leak
-# sanitizers; the threaded routines under ThreadSanitizer; the case set compared across thread counts, compilers, C++
-# libraries and machines (tools/platforms.sh); and a short fuzz run of
-# every gateway (FUZZ_SECONDS each, default 30; 0 skips it).
+# The test command, in two tiers.
+#
+#   tools/test.sh          the full tier, what CI runs: installs what is
+#                          missing (once, for every step), builds everything
+#                          and runs every test: the unit and gateway tests,
+#                          the export checks, the GNU Octave tests and the
+#                          installs (package, cmake --install, the README's
+#                          steps); the guide's figures and the numbers it
+#                          quotes (tools/figures.sh); the whole suite again
+#                          under the address, undefined-behaviour and leak
+#                          sanitizers; the threaded routines under
+#                          ThreadSanitizer; the case set compared across
+#                          thread counts, compilers, C++ libraries and
+#                          machines (tools/platforms.sh); and a short fuzz run
+#                          of every gateway (FUZZ_SECONDS each, default 30; 0
+#                          skips it).
+#   tools/test.sh --fast   the daily tier: installs what the native tests
+#                          need, checks the format, builds natively and runs
+#                          the tests labelled fast (ctest -L fast): the unit,
+#                          gateway and export tests, the fuzz replays and the
+#                          Octave module, layer and plot suites.
 #
 # Installing and building go to logs in LOG_DIR (default build-logs/); a
 # suite's log is shown when it fails. Every suite that runs to its end is
@@ -19,6 +33,15 @@ build=${BUILD_DIR:-$root/build}
 logs=${LOG_DIR:-$root/build-logs}
 fuzz_seconds=${FUZZ_SECONDS:-30}
 jobs=$(nproc 2>/dev/null || echo 2)
+fast=0
+case ${1:-} in
+--fast) fast=1 ;;
+'') ;;
+*)
+  echo "usage: tools/test.sh [--fast]" >&2
+  exit 2
+  ;;
+esac
 mkdir -p "$logs"
 passed=0
 failed=0
@@ -63,26 +86,46 @@ step() {
   fi
 }
 
-echo "== installing, checking the format and building (log: $logs/build.log)"
+# The full tier installs what every step needs here, once; the scripts it
+# calls then leave out their own installing (SKIP_INSTALL=1).
+if ((fast)); then
+  deps=test
+  labels=(-L fast)
+  tier="fast tier: "
+else
+  deps=all
+  labels=()
+  tier=
+fi
+echo "== ${tier}installing, checking the format and building (log: $logs/build.log)"
 : >"$logs/build.log"
-if step "$logs/build.log" "$root/tools/install_deps.sh" test &&
+if step "$logs/build.log" "$root/tools/install_deps.sh" "$deps" &&
   step "$logs/build.log" "$root/tools/format.sh" --check &&
   step "$logs/build.log" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMEXLIB_TESTS=ON -DMEXLIB_WERROR=ON &&
   step "$logs/build.log" cmake --build "$build" -j"$jobs"; then
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" >"$logs/tests.log" 2>&1
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" "${labels[@]}" >"$logs/tests.log" 2>&1
   status=$?
   ((status == 0)) || show_log "$logs/tests.log"
   read -r p f < <(ctest_counts "$logs/tests.log")
   tally "unit, gateway, export and Octave tests (log: $logs/tests.log)" "$p" "$f" "$status"
 
-  echo "== the guide's figures and the numbers it quotes (log: $logs/figures.log)"
-  MODULE_DIR="$build/octave" "$root/tools/figures.sh" "$build/figures" >"$logs/figures.log" 2>&1
-  status=$?
-  ((status == 0)) || show_log "$logs/figures.log"
-  tally "the guide's figures" $((status == 0)) $((status != 0)) "$status"
+  if ((!fast)); then
+    echo "== the guide's figures and the numbers it quotes (log: $logs/figures.log)"
+    MODULE_DIR="$build/octave-modules" "$root/tools/figures.sh" "$build/figures" >"$logs/figures.log" 2>&1
+    status=$?
+    ((status == 0)) || show_log "$logs/figures.log"
+    tally "the guide's figures" $((status == 0)) $((status != 0)) "$status"
+  fi
 else
   tally "build" 0 1 1
 fi
+
+if ((fast)); then
+  echo "$passed passed, $failed failed"
+  ((failed == 0))
+  exit
+fi
+export SKIP_INSTALL=1
 
 echo "== sanitizer build (log: $logs/sanitize.log)"
 BUILD_DIR="$root/build-asan" "$root/tools/sanitize.sh" >"$logs/sanitize.log" 2>&1

@@ -17,8 +17,8 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 suites=(
   "host_tests:Parallel*"
   "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*:MedoidpartRoutine.EveryNonFinite*"
-  "robscale_tests:RobscaleDifferential.SortValues*:RobscaleDifferential.EveryThreadCount*:RobscaleDifferential.ColumnsOverThreads*:RobscaleGateway.ThreadCount*:RobscaleMemory.*"
-  "robskew_tests:RobskewDifferential.EveryThreadCount*:RobskewDifferential.ColumnsOverThreads*:RobskewGateway.ThreadCount*:RobskewMemory.*"
+  "robscale_tests:RobscaleDifferential.SortValues*:Robscale/ColumnEstimatorThreads/*:Robscale/ColumnEstimatorGateway/*.ThreadCount*:RobscaleMemory.*"
+  "robskew_tests:Robskew/ColumnEstimatorThreads/*:Robskew/ColumnEstimatorGateway/*.ThreadCount*:RobskewMemory.*"
   "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
   "mixdiss_tests:MixdissDifferential.*"
   "mdsprep_tests:MdsprepDifferential.ThreadCountFromTheEnvironment:MdsprepDifferential.ZeroSignsAndSpecialValues"
