@@ -3,7 +3,8 @@
 # Builds the benchmarks in build-bench/ (BUILD_DIR to change it) and runs
 # them all: every module through its gateway (time per call, peak scratch),
 # robscale and robskew against std::sort up to n = 10^7, mixdiss against its
-# literal twin, every routine against its literal twin, and the peers
+# literal twin, every routine against its literal twin, classical scaling
+# in Octave (bench/classical_scaling_timing.m), and the peers
 # (fastcluster, scipy, statsmodels) on the same data. What is missing is
 # installed with apt-get when run as root (libbenchmark-dev, python3-numpy,
 # python3-scipy, python3-fastcluster, python3-statsmodels).
@@ -72,6 +73,15 @@ fi
 if [[ -z ${SKIP_LITERAL:-} ]]; then
   echo "== every routine against its literal twin (the literal ones take minutes)"
   "$build/bench/literal_vs_fast" | tee "$results/literal_vs_fast.md"
+fi
+
+if [[ -z ${SKIP_OCTAVE:-} ]] && command -v octave-cli >/dev/null 2>&1; then
+  echo "== classical scaling: the two leading coordinates against the complete eigendecomposition"
+  scaling_dir=$build/octave-scaling
+  octave-cli --norc --no-gui --quiet --eval "addpath('$root/matlab'); build_modules('$scaling_dir');" >/dev/null
+  octave-cli --norc --no-gui --quiet --eval \
+    "addpath('$root/bench'); addpath('$root/matlab'); addpath('$scaling_dir'); classical_scaling_timing();" \
+    | tee "$results/classical_scaling.txt"
 fi
 
 if [[ -z ${SKIP_PEERS:-} ]]; then
