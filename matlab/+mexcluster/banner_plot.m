@@ -40,7 +40,8 @@ spec = {'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; 'Title
 [ax, positional, opts] = mexcluster.internal.plot_inputs('banner_plot', varargin, 1, spec);
 t = positional{1};
 mexcluster.internal.check_tree('banner_plot', t);
-if ~isfield(t, 'banner') || numel(t.banner) ~= t.n || ~all(isfinite(t.banner(:))) || any(t.banner(:) < 0)
+if ~isfield(t, 'banner') || ~isnumeric(t.banner) || ~isreal(t.banner) || numel(t.banner) ~= t.n ...
+   || ~all(isfinite(t.banner(:))) || any(t.banner(:) < 0)
   error('mexcluster:banner_plot:badTree', ...
         'banner_plot needs the tree''s banner: %d finite heights, not negative.', t.n);
 end
@@ -96,7 +97,5 @@ method = mexcluster.internal.hierarchy_method_name(t);
 if ~isempty(method)
   text = [text ' of ' method];
 end
-if isfield(t, 'coefficient') && isfield(t, 'coefficient_name')
-  text = sprintf('%s; %s %.3f', text, t.coefficient_name, t.coefficient);
-end
+text = [text mexcluster.internal.coefficient_text(t)];
 end

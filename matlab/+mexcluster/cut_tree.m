@@ -92,6 +92,12 @@ if ok
        && isnumeric(t.merge) && isreal(t.merge) && isnumeric(t.height) && isreal(t.height) ...
        && isequal(size(t.merge), [n - 1, 2]) && numel(t.height) == n - 1;
 end
+if ok
+  % Every side an object -1..-n or an earlier step.
+  m = double(full(t.merge));
+  earlier = repmat((1:n - 1)', 1, 2);
+  ok = all(m(:) == fix(m(:))) && all((m(:) < 0 & m(:) >= -n) | (m(:) > 0 & m(:) < earlier(:)));
+end
 if ~ok
   error(['mexcluster:' fname ':badTree'], '%s: expected the result of mexcluster.hierarchical_clustering.', fname);
 end

@@ -67,22 +67,33 @@ if ~isstruct(s) || ~isscalar(s) || ~all(isfield(s, {'clustering', 'silhouette'})
   error('mexcluster:silhouette_plot:badResult', ...
         'silhouette_plot needs a result with the fields clustering and silhouette.');
 end
-clustering = double(s.clustering(:));
-width = double(s.silhouette(:));
+if ~real_numbers(s.clustering) || ~real_numbers(s.silhouette)
+  error('mexcluster:silhouette_plot:badResult', ...
+        'silhouette_plot: the clustering and the silhouette widths must be real numbers.');
+end
+clustering = double(full(s.clustering(:)));
+width = double(full(s.silhouette(:)));
 n = numel(clustering);
-if n == 0 || numel(width) ~= n || any(clustering < 1) || any(clustering ~= fix(clustering)) ...
+if n == 0 || numel(width) ~= n || any(clustering < 1 | clustering > n) || any(clustering ~= fix(clustering)) ...
    || any(~isfinite(width)) || any(abs(width) > 1)
   error('mexcluster:silhouette_plot:badResult', ...
-        'The clustering must number the clusters 1, 2, ... and the widths lie in [-1, 1], one of each per object.');
+        ['silhouette_plot: the clustering must number the clusters 1, 2, ... (at most n) and the widths lie ' ...
+         'in [-1, 1], one of each per object.']);
 end
 k = max(clustering);
 average = mean(width);
 if isfield(s, 'average_silhouette')
   average = s.average_silhouette;
+  if ~real_numbers(average) || ~isscalar(average) || ~isfinite(average) || abs(average) > 1
+    error('mexcluster:silhouette_plot:badResult', ...
+          'silhouette_plot: the result''s average_silhouette must be a number in [-1, 1].');
+  end
+  average = double(full(average));
 end
 cluster_average = [];
-if isfield(s, 'cluster_average_silhouette') && numel(s.cluster_average_silhouette) >= k
-  cluster_average = s.cluster_average_silhouette(:);
+if isfield(s, 'cluster_average_silhouette') && real_numbers(s.cluster_average_silhouette) ...
+   && numel(s.cluster_average_silhouette) >= k
+  cluster_average = double(full(s.cluster_average_silhouette(:)));
 end
 end
 
@@ -125,4 +136,8 @@ for j = 1:k
   row = row + m + gap;
 end
 rows = row - gap;
+end
+
+function yes = real_numbers(value)
+yes = (isnumeric(value) || islogical(value)) && isreal(value);
 end

@@ -248,7 +248,5 @@ method = mexcluster.internal.hierarchy_method_name(t);
 if ~isempty(method)
   text = [text ' by ' method];
 end
-if isfield(t, 'coefficient') && isfield(t, 'coefficient_name')
-  text = sprintf('%s; %s %.3f', text, t.coefficient_name, t.coefficient);
-end
+text = [text mexcluster.internal.coefficient_text(t)];
 end

@@ -36,7 +36,11 @@ if ~isempty(s) && ~(isnumeric(s) && isreal(s) && numel(s) == 2 && all(isfinite(s
   error(['mexcluster:' fname ':badSize'], '%s: ''Size'' must be [width height] in inches, both positive; got %s.', ...
         fname, mexcluster.internal.describe(s));
 end
-opts.Size = double(full(s));
+if ~isempty(s)
+  opts.Size = double(full(s));
+else
+  opts.Size = [];
+end
 end
 
 function yes = is_axes(value)

@@ -186,6 +186,13 @@ cases = {
   'tree_plot:badFile', @() mexcluster.tree_plot(mexcluster.hierarchical_clustering(X), 'File', 3)
   'tree_plot:badClusters', @() mexcluster.tree_plot(mexcluster.hierarchical_clustering(X), 'Clusters', 5)
   'cut_tree:badOption', @() mexcluster.cut_tree(mexcluster.hierarchical_clustering(X), 2, 'maxclust', 2)
+  'cut_tree:badTree', @() mexcluster.cut_tree(struct('n', 2, 'merge', [NaN -2], 'height', 1), 1)
+  'cut_tree:badTree', @() mexcluster.cut_tree(struct('n', 2, 'merge', [1 -2], 'height', 1), 1)
+  'silhouette_plot:badResult', @() mexcluster.silhouette_plot(struct('clustering', @sin, 'silhouette', 0))
+  'silhouette_plot:badResult', @() mexcluster.silhouette_plot(struct('clustering', [1 2], 'silhouette', [0 0], ...
+                                                                     'average_silhouette', 'abc'))
+  'silhouette_plot:badResult', @() mexcluster.silhouette_plot(struct('clustering', [1 1e10], 'silhouette', [0 0]))
+  'banner_plot:badTree', @() mexcluster.banner_plot(setfield(mexcluster.hierarchical_clustering(X), 'banner', {1, 2}))
 };
 for c = 1:size(cases, 1)
   try
@@ -255,6 +262,10 @@ assert(isequal(looking, mexcluster.medoid_clustering('Dissimilarities', distance
 [h, geometry] = mexcluster.cluster_plot(X, r, 'Ellipses', 0, 'Distance', 'cityblock', 'Title', []);
 cs = mexcluster.classical_scaling(X, 'Distance', 'manhattan');
 assert(isempty(h.ellipses) && isequal(geometry.coordinates, cs.coordinates));
+% A result whose coefficient was changed to something else still draws,
+% its title without the coefficient.
+h = mexcluster.tree_plot(setfield(t, 'coefficient', {1}));
+assert(isempty(strfind(get(get(h.axes, 'Title'), 'String'), ';')));
 h = mexcluster.tree_plot(t, 'Clusters', 1, 'Title', {'two', 'lines'});
 lines = get(get(h.axes, 'Title'), 'String');
 assert(isequal(h.link_clusters, 1) && isequal(lines(:)', {'two', 'lines'}));
