@@ -7,7 +7,7 @@
 %   convert_dissimilarities   - between pdist, square and the module orders.
 %   input_dissimilarities     - the input forms every clustering function takes.
 %
-% Clustering (input: data X, or 'Dissimilarities', D)
+% Clustering (input: data X, 'Dissimilarities', D, or a pdist row D in X's place)
 %   medoid_clustering         - partitioning around medoids, one or several k.
 %   hierarchical_clustering   - agglomerative (5 linkages) or divisive trees.
 %   linkage_matrix            - MATLAB's linkage matrix of a tree.

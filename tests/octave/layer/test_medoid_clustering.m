@@ -96,9 +96,12 @@ assert(isequal(one.isolation, {'none'}) && one.objective_build == one.objective_
 all4 = mexcluster.medoid_clustering(small, 4);
 assert(isequal(all4.silhouette, zeros(4, 1)) && isequal(all4.neighbor, [2; 1; 4; 3]) && all4.average_silhouette == 0);
 assert(isequal(all4.cluster_table.separation, [1; 1; 1; 1]));
-% A square data matrix is data unless it is named dissimilarities.
+% A square data matrix is data unless it is named dissimilarities (the
+% warning that it looks like them is tested with the hostile arguments).
 S = [0 1 2; 1 0 3; 2 3 0];
+warning('off', 'mexcluster:medoid_clustering:looksLikeDissimilarities');
 asData = mexcluster.medoid_clustering(S, 1);
+warning('on', 'mexcluster:medoid_clustering:looksLikeDissimilarities');
 asDiss = mexcluster.medoid_clustering('Dissimilarities', S, 1);
 DS = mexcluster.convert_dissimilarities(mexcluster.pairwise_dissimilarities(S), 'pdist', 'square');
 assert(asData.n == 3 && asData.objective_swap == min(sum(DS)) / 3);
