@@ -5,7 +5,8 @@ function f = fuzzy_clustering(varargin)
 %   'Distance', 'manhattan' or 'cityblock' for Manhattan; names and texts
 %   char or string). Every object gets a membership
 %   in every cluster, its memberships summing to 1, chosen to lower
-%   sum over c of (sum_i sum_j u(i,c)^2 u(j,c)^2 d(i,j)) / (2 sum_j u(j,c)^2).
+%   sum over c of (sum_i sum_j u(i,c)^r u(j,c)^r d(i,j)) / (2 sum_j u(j,c)^r)
+%   with the membership exponent r = 2.
 %   F = mexcluster.fuzzy_clustering('Dissimilarities', D, K) works from
 %   dissimilarities: D in pdist order or a square symmetric matrix. The
 %   layer hands them to the fuzzypart module in the order it reads. A row
@@ -15,6 +16,10 @@ function f = fuzzy_clustering(varargin)
 %   is symmetric, non-negative and has a zero diagonal).
 %   F = mexcluster.fuzzy_clustering(X, K, 'Types', TYPES) uses the Gower
 %   dissimilarities of mixed data with NaN for missing values.
+%   F = mexcluster.fuzzy_clustering(..., K, 'Exponent', R) uses the
+%   membership exponent R > 1 in place of 2 (the fuzzypartexp module; R = 2
+%   calls fuzzypart, whose results fuzzypartexp gives bit for bit): the
+%   smaller R, the crisper the memberships; as R grows they tend to 1/K.
 %
 %   F has the fields
 %     membership      n-by-K memberships; column m belongs to crisp cluster
@@ -37,6 +42,12 @@ function f = fuzzy_clustering(varargin)
 %     sweeps          the number of sweeps of the iteration (at most 500).
 %     converged       false when the iteration stopped at 500 sweeps.
 %     objective       the final value of the objective.
+%     exponent        the membership exponent r.
+%     membership_deviation  the largest |u(i,c) - 1/K| over all memberships.
+%     near_uniform    true when every membership is within 1% of 1/K
+%                     (membership_deviation <= 0.01/K) and K > 1: the
+%                     method found no structure at this exponent (see
+%                     below); false otherwise.
 %     raw             the module outputs by name: memberships,
 %                     coefficients, crisp, iterationRecord, silhouettes.
 %
@@ -46,10 +57,23 @@ function f = fuzzy_clustering(varargin)
 %   for some data, n = 2 among them) the call is refused instead of
 %   returning them.
 %
+%   Memberships all close to 1/K are the method's answer when the data show
+%   it no clusters at exponent r: on many standardised data sets with r = 2
+%   every membership comes out 1/K to within 1e-7 whatever the start, and
+%   the crisp clustering and its silhouettes then rest on differences of
+%   that size. A result with near_uniform true comes with the warning
+%   mexcluster:fuzzy_clustering:nearUniform, which says that a smaller
+%   'Exponent' (between 1 and r) can give memberships with structure. The
+%   band of 1% of 1/K holds the uniform answer of the method, 1/K up to
+%   rounding and the convergence tolerance, with room to spare, and is far
+%   below the deviations of memberships that do separate groups.
+%
 %   Errors (identifier mexcluster:fuzzy_clustering:REASON, besides those of
 %   mexcluster.input_dissimilarities): badK (K not a whole number in
 %   1..n), tooFewObjects (n < 2), notDefined (the memberships came out
-%   NaN), badOption (an unknown option or argument), outOfMemory.
+%   NaN), badExponent ('Exponent' not a real number greater than 1),
+%   badOption (an unknown option or argument), outOfMemory. Warning:
+%   nearUniform.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -63,7 +87,12 @@ function f = fuzzy_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'fuzzy_clustering';
-[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
+[d, n, rest, ~, ~, opts] = mexcluster.input_dissimilarities(fname, varargin, {'Exponent', 2, {'number', 1, Inf}}, 1);
+exponent = opts.Exponent;
+if exponent <= 1
+  error(['mexcluster:' fname ':badExponent'], '%s: ''Exponent'' must be a real number greater than 1; got %s.', ...
+        fname, mexcluster.internal.describe(exponent));
+end
 if n < 2
   error(['mexcluster:' fname ':tooFewObjects'], '%s: a fuzzy partition needs at least 2 objects; got %d.', fname, n);
 end
@@ -75,12 +104,18 @@ if ~ok || islogical(rest{1})
   error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
         mexcluster.internal.describe(rest{1}));
 end
-[memberships, coefficients, crisp, iterationRecord, silhouettes] = ...
-    mexcluster.internal.run_module(fname, 'fuzzypart', n, k, [0; d.']);
+if exponent == 2
+  [memberships, coefficients, crisp, iterationRecord, silhouettes] = ...
+      mexcluster.internal.run_module(fname, 'fuzzypart', n, k, [0; d.']);
+else
+  [memberships, coefficients, crisp, iterationRecord, silhouettes] = ...
+      mexcluster.internal.run_module(fname, 'fuzzypartexp', n, k, [0; d.'], exponent);
+end
 if any(isnan(memberships(:)))
   error(['mexcluster:' fname ':notDefined'], ...
         ['%s: the iteration broke down and the memberships are not defined (degenerate sums, as ' ...
-         'when every dissimilarity is 0, or with as many clusters as objects); try fewer clusters.'], fname);
+         'when every dissimilarity is 0, or with as many clusters as objects, or an exponent so ' ...
+         'close to 1 that the powers overflow); try fewer clusters.'], fname);
 end
 f.membership = memberships;
 f.partition_coefficient = coefficients(1);
@@ -119,6 +154,16 @@ f.n = n;
 f.sweeps = iterationRecord(1);
 f.converged = iterationRecord(1) < 500;
 f.objective = iterationRecord(2);
+f.exponent = exponent;
+f.membership_deviation = max(abs(memberships(:) - 1 / k));
+f.near_uniform = k > 1 && f.membership_deviation <= 0.01 / k;
+if f.near_uniform
+  warning(['mexcluster:' fname ':nearUniform'], ...
+          ['%s: every membership is within 1%% of 1/K = %.4g (largest deviation %.2g): the fuzzy ' ...
+           'partition has no structure at exponent %g, and the crisp clustering and its silhouettes ' ...
+           'rest on negligible differences. A smaller ''Exponent'' (between 1 and %g) gives crisper ' ...
+           'memberships.'], fname, 1 / k, f.membership_deviation, exponent, exponent);
+end
 f.raw = struct('memberships', memberships, 'coefficients', coefficients, 'crisp', crisp, ...
                'iterationRecord', iterationRecord, 'silhouettes', silhouettes);
 end
