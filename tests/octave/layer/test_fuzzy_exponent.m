@@ -67,7 +67,7 @@ refusals = {
   {'badExponent', {X, 2, 'Exponent', [1.5 2]}}
   {'badExponent', {X, 2, 'Exponent', '1.5'}}
   {'badExponent', {X, 2, 'Exponent', {1.5}}}
-  {'badExponent', {X, 2, 'Exponent'}}
+  {'badOption', {X, 2, 'Exponent'}}
   {'badOption', {X, 2, 'Exponent', 1.5, 'm', 2}}
   {'notDefined', {X, 2, 'Exponent', 1.0001}}
 };
