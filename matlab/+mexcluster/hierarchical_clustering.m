@@ -50,7 +50,10 @@ function t = hierarchical_clustering(varargin)
 %
 %   Ward with dissimilarities that are far from Euclidean can give a NaN
 %   height (the square root of a negative number); the heights are then
-%   reported as they are.
+%   reported as they are. Dissimilarities so large or so small that Ward's
+%   squares or the sums could leave the double range are handed to the
+%   module times a power of two, and the heights multiplied back (exact:
+%   the heights of the direct computation wherever it stays in range).
 %
 %   Errors (identifier mexcluster:hierarchical_clustering:REASON, besides
 %   those of mexcluster.input_dissimilarities): badMethod, tooFewObjects
@@ -87,7 +90,14 @@ mode = 1;
 if code == 6
   mode = 2;
 end
-[order, banner, coefficient, merge] = mexcluster.internal.run_module(fname, 'hiertree', n, packed, code, mode);
+% Dissimilarities whose squares (Ward) or sums could leave the double range
+% go to the module times a power of two, and the heights come back times
+% its inverse: exact, the same bits wherever the direct call neither
+% overflows nor underflows; the order, merges and coefficient do not change.
+e = mexcluster.internal.safe_range_exponent(packed, n);
+[order, banner, coefficient, merge] = mexcluster.internal.run_module(fname, 'hiertree', n, ...
+                                                                 mexcluster.internal.times_power_of_two(packed, -e), code, mode);
+banner = mexcluster.internal.times_power_of_two(banner, e);
 t.method = method;
 t.n = n;
 t.order = double(order(:));

@@ -46,7 +46,10 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %
 %   Errors carry the identifier mexcluster:CALLER:REASON: badArguments
 %   (ARGS not a cell array), missingInput,
-%   badData, notFinite (NaN or Inf in data or dissimilarities), negative,
+%   badData, notFinite (NaN or Inf in data or dissimilarities),
+%   noVariables (data without columns), overflow (a distance of the data
+%   beyond the double range), inexactConversion (int64 or uint64 data
+%   beyond 2^53), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
 %   badDistance, distanceWithDissimilarities, tooManyObjects (data of more
 %   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
@@ -171,12 +174,8 @@ refuse_empty(caller, X);
 n = size(X, 1);
 refuse_too_many(caller, n);
 warn_if_dissimilarities(caller, X);
-mexcluster.internal.distance_code(caller, distance);
-[d, packed] = mexcluster.pairwise_dissimilarities(X, distance);
-if ~all(isfinite(d))
-  error(['mexcluster:' caller ':notFinite'], ...
-        '%s: the distances of the data overflow the double range (Inf); rescale the data.', caller);
-end
+metric = mexcluster.internal.distance_code(caller, distance);
+[d, packed] = mexcluster.internal.distances_in_range(caller, X, metric);
 end
 
 function warn_if_dissimilarities(caller, X)

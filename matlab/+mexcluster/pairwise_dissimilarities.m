@@ -21,12 +21,23 @@ function [d, packed] = pairwise_dissimilarities(X, distance)
 %   The distances are computed by the mixdiss module: the square root of
 %   the sum over the variables, in column order, of squared differences, or
 %   the sum of absolute differences. Missing values are not accepted here
-%   (NaN is refused); mexcluster.mixed_dissimilarities handles them.
+%   (NaN is refused); mexcluster.mixed_dissimilarities handles them. Data
+%   so large or so small that the squares or the sums would overflow or
+%   fall below the normal double range are multiplied by a power of two
+%   first and the distances multiplied back: exact, so the values are those
+%   of the direct computation wherever it neither overflows nor underflows
+%   (1e300*[0 0; 1 1] gives 1.4142e300, 1e-170*[0 0; 1 1] 1.4142e-170). A
+%   distance beyond the double range is refused, naming its pair.
 %
 %   Errors (identifier mexcluster:pairwise_dissimilarities:REASON)
 %     badData      X is not a real numeric matrix.
 %     notFinite    X holds NaN or Inf.
 %     badDistance  DISTANCE is not 'euclidean' or 'manhattan'.
+%     noVariables  X has no columns (and more than one row): no distance
+%                  is defined without variables.
+%     overflow     a distance is beyond the double range (about 1.8e308).
+%     inexactConversion  X is int64 or uint64 with values beyond 2^53 in
+%                  magnitude, which a double cannot all hold.
 %
 %   Example
 %     X = [0 0; 3 4; 6 8];
@@ -43,11 +54,5 @@ if nargin < 2
 end
 X = mexcluster.internal.check_data('pairwise_dissimilarities', X);
 metric = mexcluster.internal.distance_code('pairwise_dissimilarities', distance);
-p = size(X, 2);
-codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
-if nargout > 1
-  [d, packed] = mexcluster.internal.module_pairs('pairwise_dissimilarities', X, codes, metric);
-else
-  d = mexcluster.internal.module_pairs('pairwise_dissimilarities', X, codes, metric);
-end
+[d, packed] = mexcluster.internal.distances_in_range('pairwise_dissimilarities', X, metric);
 end

@@ -40,7 +40,10 @@ function prep = prepare_mixed_variables(X, types)
 %                    symmetric binary, 1 asymmetric binary. Numeric is 3,
 %                    not 4, so that the module always runs its mixed mode.
 %     range          1-by-p: R of each numeric column, NaN for the others
-%                    (and for a numeric column without values).
+%                    (and for a numeric column without values); Inf for
+%                    a range beyond the double range, where the column is
+%                    divided by it all the same (its halves by the halved
+%                    range): [-realmax; realmax; 0] becomes [-0.5; 0.5; 0].
 %     types          1-by-p cellstr of the type names, in lower case.
 %
 %   Reference: J. C. Gower (1971), A general coefficient of similarity and
@@ -52,6 +55,8 @@ function prep = prepare_mixed_variables(X, types)
 %     badTypes  TYPES is not one name or a cell array of p names, or a name
 %               is not one of the four.
 %     notBinary a binary variable holds a value other than 0, 1 and NaN.
+%     inexactConversion  X is int64 or uint64 with values beyond 2^53 in
+%               magnitude, which a double cannot all hold.
 %
 %   Example
 %     X = [1 0 2.5; 0 NaN 3.0; 1 1 0.5];

@@ -11,7 +11,7 @@ if ~(isnumeric(X) || islogical(X)) || ~isreal(X) || ndims(X) ~= 2
         '%s: data must be a real numeric n-by-p matrix (objects in rows, NaN for missing); got %s.', ...
         caller, mexcluster.internal.describe(X));
 end
-X = double(full(X));
+X = mexcluster.internal.exact_double(caller, X);
 if any(isinf(X(:)))
   error(['mexcluster:' caller ':notFinite'], '%s: data must not hold Inf (NaN marks a missing value).', caller);
 end
@@ -53,12 +53,9 @@ for v = 1:p
     error(['mexcluster:' caller ':notBinary'], ...
           '%s: variable %d is binary (%s) but holds values other than 0, 1 and NaN.', caller, v, types{v});
   end
-  if which == 1 && ~isempty(held)
-    prep.range(v) = max(held) - min(held);
-    if prep.range(v) > 0
-      column = column / prep.range(v);
-      held = column(~missing);
-    end
+  if which == 1
+    [column, prep.range(v)] = mexcluster.internal.divided_by_range(column);
+    held = column(~missing);
   end
   if isempty(held) || which >= 3
     % Binary columns get -1, which the module's binary rule never takes for

@@ -30,12 +30,7 @@ d(mexcluster.internal.packed_from_pdist_index(n)) = pairs;
 if nargin > 4
   bad = find(d < 0, 1);
   if ~isempty(bad)
-    % The pdist position of the pair (i, j), i < j, is (i-1)*n - i*(i-1)/2 + (j-i).
-    i = 1;
-    while bad > i * n - i * (i + 1) / 2
-      i = i + 1;
-    end
-    j = bad - ((i - 1) * n - i * (i - 1) / 2) + i;
+    [i, j] = mexcluster.internal.pdist_pair(bad, n);
     error(['mexcluster:' caller ':noCommonVariable'], ...
           ['%s: objects %d and %d have no variable in common (every variable is missing for one of ' ...
            'them, or asymmetric binary and 0 for both); their dissimilarity is undefined.'], caller, ...

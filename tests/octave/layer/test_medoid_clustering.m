@@ -124,7 +124,7 @@ cases = {
   {'badData', {{1, 2}, 2}}
   {'badData', {zeros(0, 2), 1}}
   {'notFinite', {[1 2; NaN 3], 1}}
-  {'notFinite', {[1e200 0; -1e200 0], 1}}
+  {'overflow', {[realmax 0; -realmax 0], 1}}
   {'badDistance', {small, 2, 'Distance', 'cosine'}}
   {'distanceWithDissimilarities', {'Dissimilarities', [1 2 3], 2, 'Distance', 'euclidean'}}
   {'badLength', {'Dissimilarities', [1 2 3 4], 2}}
