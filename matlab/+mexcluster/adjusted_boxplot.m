@@ -41,7 +41,8 @@ function b = adjusted_boxplot(x, varargin)
 %   52(12), 5186-5201.
 %
 %   Errors (identifier mexcluster:adjusted_boxplot:REASON): badData,
-%   badDim, badOption, badCoefficient (C not a finite number >= 0).
+%   badDim, badOption, badCoefficient (C not a finite number >= 0),
+%   inexactConversion (int64 or uint64 values beyond 2^53).
 %
 %   Example
 %     x = [1 2 2 3 3 3 4 4 5 6 8 11 40];

@@ -29,6 +29,8 @@ function out = convert_dissimilarities(d, from, to)
 %                         or has a diagonal value other than 0.
 %     badLeadingSlot      a 'packed' or 'rowwise' D whose first value is
 %                         not 0.
+%     inexactConversion   D is int64 or uint64 with values beyond 2^53,
+%                         which a double cannot all hold.
 %
 %   Example
 %     X = [0 0; 3 4; 6 8; 1 1];
@@ -59,7 +61,7 @@ if ~(isnumeric(d) || islogical(d)) || ~isreal(d) || ndims(d) ~= 2
   error(['mexcluster:' fname ':badDissimilarities'], ...
         '%s: dissimilarities must be a real numeric array; got %s.', fname, mexcluster.internal.describe(d));
 end
-d = double(full(d));
+d = mexcluster.internal.exact_double(fname, d);
 
 % Everything goes through the pdist row.
 switch from

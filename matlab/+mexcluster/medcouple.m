@@ -40,7 +40,7 @@ function mc = medcouple(x, varargin)
 %   996-1017.
 %
 %   Errors (identifier mexcluster:medcouple:REASON): badData, badDim,
-%   badOption.
+%   badOption, inexactConversion (int64 or uint64 values beyond 2^53).
 %
 %   Example
 %     x = [1 2 2 3 3 3 4 4 5 9 15 30];

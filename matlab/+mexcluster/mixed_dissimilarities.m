@@ -25,7 +25,7 @@ function d = mixed_dissimilarities(X, types)
 %
 %   Errors (identifier mexcluster:mixed_dissimilarities:REASON): those of
 %   mexcluster.prepare_mixed_variables (badData, notFinite, badTypes,
-%   notBinary), and
+%   notBinary, inexactConversion), and
 %     noCommonVariable  some pair of objects has no usable variable, so its
 %                       dissimilarity is undefined; the message names the
 %                       first such pair.

@@ -22,7 +22,7 @@ function z = robust_zscores(x, varargin)
 %   Association 88(424), 1273-1283.
 %
 %   Errors (identifier mexcluster:robust_zscores:REASON): badData, badDim,
-%   badOption.
+%   badOption, inexactConversion (int64 or uint64 values beyond 2^53).
 %
 %   Example
 %     X = [1 10; 2 20; 3 30; 4 40; 50 45];

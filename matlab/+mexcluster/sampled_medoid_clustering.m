@@ -87,8 +87,8 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %   badSamples, badSeed, badDistance, badOption (an unknown option or
 %   argument, or a name without its value), outOfMemory (the samples'
 %   table or a module's memory), tooManyObjects (a sample of more than
-%   65536 objects), and badTypes and
-%   notBinary as in mexcluster.prepare_mixed_variables.
+%   65536 objects), inexactConversion (int64 or uint64 data beyond 2^53),
+%   and badTypes and notBinary as in mexcluster.prepare_mixed_variables.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -152,7 +152,7 @@ else
           '%s: data must be a real numeric n-by-p matrix (objects in rows); got %s.', fname, ...
           mexcluster.internal.describe(X));
   end
-  data = double(full(X));
+  data = mexcluster.internal.exact_double(fname, X);
   if ~all(isfinite(data(:)))
     error(['mexcluster:' fname ':notFinite'], ...
           '%s: data must be finite; got NaN or Inf. For missing values give ''Types''.', fname);

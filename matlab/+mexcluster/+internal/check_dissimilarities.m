@@ -17,7 +17,7 @@ if ~(isnumeric(D) || islogical(D)) || ~isreal(D) || ndims(D) ~= 2
          'or a square symmetric matrix with zero diagonal; got %s.'], ...
         caller, mexcluster.internal.describe(D));
 end
-D = double(full(D));
+D = mexcluster.internal.exact_double(caller, D);
 if isempty(D) || isvector(D)
   % A vector; a 1-by-1 value is the one pair of two objects, as pdist gives it.
   hint = '';

@@ -8,8 +8,9 @@ function [Y, dim, omit, options] = statistic_arguments(caller, x, args, spec)
 %   a row or a column is one sample); NANFLAG is 'includenan' (the default:
 %   a sample with NaN gives NaN) or 'omitnan', char or string. Y holds one
 %   sample per column: X itself for DIM 1, X.' for DIM 2. Errors:
-%   mexcluster:CALLER:badData, :badDim, :badOption, and those of the
-%   options (mexcluster:CALLER:badNAME).
+%   mexcluster:CALLER:badData, :badDim, :badOption, :inexactConversion
+%   (int64 or uint64 values beyond 2^53), and those of the options
+%   (mexcluster:CALLER:badNAME).
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -17,7 +18,7 @@ if ~(isnumeric(x) || islogical(x)) || ~isreal(x) || ndims(x) ~= 2
   error(['mexcluster:' caller ':badData'], ...
         '%s: X must be a real numeric vector or matrix; got %s.', caller, mexcluster.internal.describe(x));
 end
-x = double(full(x));
+x = mexcluster.internal.exact_double(caller, x);
 if size(x, 1) == 1 && size(x, 2) ~= 1
   dim = 2;
 else
