@@ -35,7 +35,7 @@ function m = monothetic_clustering(B)
 %   constant, or no complete variable at all.
 %
 %   Errors (identifier mexcluster:monothetic_clustering:REASON): badData
-%   (not a real numeric or logical matrix), notBinary (a value other than
+%   (not a real numeric or logical matrix, or no object), notBinary (a value other than
 %   0, 1 and NaN), objectAllMissing, tooManyMissing, constantVariable,
 %   noCompleteVariable.
 %
@@ -70,6 +70,9 @@ if ~(isnumeric(B) || islogical(B)) || ~isreal(B) || ndims(B) ~= 2
   error(['mexcluster:' fname ':badData'], ...
         '%s: data must be a binary n-by-p matrix (objects in rows; logical, or 0/1 with NaN for missing); got %s.', ...
         fname, mexcluster.internal.describe(B));
+end
+if size(B, 1) == 0
+  error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give at least one object (a row).', fname);
 end
 B = double(full(B));
 if any(B(:) ~= 0 & B(:) ~= 1 & ~isnan(B(:)))
