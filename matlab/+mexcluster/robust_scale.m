@@ -24,7 +24,9 @@ function s = robust_scale(x, varargin)
 %   n (0.725 at n = 10, 0.979 at n = 178, 0.9975 at n = 569).
 %   It resists up to half of the sample being outliers, and it is computed
 %   by the robscale module in O(n log n) without forming the distances.
-%   Fewer than two values give NaN.
+%   Fewer than two values give NaN. Values so large that their differences
+%   could overflow are divided by 4 first and the estimate multiplied by 4
+%   (exact): [-1e308; 1e308] gives 1.772e308.
 %
 %   With 'Correction', false the result is S / d_n (one division of the
 %   module's value), which is 2.2219 * q up to that rounding. Other
@@ -40,7 +42,8 @@ function s = robust_scale(x, varargin)
 %
 %   Errors (identifier mexcluster:robust_scale:REASON): badData (not a real
 %   numeric vector or matrix), badDim (DIM not 1 or 2), badOption,
-%   badCorrection (not true or false).
+%   badCorrection (not true or false), inexactConversion (int64 or uint64
+%   values beyond 2^53, which a double cannot all hold).
 %
 %   Example
 %     x = [1 2 3 4 5 6 7 8 9 100];
@@ -57,7 +60,7 @@ function s = robust_scale(x, varargin)
 fname = 'robust_scale';
 [Y, dim, omit, options] = mexcluster.internal.statistic_arguments(fname, x, varargin, ...
                                                                    {'Correction', true, {'flag'}});
-s = mexcluster.internal.per_sample(Y, omit, @robscale);
+s = mexcluster.internal.per_sample(Y, omit, @mexcluster.internal.robscale_in_range);
 if ~options.Correction
   s = s ./ mexcluster.internal.small_sample_factor(sample_sizes(Y, omit));
 end

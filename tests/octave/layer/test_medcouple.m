@@ -59,6 +59,8 @@ end
 x = [-1e308; 0; 0.5e308; 1e308];
 assert(mexcluster.medcouple(x) == kernel_median(x / 4) && mexcluster.medcouple(x) == mexcluster.medcouple(x * 2^-100));
 assert(mexcluster.medcouple(x) == -0.125 && robskew(x) == 0);
+x = [-1.7e308; -1e308; 1.7e308];
+assert(mexcluster.medcouple(x) == kernel_median(x / 4) && isnan(robskew(x)) && isfinite(mexcluster.medcouple(x)));
 assert(isnan(mexcluster.medcouple([1; 2; Inf; 4])) && mexcluster.medcouple([1; 2; NaN; 4; 9], 'omitnan') == mexcluster.medcouple([1; 2; 4; 9]));
 
 % statsmodels on continuous data, odd and even counts, and on column 25

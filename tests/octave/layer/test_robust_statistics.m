@@ -148,6 +148,15 @@ assert(r(2) == robscale(X(4:9, 2)) / 0.611 && r(1) == robscale(X(:, 1)) / 0.872)
 expect_error('mexcluster:robust_scale:badCorrection', @() mexcluster.robust_scale(X, 'Correction', 'no'));
 expect_error('mexcluster:robust_scale:badCorrection', @() mexcluster.robust_scale(X, 'Correction', 2));
 
+% Differences beyond the double range: the module's value where its own
+% differences stay in range, and the estimate of the quartered values
+% times 4 where only the selected difference overflows (n = 2, where
+% 2.2219 * 0.399 < 1); still Inf where the estimate is beyond the range.
+x = [-1e308; 1e308; 0; 3e307; -5e307];
+assert(mexcluster.robust_scale(x) == robscale(x) && isfinite(robscale(x)));
+assert(mexcluster.robust_scale([-1e308; 1e308]) == ((2.2219 * 0.399) * (1e308 / 2)) * 4 && isinf(robscale([-1e308; 1e308])));
+assert(isinf(mexcluster.robust_scale([-1e308; 1e308; 0])));
+
 % Refusals, the same for the four functions.
 names = {'robust_scale', 'medcouple', 'adjusted_boxplot', 'robust_zscores'};
 calls = {@mexcluster.robust_scale, @mexcluster.medcouple, @mexcluster.adjusted_boxplot, @mexcluster.robust_zscores};
