@@ -54,7 +54,7 @@ calls = {
   'fuzzy_clustering', @(v) mexcluster.fuzzy_clustering(X, v), [19]
   'silhouette_widths', @(v) mexcluster.silhouette_widths(v, [1 1 2 2]), []
   'silhouette_widths', @(v) mexcluster.silhouette_widths(X, v), []
-  'monothetic_clustering', @(v) mexcluster.monothetic_clustering(v), [5 7 12 14]
+  'monothetic_clustering', @(v) mexcluster.monothetic_clustering(v), [5 12]
   'robust_scale', @(v) mexcluster.robust_scale(v), [4 5 7 8 9 10 12 13 14 16 17 18 19 20]
   'robust_scale', @(v) mexcluster.robust_scale(X, v), [19]
   'medcouple', @(v) mexcluster.medcouple(v), [4 5 7 8 9 10 12 13 14 16 17 18 19 20]
