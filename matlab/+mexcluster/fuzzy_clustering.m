@@ -68,6 +68,11 @@ function f = fuzzy_clustering(varargin)
 %   rounding and the convergence tolerance, with room to spare, and is far
 %   below the deviations of memberships that do separate groups.
 %
+%   Dissimilarities so large or so small that the module's sums could leave
+%   the double range are handed to it times a power of two and the
+%   objective multiplied back (exact; the memberships do not change with
+%   the scale).
+%
 %   Errors (identifier mexcluster:fuzzy_clustering:REASON, besides those of
 %   mexcluster.input_dissimilarities): badK (K not a whole number in
 %   1..n), tooFewObjects (n < 2), notDefined (the memberships came out
@@ -104,6 +109,11 @@ if ~ok || islogical(rest{1})
   error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
         mexcluster.internal.describe(rest{1}));
 end
+% Dissimilarities whose sums could leave the double range go to the module
+% times a power of two, and the objective comes back times its inverse
+% (exact); the memberships and silhouettes do not change with the scale.
+e = mexcluster.internal.safe_range_exponent(d, n);
+d = mexcluster.internal.times_power_of_two(d, -e);
 if exponent == 2
   [memberships, coefficients, crisp, iterationRecord, silhouettes] = ...
       mexcluster.internal.run_module(fname, 'fuzzypart', n, k, [0; d.']);
@@ -111,6 +121,7 @@ else
   [memberships, coefficients, crisp, iterationRecord, silhouettes] = ...
       mexcluster.internal.run_module(fname, 'fuzzypartexp', n, k, [0; d.'], exponent);
 end
+iterationRecord(2) = mexcluster.internal.times_power_of_two(iterationRecord(2), e);
 if any(isnan(memberships(:)))
   error(['mexcluster:' fname ':notDefined'], ...
         ['%s: the iteration broke down and the memberships are not defined (degenerate sums, as ' ...

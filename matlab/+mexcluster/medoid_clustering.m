@@ -58,7 +58,11 @@ function r = medoid_clustering(varargin)
 %     candidates     struct array, one full result per element of K.
 %
 %   Silhouettes for K = n, which the module leaves at 0, are computed here
-%   with the module's rule (mexcluster.silhouette_widths).
+%   with the module's rule (mexcluster.silhouette_widths). Dissimilarities
+%   so large or so small that the module's sums could leave the double
+%   range are handed to it times a power of two, and the objectives and the
+%   table's dissimilarities multiplied back: exact, the values of the direct
+%   call wherever it stays in range.
 %
 %   Errors (identifier mexcluster:medoid_clustering:REASON, besides those
 %   of mexcluster.input_dissimilarities): badK (K not whole numbers in
@@ -105,8 +109,18 @@ end
 end
 
 function r = one_k(packed, d, n, k)
+% Dissimilarities whose sums could leave the double range go to the module
+% times a power of two, and every dissimilarity it gives back comes back
+% times its inverse: exact, the same bits wherever the direct call stays in
+% range; medoids, clusters, silhouettes and isolation do not change.
+e = mexcluster.internal.safe_range_exponent(d, n);
+d = mexcluster.internal.times_power_of_two(d, -e);
 [~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
-    mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, packed);
+    mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, ...
+                                   mexcluster.internal.times_power_of_two(packed, -e));
+meanToMedoid = mexcluster.internal.times_power_of_two(meanToMedoid, e);
+objective = mexcluster.internal.times_power_of_two(objective, e);
+clusterInfo(:, 2:5) = mexcluster.internal.times_power_of_two(clusterInfo(:, 2:5), e);
 r.clustering = double(clustering(:));
 r.medoids = double(medoids(:));
 r.k = k;

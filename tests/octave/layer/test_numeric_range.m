@@ -53,6 +53,25 @@ D = mexcluster.pairwise_dissimilarities(ties);
 t = mexcluster.hierarchical_clustering('Dissimilarities', D, 'ward');
 s = mexcluster.hierarchical_clustering('Dissimilarities', D * 2^1000, 'ward');
 assert(isequal(s.height, t.height * 2^1000) && isequal(s.order, t.order));
+% Dissimilarities near the top of the double range, whose sums overflow
+% in the modules: medoids, silhouettes and memberships of the scaled-down
+% ones, dissimilarity results scaled back, bit for bit.
+D = mexcluster.pairwise_dissimilarities(ties(1:12, :));
+D = D / max(D);
+r = mexcluster.medoid_clustering('Dissimilarities', D * 2^-1000, 3);
+big = mexcluster.medoid_clustering('Dissimilarities', D * 2^1023, 3);
+assert(isequal(big.silhouette, r.silhouette) && isequal(big.medoids, r.medoids) && isequal(big.isolation, r.isolation));
+assert(isequal(big.objective_swap, (r.objective_swap * 2^1000) * 2^1023) && isequal(big.raw.meanToMedoid, (r.raw.meanToMedoid * 2^1000) * 2^1023));
+for field = {'max_dissimilarity', 'mean_dissimilarity', 'diameter', 'separation'}
+  assert(isequal(big.cluster_table.(field{1}), (r.cluster_table.(field{1}) * 2^1000) * 2^1023), field{1});
+end
+big = mexcluster.medoid_clustering('Dissimilarities', D * 2^1023, 1);
+r = mexcluster.medoid_clustering('Dissimilarities', D, 1);
+assert(big.objective_swap == r.objective_swap * 2^1023);
+f = mexcluster.fuzzy_clustering('Dissimilarities', D, 2);
+big = mexcluster.fuzzy_clustering('Dissimilarities', D * 2^1023, 2);
+assert(isequal(big.membership, f.membership) && big.objective == f.objective * 2^1023 && isequal(big.silhouette, f.silhouette));
+
 % What truly overflows is refused, with the pair.
 expect_error('mexcluster:pairwise_dissimilarities:overflow', @() mexcluster.pairwise_dissimilarities(realmax * [0 0; 1 1]));
 expect_error('mexcluster:medoid_clustering:overflow', @() mexcluster.medoid_clustering(realmax * [0; 1; -1], 2));
