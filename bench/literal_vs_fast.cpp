@@ -7,6 +7,7 @@
 //
 //   literal_vs_fast [CASE...]   (default: every case; see the table below)
 // Built by bench/CMakeLists.txt; routines linked statically.
+#include "common/thread_setting.hpp"
 #include "dissim/compute_dissimilarities.hpp"
 #include "fuzzy/fuzzy_partition.hpp"
 #include "hier/build_hierarchy.hpp"
@@ -99,6 +100,14 @@ std::vector<double> normalPoints(std::int64_t n, int dims, std::uint64_t seed)
     return x;
 }
 
+// The threads of the fast routines, from MEXCLUSTER_THREADS as a module
+// reads it.
+int threads()
+{
+    static const int count = parallel::threadSettingFromEnvironment().threads;
+    return count;
+}
+
 double distance(const std::vector<double>& x, std::int64_t n, std::int64_t a, std::int64_t b)
 {
     double s = 0.0;
@@ -140,7 +149,7 @@ void medoidCase(std::int32_t n, std::int32_t k)
                 if (literal)
                     literal::partitionAroundMedoids(out, n, k, d.data());
                 else
-                    medoid::partitionAroundMedoids(out, n, k, d.data());
+                    medoid::partitionAroundMedoids(out, n, k, d.data(), threads());
             });
         },
         1);
@@ -163,7 +172,7 @@ void hierCase(std::int32_t n, std::int32_t method, std::int32_t mode, const char
                                             n, d.data(), method, mode);
                 else
                     hier::buildHierarchy({i[0].data(), f[0].data(), f[1].data(), i[1].data(), f[2].data()}, n,
-                                         d.data(), method, mode);
+                                         d.data(), method, mode, threads());
             });
         },
         1);
@@ -180,7 +189,10 @@ void fuzzyCase(std::int32_t n, std::int32_t k)
         return Prepared(std::move(o), [&d, n, k, literal](Outputs& o) {
             auto& f = o.doubles;
             const fuzzy::Outputs out{f[0].data(), f[1].data(), o.ints[0].data(), f[2].data(), f[3].data()};
-            (literal ? literal::fuzzyPartition : fuzzy::fuzzyPartition)(out, n, k, d.data());
+            if (literal)
+                literal::fuzzyPartition(out, n, k, d.data());
+            else
+                fuzzy::fuzzyPartition(out, n, k, d.data(), threads());
         });
     });
 }
@@ -196,8 +208,10 @@ void mdsCase(std::int64_t n, std::int32_t constant)
         Outputs o;
         o.doubles = {std::vector<double>(n * n)};
         return Prepared(std::move(o), [&d, n, constant, literal](Outputs& o) {
-            (literal ? literal::prepareClassicalScaling
-                     : plotgeom::prepareClassicalScaling)(o.doubles[0].data(), d.data(), n, constant);
+            if (literal)
+                literal::prepareClassicalScaling(o.doubles[0].data(), d.data(), n, constant);
+            else
+                plotgeom::prepareClassicalScaling(o.doubles[0].data(), d.data(), n, constant, threads());
         });
     });
 }
@@ -214,8 +228,11 @@ void ellipseCase(std::int64_t n, int dims)
                 o.doubles = {std::vector<double>(n), std::vector<double>(n), std::vector<double>(1)};
                 return Prepared(std::move(o), [&x, n, p, literal](Outputs& o) {
                     auto& f = o.doubles;
-                    (literal ? literal::spanningEllipsoid : plotgeom::spanningEllipsoid)(
-                        f[0].data(), f[1].data(), f[2].data(), x.data(), n, p);
+                    if (literal)
+                        literal::spanningEllipsoid(f[0].data(), f[1].data(), f[2].data(), x.data(), n, p);
+                    else
+                        plotgeom::spanningEllipsoid(f[0].data(), f[1].data(), f[2].data(), x.data(), n, p,
+                                                    threads());
                 });
             });
 }
@@ -230,8 +247,12 @@ void mixCase(std::int32_t n, std::int32_t metric)
                 Outputs o;
                 o.doubles = {std::vector<double>(static_cast<std::size_t>(dissim::dissimilarityCount(n)))};
                 return Prepared(std::move(o), [&, n, metric, literal](Outputs& o) {
-                    (literal ? literal::computeDissimilarities : dissim::computeDissimilarities)(
-                        o.doubles[0].data(), n, p, x.data(), code.data(), flag.data(), type.data(), metric);
+                    if (literal)
+                        literal::computeDissimilarities(o.doubles[0].data(), n, p, x.data(), code.data(),
+                                                        flag.data(), type.data(), metric);
+                    else
+                        dissim::computeDissimilarities(o.doubles[0].data(), n, p, x.data(), code.data(),
+                                                       flag.data(), type.data(), metric, threads());
                 });
             });
 }

@@ -7,10 +7,10 @@
 // of these times.
 //
 //   ./mixdiss_timing [n, default 5000] [repeats, default 5] [missing: 0 or 1]
-//                    [threads, default parallel::threadCount()] [literal: 1 or 0]
+//                    [threads, default MEXCLUSTER_THREADS as a module reads it] [literal: 1 or 0]
 // With missing = 1 every flag is -1 and about 2% of the values equal the code.
 #include "dissim/compute_dissimilarities.hpp"
-#include "common/parallel.hpp"
+#include "common/thread_setting.hpp"
 #include "reference/mixdiss_literal.hpp"
 
 #include <algorithm>
@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     const std::int32_t n = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool missing = argc > 3 && std::atoi(argv[3]) != 0;
-    const int threads = argc > 4 ? std::max(1, std::atoi(argv[4])) : parallel::threadCount();
+    const int threads =
+        argc > 4 ? std::max(1, std::atoi(argv[4])) : parallel::threadSettingFromEnvironment().threads;
     const bool withLiteral = argc > 5 ? std::atoi(argv[5]) != 0 : true;
     const std::int32_t p = 10;
     std::mt19937_64 rng(1);

@@ -3,12 +3,12 @@
 // distances of every pass) on one thread against several: time per call
 // (minimum of the repeats) and whether the bits agree.
 //
-//   ./plotgeom_threads [threads, default parallel::threadCount()] [repeats, default 3]
+//   ./plotgeom_threads [threads, default MEXCLUSTER_THREADS as a module reads it] [repeats, default 3]
 //                      [mdsprep n, default 1500] [ellipsehull n, default 1000000]
 // mdsprep gets a symmetric matrix of distances between random points with
 // the constant switched on; ellipsehull gets normal points in 4 dimensions
 // (p = 5), which take a few hundred passes.
-#include "common/parallel.hpp"
+#include "common/thread_setting.hpp"
 #include "plotgeom/prepare_classical_scaling.hpp"
 #include "plotgeom/spanning_ellipsoid.hpp"
 
@@ -44,7 +44,8 @@ bool same(const std::vector<double>& a, const std::vector<double>& b)
 
 int main(int argc, char** argv)
 {
-    const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : parallel::threadCount();
+    const int threads =
+        argc > 1 ? std::max(1, std::atoi(argv[1])) : parallel::threadSettingFromEnvironment().threads;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const std::int64_t mdsN = argc > 3 ? std::atoll(argv[3]) : 1500;
     const std::int64_t ellN = argc > 4 ? std::atoll(argv[4]) : 1000000;

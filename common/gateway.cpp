@@ -2,7 +2,9 @@
 #include "gateway.hpp"
 
 #include "messages.hpp"
+#include "thread_setting.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,51 @@ void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* oomM
     if (trial == nullptr)
         refuse(module, oomMessage);
     std::free(trial);
+}
+
+namespace {
+
+// The value as a warning shows it: at most 40 characters, anything but
+// printable ASCII as \xHH, so that the text stays one readable line.
+void quoteSetting(const char* text, char* out, std::size_t room)
+{
+    std::size_t used = 0;
+    for (const char* c = text; *c != '\0' && used + 5 < room; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (c - text == 40) {
+            used += static_cast<std::size_t>(std::snprintf(out + used, room - used, "..."));
+            break;
+        }
+        if (u >= 0x20 && u < 0x7f && u != '"')
+            out[used++] = static_cast<char>(u);
+        else
+            used += static_cast<std::size_t>(std::snprintf(out + used, room - used, "\\x%02X", u));
+    }
+    out[used] = '\0';
+}
+
+} // namespace
+
+int threadsFromEnvironment()
+{
+    using Reading = parallel::ThreadSetting::Reading;
+    static std::atomic<bool> warned{false};
+    const char* text = parallel::threadVariable();
+    const parallel::ThreadSetting setting = parallel::readThreadSetting(text, parallel::availableCores());
+    if (setting.reading == Reading::unset || setting.reading == Reading::used || warned.exchange(true))
+        return setting.threads;
+    char shown[200];
+    quoteSetting(text, shown, sizeof shown);
+    if (setting.reading == Reading::clamped)
+        mexWarnMsgIdAndTxt("mexcluster:threadCountTooLarge",
+                           "%s=\"%s\" is above %d, the most threads a module uses: %d threads used.",
+                           parallel::kThreadVariable, shown, parallel::kMostThreads, setting.threads);
+    else
+        mexWarnMsgIdAndTxt("mexcluster:badThreadCount",
+                           "%s=\"%s\" is not a positive whole number and is ignored: %d threads used, one "
+                           "a core this process may use.",
+                           parallel::kThreadVariable, shown, setting.threads);
+    return setting.threads;
 }
 
 mxArray*& OutputSlots::slot(int index)

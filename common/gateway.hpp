@@ -75,6 +75,14 @@ bool fitsDimension(std::int64_t count);
 // the call can tell.
 void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* oomMessage);
 
+// The thread count for this call's routine, from MEXCLUSTER_THREADS by the
+// rule of common/thread_setting.hpp. A value that is not used as given is
+// reported once per module and process through the host's warning call
+// (identifier mexcluster:badThreadCount when ignored,
+// mexcluster:threadCountTooLarge when cut to the most), naming the value
+// and the count used; the call goes on with that count.
+int threadsFromEnvironment();
+
 // The outputs a module defines. A host gives plhs room for max(nlhs, 1)
 // arrays only, so every output is created here, the first max(nlhs, 1) are
 // handed to the host and the rest are destroyed after the routine ran.

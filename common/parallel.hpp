@@ -16,16 +16,14 @@
 //   rethrown in the calling thread, so the gateway refuses as it does for
 //   one thread and nothing is left running.
 //
-// The thread count is the number of cores the process may use (its
-// affinity mask on Linux, the hardware count elsewhere), or the value of
-// the environment variable MEXCLUSTER_THREADS when it holds a positive
-// integer; MEXCLUSTER_THREADS=1 turns threading off.
+// The thread count is an input of every routine, given by its caller
+// (common/thread_setting.hpp reads it from the environment for the
+// gateways); nothing here reads the environment.
 #pragma once
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -52,19 +50,6 @@ inline int availableCores()
 #endif
     const unsigned hardware = std::thread::hardware_concurrency();
     return hardware > 0 ? static_cast<int>(hardware) : 1;
-}
-
-// The thread count routines use: MEXCLUSTER_THREADS when it is a positive
-// integer (at most 1024), else availableCores().
-inline int threadCount()
-{
-    if (const char* text = std::getenv("MEXCLUSTER_THREADS")) {
-        char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && value >= 1)
-            return static_cast<int>(std::min<long>(value, 1024));
-    }
-    return availableCores();
 }
 
 // How many blocks a range of `count` items is split into when each block
@@ -132,14 +117,6 @@ void forBlocks(std::int64_t first, std::int64_t last, int blocks, Work&& work)
         worker.join();
     if (failure)
         std::rethrow_exception(failure);
-}
-
-// forBlocks over as many blocks as threadCount() allows for `count` items
-// of at least `minimumPerBlock` each.
-template <class Work>
-void forRange(std::int64_t first, std::int64_t last, std::int64_t minimumPerBlock, Work&& work)
-{
-    forBlocks(first, last, blockCount(last - first, minimumPerBlock, threadCount()), work);
 }
 
 // Threads kept for the length of one routine, for work split again and

@@ -306,10 +306,9 @@ void computeDissimilaritiesInBlocks(double* out, std::int32_t n, std::int32_t p,
 
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                             const double* missingCode, const double* missingFlag, const double* variableType,
-                            std::int32_t metric)
+                            std::int32_t metric, int threads)
 {
-    const int blocks =
-        parallel::blockCount(dissimilarityCount(n), minimumPairsPerBlock(p), parallel::threadCount());
+    const int blocks = parallel::blockCount(dissimilarityCount(n), minimumPairsPerBlock(p), threads);
     computeDissimilaritiesInBlocks(out, n, p, data, missingCode, missingFlag, variableType, metric, blocks);
 }
 

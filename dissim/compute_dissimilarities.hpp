@@ -37,13 +37,13 @@ inline std::int64_t dissimilarityCount(std::int64_t m)
 // p >= 0, every array at least that large. Example: objects (0, 0) and
 // (3, 4), types (4, 4), flags (1, 1): metric 1 gives {5}, metric 2 gives {7}.
 //
-// The pairs are computed in contiguous runs of rows, on as many threads as
-// parallel::threadCount() allows for the size (small inputs stay on one);
-// every pair is written by one thread, so the results do not depend on the
-// split. Throws std::bad_alloc when its scratch cannot be had.
+// The pairs are computed in contiguous runs of rows, on as many of
+// `threads` threads as the size repays (small inputs stay on one; 1 or
+// less: none); every pair is written by one thread, so the results do not
+// depend on the split. Throws std::bad_alloc when its scratch cannot be had.
 void computeDissimilarities(double* out, std::int32_t n, std::int32_t p, const double* data,
                             const double* missingCode, const double* missingFlag, const double* variableType,
-                            std::int32_t metric);
+                            std::int32_t metric, int threads);
 
 // As computeDissimilarities, with the rows split into exactly `blocks` runs
 // (at most n; 1 or less runs on the calling thread alone), whatever the

@@ -62,8 +62,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     gateway::OutputSlots outputs(kModule, 1);
     double* out = outputs.createDouble(0, 1, pairs);
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory, [&] {
         dissim::computeDissimilarities(out, n, p, mxGetPr(data), mxGetPr(missingCode), mxGetPr(missingFlag),
-                                       mxGetPr(variableType), metric);
+                                       mxGetPr(variableType), metric, threads);
     });
 }

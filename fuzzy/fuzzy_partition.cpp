@@ -348,7 +348,7 @@ void membershipsFromPowered(Iteration& it)
 } // namespace
 
 void fuzzyPartition(const Outputs& out, std::int32_t objectCount, std::int32_t clusterCount,
-                    const double* dissimilarities)
+                    const double* dissimilarities, int threads)
 {
     fuzzyPartitionWithExponent(out, objectCount, clusterCount, 2.0, dissimilarities);
 }
@@ -365,7 +365,13 @@ void fuzzyPartitionWithExponent(const Outputs& out, std::int32_t objectCount, st
 
     const std::int32_t crispCount = crispClustering(out.memberships, out.crisp, objectCount, clusterCount);
     if (crispCount > 1 && crispCount < objectCount)
-        fuzzySilhouettes(out.silhouettes, out.crisp, crispCount, objectCount, dissimilarities, largest);
+        fuzzySilhouettes(out.silhouettes, out.crisp, crispCount, objectCount, dissimilarities, largest,
+                         silhouetteBlocks(objectCount, threads));
+}
+
+int silhouetteBlocks(std::int32_t n, int threads)
+{
+    return n < 1 ? 1 : parallel::blockCount(n, (kTermsPerBlock + n - 1) / n, threads);
 }
 
 std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int32_t objectCount,
@@ -486,9 +492,7 @@ void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clu
     std::vector<double> widthOf(n + 1);
     std::vector<std::int32_t> neighbourOf(n + 1);
     const double start = 1.1 * largest + 1.0;
-    if (blocks <= 0)
-        blocks = parallel::blockCount(n, (kTermsPerBlock + n - 1) / n, parallel::threadCount());
-    parallel::forBlocks(1, n + 1, blocks, [&](int, std::int64_t first, std::int64_t last) {
+    parallel::forBlocks(1, n + 1, std::max(1, blocks), [&](int, std::int64_t first, std::int64_t last) {
         std::vector<double> total(K + 1); // sums of d(i, j) over the members j of each cluster
         for (std::int64_t i = first; i < last; ++i) {
             // One pass over all objects gives each cluster's sum in

@@ -36,8 +36,10 @@ struct Outputs {
 //
 // Example: n = 2, k = 1, dissimilarities {0, 3}: memberships (1, 1),
 // coefficients (1, NaN), crisp (1, 1), record (1, about 1.5), silhouettes
-// zero.
-void fuzzyPartition(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities);
+// zero. The silhouette widths are split over as many of `threads` threads
+// as the size repays (1 or less: none); no result depends on the count.
+void fuzzyPartition(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
+                    int threads);
 
 // The same with memberships entering Z as u^r for an exponent r > 1, w = u^r:
 // the update of object i takes x(c) = 2 S(c)^2 / (2 S(c) D(c, i) - E(c)),
@@ -72,11 +74,14 @@ std::int32_t crispClustering(double* memberships, std::int32_t* crisp, std::int3
 // object. largest is the largest dissimilarity (at least 0). A width whose
 // within-cluster mean is NaN is NaN, and such rows follow the others of
 // their cluster in object order. The objects' widths are worked out in
-// `blocks` blocks on threads of their own, or with 0 in as many as
-// parallel::threadCount() allows for a table of this size (small tables
-// stay on one thread); each width comes from its own sums, so the table is
-// the same bit for bit whatever the split.
+// `blocks` blocks on threads of their own (1 or less: one, on the calling
+// thread); each width comes from its own sums, so the table is the same bit
+// for bit whatever the split.
 void fuzzySilhouettes(double* table, const std::int32_t* crisp, std::int32_t clusterCount, std::int32_t n,
-                      const double* dissimilarities, double largest, int blocks = 0);
+                      const double* dissimilarities, double largest, int blocks);
+
+// The blocks fuzzyPartition splits the silhouette table of n objects into
+// with `threads` threads: 1 for small tables.
+int silhouetteBlocks(std::int32_t n, int threads);
 
 } // namespace fuzzy

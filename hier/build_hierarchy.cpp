@@ -391,8 +391,6 @@ void agglomerate(std::int32_t* order, double* banner, std::int32_t* merge, doubl
 void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
                           std::int64_t n, std::int32_t linkageMethod, int threads)
 {
-    if (threads <= 0)
-        threads = parallel::threadCount();
     switch (linkageMethod) {
     case kAverageLinkage:
         agglomerate<kAverageLinkage>(order, banner, merge, work, n, threads);
@@ -679,12 +677,11 @@ private:
 class DivisiveRun {
 public:
     DivisiveRun(std::int32_t* order, double* banner, std::int32_t* merge, const double* work, std::int64_t n,
-                const DivisiveTuning& tuning)
+                int threads, const DivisiveTuning& tuning)
         : order_(order), banner_(banner), merge_(merge), work_(work), n_(n), clusterSize_(n + 1, 0),
           block_(work, n, tuning.blockMatrixLimit, tuning.termsPerThread), sumMain_(n), sumSplinter_(n)
     {
         // Threads only where the first pass is large enough to split.
-        const int threads = tuning.threads > 0 ? tuning.threads : parallel::threadCount();
         if (threads > 1 && n * n >= 2 * tuning.termsPerThread)
             team_ = std::make_unique<parallel::Team>(threads);
     }
@@ -921,9 +918,9 @@ private:
 } // namespace
 
 void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n, const DivisiveTuning& tuning)
+                      std::int64_t n, int threads, const DivisiveTuning& tuning)
 {
-    DivisiveRun(order, banner, merge, work, n, tuning).run();
+    DivisiveRun(order, banner, merge, work, n, threads, tuning).run();
 }
 
 namespace {
@@ -958,34 +955,37 @@ constexpr std::int64_t kCopiedPerThread = std::int64_t{1} << 18;
 // The working copy, in contiguous blocks over threads: first touching the
 // pages of a large block (the kernel zero-fills each) is most of its cost,
 // and the threads take their pages side by side.
-void copySlots(double* to, const double* from, std::int64_t slots)
+void copySlots(double* to, const double* from, std::int64_t slots, int threads)
 {
-    parallel::forRange(0, slots, kCopiedPerThread, [=](int, std::int64_t first, std::int64_t last) {
-        std::memcpy(to + first, from + first, static_cast<std::size_t>(last - first) * sizeof(double));
-    });
+    parallel::forBlocks(0, slots, parallel::blockCount(slots, kCopiedPerThread, threads),
+                        [=](int, std::int64_t first, std::int64_t last) {
+                            std::memcpy(to + first, from + first,
+                                        static_cast<std::size_t>(last - first) * sizeof(double));
+                        });
 }
 
 } // namespace
 
 void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
-                    std::int32_t linkageMethod, std::int32_t hierarchyMode)
+                    std::int32_t linkageMethod, std::int32_t hierarchyMode, int threads)
 {
     const std::int64_t slots = packed::slotCount(n);
     if (hierarchyMode != kAgglomerativeMode) {
         // The divisive branch only reads the values.
         if (outputs.workDissimilarities != nullptr)
-            copySlots(outputs.workDissimilarities, dissimilarities, slots);
-        divisiveAnalysis(outputs.order, outputs.banner, outputs.merge, dissimilarities, n);
+            copySlots(outputs.workDissimilarities, dissimilarities, slots, threads);
+        divisiveAnalysis(outputs.order, outputs.banner, outputs.merge, dissimilarities, n, threads);
     } else if (outputs.workDissimilarities != nullptr) {
-        copySlots(outputs.workDissimilarities, dissimilarities, slots);
+        copySlots(outputs.workDissimilarities, dissimilarities, slots, threads);
         agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, outputs.workDissimilarities, n,
-                             linkageMethod);
+                             linkageMethod, threads);
     } else if (linkageMethod != kSingleLinkage ||
                !singleLinkageFromSpanningTree(outputs.order, outputs.banner, outputs.merge, dissimilarities,
                                               n, n / kTiedEdgeShare)) {
         ScratchCopy work(slots);
-        copySlots(work.data(), dissimilarities, slots);
-        agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work.data(), n, linkageMethod);
+        copySlots(work.data(), dissimilarities, slots, threads);
+        agglomerativeNesting(outputs.order, outputs.banner, outputs.merge, work.data(), n, linkageMethod,
+                             threads);
     }
     *outputs.coefficient = bannerCoefficient(n, outputs.banner);
 }

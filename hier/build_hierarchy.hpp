@@ -38,7 +38,8 @@ struct HierarchyOutputs {
 // Copies slots 1..1 + n(n-1)/2 of dissimilarities into workDissimilarities,
 // runs agglomerativeNesting when hierarchyMode is kAgglomerativeMode and
 // divisiveAnalysis otherwise, then stores bannerCoefficient(n, banner) in
-// *coefficient. Without a working copy to return, single linkage is built
+// *coefficient. The copy and the large sums are split over up to `threads`
+// threads (1 or less: none); the count changes no result. Without a working copy to return, single linkage is built
 // from a minimum spanning tree when no value is NaN or -0 (the same merge
 // list, order and banner bit for bit; otherwise the step-by-step search
 // runs).
@@ -51,14 +52,14 @@ struct HierarchyOutputs {
 // average linkage: merge (-1, -2), (1, -3); order (1, 2, 3);
 // banner (0, 1, 3); coefficient 4/9.
 void buildHierarchy(const HierarchyOutputs& outputs, std::int64_t n, const double* dissimilarities,
-                    std::int32_t linkageMethod, std::int32_t hierarchyMode);
+                    std::int32_t linkageMethod, std::int32_t hierarchyMode, int threads);
 
 // Bottom-up merging of the closest pair of clusters, n - 1 times. Reads and
 // updates work (packed, 1 + n(n-1)/2 slots); writes order, banner[2..n] and
-// merge. banner[1] is left as it is. threads (0: parallel::threadCount())
-// changes only the speed.
+// merge. banner[1] is left as it is. threads (1 or less: none) changes
+// only the speed.
 void agglomerativeNesting(std::int32_t* order, double* banner, std::int32_t* merge, double* work,
-                          std::int64_t n, std::int32_t linkageMethod, int threads = 0);
+                          std::int64_t n, std::int32_t linkageMethod, int threads);
 
 // Single linkage without a working copy: a minimum spanning tree of the
 // pairs, its edges taken level by level (one value at a time, from the
@@ -81,17 +82,16 @@ struct DivisiveTuning {
     // square matrix while they are split (512 MiB at the default); larger
     // blocks gather each row of values when a sum needs it.
     std::int64_t blockMatrixLimit = 8192;
-    // Threads for the sums of a growth pass; 0: parallel::threadCount().
-    int threads = 0;
     // A pass is split over threads when it adds at least twice this many
     // terms, each thread taking at least this many.
     std::int64_t termsPerThread = std::int64_t{1} << 18;
 };
 
 // Top-down splitting by splinter groups, then the n - 1 merge steps read
-// from the banner. Reads work only; writes order, banner and merge.
+// from the banner. Reads work only; writes order, banner and merge. The
+// sums of a large growth pass are split over up to `threads` threads.
 void divisiveAnalysis(std::int32_t* order, double* banner, std::int32_t* merge, const double* work,
-                      std::int64_t n, const DivisiveTuning& tuning = {});
+                      std::int64_t n, int threads, const DivisiveTuning& tuning = {});
 
 // Label of the cluster holding object at merge step step (1-based): the
 // latest earlier step whose row names the object's current label, or

@@ -61,8 +61,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // fill and free.
     double* work = nlhs >= 5 ? outputs.createDouble(4, 1, rows) : nullptr;
     const double* input = mxGetPr(dissimilarities);
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kHierOutOfMemory, [&] {
         hier::buildHierarchy({order, banner, coefficient, merge, work}, n, input, linkageMethod,
-                             hierarchyMode);
+                             hierarchyMode, threads);
     });
 }

@@ -46,9 +46,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
         gateway::refuse(kModule, messages::kTooManyObjectsForHost);
     const double* dissimilarities = mxGetPr(input);
+    const int threads = gateway::threadsFromEnvironment();
     // A NaN or infinite value can leave an object without any medoid nearer
     // than the search's starting value.
-    if (!medoid::allFinite(dissimilarities, slots))
+    if (!medoid::allFinite(dissimilarities, slots, threads))
         gateway::refuse(kModule, messages::kMedoidNotFinite);
     const std::int64_t doubles =
         rows + k + 1 + 2 + 5 * static_cast<std::int64_t>(k) + 4 * static_cast<std::int64_t>(n);
@@ -68,5 +69,5 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     out.isolation = outputs.createInt32Row(8, k);
 
     gateway::runRoutine(outputs, nlhs, plhs, messages::kMedoidOutOfMemory,
-                        [&] { medoid::partitionAroundMedoids(out, n, k, dissimilarities); });
+                        [&] { medoid::partitionAroundMedoids(out, n, k, dissimilarities, threads); });
 }

@@ -132,9 +132,9 @@ void assign(std::int32_t* nearest, double* distance, double* summary, double* ob
 void assignNearestMedoids(std::int32_t* nearest, double* distance, double* summary, double* objective,
                           std::int64_t n, std::int32_t p, const double* data, std::int32_t k,
                           const double* medoids, const double* missingCode, const double* missingFlag,
-                          const double* variableType, std::int32_t metric)
+                          const double* variableType, std::int32_t metric, int threads)
 {
-    const int blocks = parallel::blockCount(n, kMinimumObjectsPerBlock, parallel::threadCount());
+    const int blocks = parallel::blockCount(n, kMinimumObjectsPerBlock, threads);
     assign(nearest, distance, summary, objective, n, p, data, k, medoids, missingCode, missingFlag,
            variableType, metric, blocks);
 }

@@ -44,12 +44,13 @@ namespace medoid {
 // doubles holding whole numbers); missingCode, missingFlag and
 // variableType hold p values each and are read as mixdiss reads them
 // (the mode is decided once from the type codes); metric 1 is Euclidean,
-// any other Manhattan in the all-numeric mode.
+// any other Manhattan in the all-numeric mode. The objects are split over
+// as many of `threads` threads as the size repays (1 or less: none).
 // Throws std::bad_alloc when its scratch cannot be had.
 void assignNearestMedoids(std::int32_t* nearest, double* distance, double* summary, double* objective,
                           std::int64_t n, std::int32_t p, const double* data, std::int32_t k,
                           const double* medoids, const double* missingCode, const double* missingFlag,
-                          const double* variableType, std::int32_t metric);
+                          const double* variableType, std::int32_t metric, int threads);
 
 // As assignNearestMedoids, with the objects split into exactly `blocks`
 // contiguous runs (1 or less: the calling thread alone), whatever the size:

@@ -87,9 +87,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* distance = outputs.createDouble(1, 1, n);
     double* summary = outputs.createDouble(2, k, 3);
     double* objective = outputs.createDouble(3, 1, 1);
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kNearestOutOfMemory, [&] {
         medoid::assignNearestMedoids(nearest, distance, summary, objective, n, p, mxGetPr(data),
                                      static_cast<std::int32_t>(k), mxGetPr(medoids), mxGetPr(missingCode),
-                                     mxGetPr(missingFlag), mxGetPr(variableType), metric);
+                                     mxGetPr(missingFlag), mxGetPr(variableType), metric, threads);
     });
 }

@@ -868,11 +868,10 @@ ClusterMembers listMembers(std::int64_t n, std::int64_t k, const std::int32_t* c
     return c;
 }
 
-bool allFinite(const double* values, std::int64_t count) noexcept
+bool allFinite(const double* values, std::int64_t count, int threads) noexcept
 {
     constexpr int kMostBlocks = 64; // the flags live on the stack
-    const int blocks =
-        std::min(kMostBlocks, parallel::blockCount(count, kTermsPerBlock, parallel::threadCount()));
+    const int blocks = std::min(kMostBlocks, parallel::blockCount(count, kTermsPerBlock, threads));
     bool finite[kMostBlocks];
     std::fill(finite, finite + kMostBlocks, true);
     try {
@@ -894,10 +893,17 @@ bool allFinite(const double* values, std::int64_t count) noexcept
 }
 
 void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
-                            int blocks)
+                            int threads)
+{
+    partitionAroundMedoidsInBlocks(out, n, k, dissimilarities,
+                                   parallel::blockCount(n, candidatesPerBlock(n), threads));
+}
+
+void partitionAroundMedoidsInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
+                                    const double* dissimilarities, int blocks)
 {
     Medoids w(dissimilarities, n, k);
-    w.blocks = blocks > 0 ? blocks : parallel::blockCount(n, candidatesPerBlock(n), parallel::threadCount());
+    w.blocks = std::max(1, blocks);
     copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
 
     double total = build(w);

@@ -35,16 +35,21 @@ struct Outputs {
 // holds at least 1 + n(n-1)/2 finite values in pair-slot order.
 //
 // The BUILD gains and SWAP changes of the candidates are split into blocks
-// that run on threads of their own: `blocks` of them, or with 0 as many as
-// parallel::threadCount() allows for an input of this size (small inputs
-// stay on one thread). Every result is the same bit for bit whatever the
-// split. An exception in a worker (std::bad_alloc) reaches the caller
-// after every thread has been joined.
+// that run on threads of their own, as many as `threads` allows for an
+// input of this size (small inputs stay on one thread; 1 or less: none).
+// Every result is the same bit for bit whatever the split. An exception in
+// a worker (std::bad_alloc) reaches the caller after every thread has been
+// joined.
 //
 // Example: n = 4, k = 2, dissimilarities {0, 1, 1, 5, 2, 6, 6} gives
 // medoids {1, 4}, clustering {1, 1, 1, 2}, objective {2/4, 2/4}.
 void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, const double* dissimilarities,
-                            int blocks = 0);
+                            int threads);
+
+// As partitionAroundMedoids, with the candidates split into exactly
+// `blocks` blocks (1 or less: one), whatever the size.
+void partitionAroundMedoidsInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
+                                    const double* dissimilarities, int blocks);
 
 // Plain steps of the routine, shared with the tests.
 
@@ -69,9 +74,9 @@ struct ClusterMembers {
 ClusterMembers listMembers(std::int64_t n, std::int64_t k, const std::int32_t* clustering);
 
 // True when none of the first `count` values is NaN or infinite. A long
-// vector is searched in blocks on threads of their own (the answer does not
-// depend on the split). Throws nothing, so that a gateway can ask before it
+// vector is searched in blocks on up to `threads` threads (the answer does
+// not depend on the split). Throws nothing, so that a gateway can ask before it
 // creates its outputs.
-bool allFinite(const double* values, std::int64_t count) noexcept;
+bool allFinite(const double* values, std::int64_t count, int threads) noexcept;
 
 } // namespace medoid

@@ -44,6 +44,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     double* distances = outputs.createDouble(0, 1, n);
     double* weights = outputs.createDouble(1, 1, n);
     double* status = outputs.createDouble(2, 1, 1);
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kHullOutOfMemory,
-                        [&] { plotgeom::spanningEllipsoid(distances, weights, status, x, n, p); });
+                        [&] { plotgeom::spanningEllipsoid(distances, weights, status, x, n, p, threads); });
 }

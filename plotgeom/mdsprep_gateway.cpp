@@ -47,6 +47,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     gateway::OutputSlots outputs(kModule, 1);
     double* r = outputs.createDouble(0, n, n);
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kMdsOutOfMemory,
-                        [&] { plotgeom::prepareClassicalScaling(r, d, n, constantSwitch); });
+                        [&] { plotgeom::prepareClassicalScaling(r, d, n, constantSwitch, threads); });
 }

@@ -150,12 +150,12 @@ double splitMaximum(double start, std::int64_t n, const double* rows, int blocks
 constexpr std::int64_t kMinimumTriplesPerBlock = std::int64_t{1} << 20;
 
 // How many blocks the triple scan of n objects is split into.
-int tripleBlocks(std::int64_t n, std::int32_t constantSwitch)
+int tripleBlocks(std::int64_t n, std::int32_t constantSwitch, int threads)
 {
     if (constantSwitch != 1 || n < 3)
         return 1;
     const std::int64_t triples = n * (n - 1) / 2 * (n - 2) / 3; // n(n-1)(n-2)/6, exact
-    return parallel::blockCount(triples, kMinimumTriplesPerBlock, parallel::threadCount());
+    return parallel::blockCount(triples, kMinimumTriplesPerBlock, threads);
 }
 
 // Tiles of kTile x kTile doubles: two fit the first-level cache.
@@ -305,14 +305,13 @@ void prepare(double* r, const double* d, std::int64_t n, std::int32_t constantSw
 
 } // namespace
 
-double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch)
+double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch, int threads)
 {
     if (constantSwitch != 1 || n < 2)
         return 0.0;
     std::vector<double> rows(static_cast<std::size_t>(n * n));
-    return additiveConstantWith(
-        d, n, constantSwitch, rows.data(), tripleBlocks(n, constantSwitch),
-        parallel::blockCount(n * n, kMinimumElementsPerBlock, parallel::threadCount()));
+    return additiveConstantWith(d, n, constantSwitch, rows.data(), tripleBlocks(n, constantSwitch, threads),
+                                parallel::blockCount(n * n, kMinimumElementsPerBlock, threads));
 }
 
 void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
@@ -324,12 +323,13 @@ void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n,
     prepare(r, d, n, constantSwitch, blocks, blocks);
 }
 
-void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch)
+void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
+                             int threads)
 {
     if (n < 1)
         return;
-    prepare(r, d, n, constantSwitch, tripleBlocks(n, constantSwitch),
-            parallel::blockCount(n * n, kMinimumElementsPerBlock, parallel::threadCount()));
+    prepare(r, d, n, constantSwitch, tripleBlocks(n, constantSwitch, threads),
+            parallel::blockCount(n * n, kMinimumElementsPerBlock, threads));
 }
 
 } // namespace plotgeom

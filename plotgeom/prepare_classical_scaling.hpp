@@ -20,10 +20,11 @@ namespace plotgeom {
 // Example: points 0, 1, 2 on a line (d rows (0 1 2), (1 0 1), (2 1 0)),
 // switch 0: rows (1 0 -1), (0 0 0), (-1 0 1) up to rounding.
 //
-// The triple scan of the constant runs on as many threads as
-// parallel::threadCount() allows for n (small n stays on one thread); the
-// results do not depend on the split.
-void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch);
+// The triple scan of the constant and the column steps run on as many of
+// `threads` threads as n repays (small n stays on one thread; 1 or less:
+// none); the results do not depend on the split.
+void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
+                             int threads);
 
 // As prepareClassicalScaling, with the triple scan split into exactly
 // `blocks` blocks of first objects (at most n; 1 or less runs on the
@@ -31,7 +32,8 @@ void prepareClassicalScaling(double* r, const double* d, std::int64_t n, std::in
 void prepareClassicalScalingInBlocks(double* r, const double* d, std::int64_t n, std::int32_t constantSwitch,
                                      int blocks);
 
-// The additive constant alone (0 unless constantSwitch == 1).
-double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch);
+// The additive constant alone (0 unless constantSwitch == 1), on up to
+// `threads` threads as prepareClassicalScaling finds it.
+double additiveConstant(const double* d, std::int64_t n, std::int32_t constantSwitch, int threads);
 
 } // namespace plotgeom

@@ -287,9 +287,9 @@ void spanningEllipsoidInBlocks(double* distances, double* weights, double* statu
 }
 
 void spanningEllipsoid(double* distances, double* weights, double* status, const double* x, std::int64_t n,
-                       std::int64_t p)
+                       std::int64_t p, int threads)
 {
-    const int blocks = p < 1 ? 1 : parallel::blockCount(n, minimumPointsPerBlock(p), parallel::threadCount());
+    const int blocks = p < 1 ? 1 : parallel::blockCount(n, minimumPointsPerBlock(p), threads);
     spanningEllipsoidInBlocks(distances, weights, status, x, n, p, blocks);
 }
 

@@ -37,10 +37,10 @@ constexpr double kEllipsoidSingular = 2.0;
 // and weights (0.5, 0.5).
 //
 // The distances of every pass are computed in contiguous blocks of points,
-// as many as parallel::threadCount() allows for the size (small inputs stay
-// on one thread); the results do not depend on the split.
+// as many as `threads` threads allow for the size (small inputs stay on
+// one thread; 1 or less: none); the results do not depend on the split.
 void spanningEllipsoid(double* distances, double* weights, double* status, const double* x, std::int64_t n,
-                       std::int64_t p);
+                       std::int64_t p, int threads);
 
 // As spanningEllipsoid, with the distances split into exactly `blocks`
 // blocks of points (at most n; 1 or less runs on the calling thread alone),

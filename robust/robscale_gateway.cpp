@@ -5,7 +5,6 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/parallel.hpp"
 #include "robust/pair_diff_scale.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -43,7 +42,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     gateway::OutputSlots outputs(kModule, 1);
     double* scale = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
-    const robust::Threading threading{parallel::threadCount()};
+    const robust::Threading threading{gateway::threadsFromEnvironment()};
     gateway::runRoutine(outputs, nlhs, plhs, messages::kScaleOutOfMemory,
                         [&] { robust::pairDiffScaleColumns(scale, x, rows, cols, threading); });
 }

@@ -5,7 +5,6 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/parallel.hpp"
 #include "robust/medcouple.hpp"
 #include "robust/selection_kernels.hpp"
 
@@ -40,7 +39,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     gateway::OutputSlots outputs(kModule, 1);
     double* skew = outputs.createDouble(0, 1, cols);
     const double* x = mxGetPr(in);
-    const robust::Threading threading{parallel::threadCount()};
+    const robust::Threading threading{gateway::threadsFromEnvironment()};
     gateway::runRoutine(outputs, nlhs, plhs, messages::kOutOfMemory,
                         [&] { robust::medcoupleColumns(skew, x, rows, cols, threading); });
 }

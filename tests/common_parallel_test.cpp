@@ -173,18 +173,8 @@ TEST(Parallel, TeamServesPassAfterPass)
     EXPECT_EQ(sum.load(), 45);
 }
 
-TEST(Parallel, ThreadCountFromTheEnvironment)
+TEST(Parallel, BlockCountsFollowTheSizeAndTheThreads)
 {
-    struct Case {
-        const char* text;
-        int expected; // 0: the available cores
-    } cases[] = {{"1", 1}, {"3", 3}, {"8", 8}, {"0", 0}, {"-2", 0}, {"x", 0}, {"4x", 0}, {"", 0}};
-    for (const Case& c : cases) {
-        setenv("MEXCLUSTER_THREADS", c.text, 1);
-        EXPECT_EQ(parallel::threadCount(), c.expected ? c.expected : parallel::availableCores()) << c.text;
-    }
-    unsetenv("MEXCLUSTER_THREADS");
-    EXPECT_EQ(parallel::threadCount(), parallel::availableCores());
     EXPECT_EQ(parallel::blockCount(10, 100, 8), 1);
     EXPECT_EQ(parallel::blockCount(1000, 100, 8), 8);
     EXPECT_EQ(parallel::blockCount(1000, 300, 8), 3);

@@ -19,8 +19,9 @@
 namespace {
 
 // Equal bits, or both NaN (which NaN comes out of two depends on operand
-// order): the routine as called (one block on these small inputs), and
-// split into 2, 3 and 8 blocks of points, against the literal twin.
+// order): the routine as called with eight threads (one block on these
+// small inputs), and split into 2, 3 and 8 blocks of points, against the
+// literal twin.
 void expectSame(const std::vector<double>& x, std::int64_t n, std::int64_t p, const char* what,
                 std::initializer_list<int> blockCounts = {0, 2, 3, 8})
 {
@@ -31,7 +32,7 @@ void expectSame(const std::vector<double>& x, std::int64_t n, std::int64_t p, co
         std::vector<double> fastD(n, -7.0), fastW(n, -7.0);
         double fastS = -1.0;
         if (blocks == 0)
-            plotgeom::spanningEllipsoid(fastD.data(), fastW.data(), &fastS, x.data(), n, p);
+            plotgeom::spanningEllipsoid(fastD.data(), fastW.data(), &fastS, x.data(), n, p, 8);
         else
             plotgeom::spanningEllipsoidInBlocks(fastD.data(), fastW.data(), &fastS, x.data(), n, p, blocks);
         EXPECT_EQ(fastS, slowS) << what << " blocks " << blocks;
@@ -72,11 +73,11 @@ TEST(EllipsehullDifferential, EveryPassAndZeroSpread)
 }
 
 // Large enough for the size rule to split the points over threads: the
-// thread count taken from the environment changes no bit. The vertices of
+// thread count the routine is given changes no bit. The vertices of
 // a 12-dimensional cube, every coordinate -1 or 1 (every distance ties at
 // d, so the first pass stops the iteration), and one vertex pushed far out,
 // which keeps it going for a few passes.
-TEST(EllipsehullDifferential, ThreadCountFromTheEnvironment)
+TEST(EllipsehullDifferential, ThreadCountsGiveTheSameBits)
 {
     const std::int64_t p = 13, n = std::int64_t{1} << (p - 1); // eight blocks of points with 8 threads
     std::vector<double> x(static_cast<std::size_t>(n * p), 0.0);
@@ -86,16 +87,14 @@ TEST(EllipsehullDifferential, ThreadCountFromTheEnvironment)
     for (std::int64_t j = 1; j < p; ++j)
         x[static_cast<std::size_t>(j * n)] *= 100.0;
     std::vector<std::vector<double>> distances, weights;
-    for (const char* threads : {"1", "2", "3", "8"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
+    for (int threads : {1, 2, 3, 8}) {
         std::vector<double> d(n), w(n);
         double status = -1.0;
-        plotgeom::spanningEllipsoid(d.data(), w.data(), &status, x.data(), n, p);
+        plotgeom::spanningEllipsoid(d.data(), w.data(), &status, x.data(), n, p, threads);
         EXPECT_EQ(status, plotgeom::kEllipsoidConverged);
         distances.push_back(d);
         weights.push_back(w);
     }
-    unsetenv("MEXCLUSTER_THREADS");
     for (std::size_t t = 1; t < distances.size(); ++t) {
         EXPECT_TRUE(testsupport::sameBits(distances[t], distances[0])) << "thread setting " << t;
         EXPECT_TRUE(testsupport::sameBits(weights[t], weights[0])) << "thread setting " << t;

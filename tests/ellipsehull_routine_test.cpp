@@ -29,7 +29,7 @@ Ellipsoid run(const std::vector<std::vector<double>>& points, double first = 0.0
     Ellipsoid e;
     e.distances.assign(n, -7.0);
     e.weights.assign(n, -7.0);
-    plotgeom::spanningEllipsoid(e.distances.data(), e.weights.data(), &e.status, x.data(), n, p);
+    plotgeom::spanningEllipsoid(e.distances.data(), e.weights.data(), &e.status, x.data(), n, p, 1);
     return e;
 }
 
@@ -229,10 +229,10 @@ TEST(EllipsehullRoutine, StorageBeyondReachIsOutOfMemory)
 {
     double status = -1.0;
     for (std::int64_t p : {std::int64_t{1} << 31, std::int64_t{3037000500}, std::int64_t{1} << 62})
-        EXPECT_THROW(plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 1, p), std::bad_alloc)
+        EXPECT_THROW(plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 1, p, 1), std::bad_alloc)
             << p;
     // Without points nothing is allocated, however many columns there are.
-    plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 0, std::int64_t{1} << 62);
+    plotgeom::spanningEllipsoid(nullptr, nullptr, &status, nullptr, 0, std::int64_t{1} << 62, 1);
     EXPECT_EQ(status, 0.0);
 }
 
@@ -243,7 +243,7 @@ TEST(EllipsehullRoutine, NoPointsAndNoColumnsWriteOnlyTheStatus)
     EXPECT_EQ(none.status, 0.0);
 
     double distances[2] = {-7.0, -7.0}, weights[2] = {-7.0, -7.0}, status = -1.0;
-    plotgeom::spanningEllipsoid(distances, weights, &status, nullptr, 2, 0);
+    plotgeom::spanningEllipsoid(distances, weights, &status, nullptr, 2, 0, 1);
     EXPECT_EQ(status, 0.0);
     EXPECT_EQ(distances[0], -7.0);
     EXPECT_EQ(weights[1], -7.0);

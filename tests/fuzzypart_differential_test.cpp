@@ -37,7 +37,7 @@ using testsupport::sameBits;
 void expectSame(int n, int k, const std::vector<double>& d, const char* what)
 {
     Outputs fast(n, k), slow(n, k);
-    fuzzy::fuzzyPartition(fast.pointers(), n, k, d.data());
+    fuzzy::fuzzyPartition(fast.pointers(), n, k, d.data(), 8);
     literal::fuzzyPartition(slow.pointers(), n, k, d.data());
     EXPECT_TRUE(sameBits(fast.memberships, slow.memberships)) << what << " n=" << n << " k=" << k;
     EXPECT_TRUE(sameBits(fast.coefficients, slow.coefficients)) << what << " n=" << n << " k=" << k;

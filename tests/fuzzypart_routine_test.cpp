@@ -56,7 +56,7 @@ FuzzyRun run(int n, int k, const std::vector<double>& d)
     r.crisp.assign(n, 0);
     fuzzy::fuzzyPartition(
         {r.memberships.data(), r.coefficients.data(), r.crisp.data(), r.record.data(), r.silhouettes.data()},
-        n, k, d.data());
+        n, k, d.data(), 1);
     return r;
 }
 
@@ -330,8 +330,7 @@ TEST(FuzzyCrisp, NumberingByFirstOccurrenceAndColumnOrder)
     }
 }
 
-// The table with the objects split into `blocks` blocks (0: as many as the
-// thread count allows).
+// The table with the objects split into `blocks` blocks.
 std::vector<double> silhouettes(const std::vector<std::int32_t>& crisp, int K, const std::vector<double>& d,
                                 int blocks = 1)
 {
@@ -445,12 +444,10 @@ TEST(FuzzySilhouettes, AgreesWithTheScanPerCluster)
     }
 }
 
-// The split the routine chooses itself from MEXCLUSTER_THREADS, at a size
-// where it uses every thread it is given.
+// The split the routine chooses itself for the thread count it is given,
+// at a size where it uses every thread.
 TEST(FuzzySilhouettes, ThreadCountsGiveTheSameBits)
 {
-    const char* saved = std::getenv("MEXCLUSTER_THREADS");
-    const std::string previous = saved != nullptr ? saved : "";
     std::mt19937 rng(5);
     const int n = 3000, K = 4;
     std::vector<std::int32_t> crisp(n);
@@ -458,14 +455,11 @@ TEST(FuzzySilhouettes, ThreadCountsGiveTheSameBits)
         crisp[i] = i < K ? i + 1 : 1 + static_cast<std::int32_t>(rng() % K);
     const std::vector<double> d = rowPacked(n, [&](int, int) { return static_cast<double>(rng() % 5); });
     const std::vector<double> one = silhouettes(crisp, K, d, 1);
-    for (const char* threads : {"1", "2", "3", "8"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
-        EXPECT_TRUE(sameBits(silhouettes(crisp, K, d, 0), one)) << threads << " threads";
+    for (int threads : {1, 2, 3, 8}) {
+        EXPECT_GE(fuzzy::silhouetteBlocks(n, threads), threads > 1 ? 2 : 1) << threads << " threads";
+        EXPECT_TRUE(sameBits(silhouettes(crisp, K, d, fuzzy::silhouetteBlocks(n, threads)), one))
+            << threads << " threads";
     }
-    if (saved != nullptr)
-        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
-    else
-        unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace

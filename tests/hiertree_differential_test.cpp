@@ -49,7 +49,7 @@ void expectSame(std::int64_t n, const std::vector<double>& slots, std::int32_t m
     Result fast = emptyResult(n, slots.size());
     hier::buildHierarchy(
         {fast.order.data(), fast.banner.data(), &fast.coefficient, fast.merge.data(), fast.work.data()}, n,
-        slots.data(), method, mode);
+        slots.data(), method, mode, 8);
     Result slow = emptyResult(n, slots.size());
     literal::buildHierarchy(slow.order.data(), slow.banner.data(), &slow.coefficient, slow.merge.data(),
                             slow.work.data(), n, slots.data(), method, mode);
@@ -66,7 +66,7 @@ void expectSame(std::int64_t n, const std::vector<double>& slots, std::int32_t m
     Result bare = emptyResult(n, 0);
     hier::buildHierarchy(
         {bare.order.data(), bare.banner.data(), &bare.coefficient, bare.merge.data(), nullptr}, n,
-        slots.data(), method, mode);
+        slots.data(), method, mode, 8);
     EXPECT_EQ(bare.merge, slow.merge) << "without the working copy";
     EXPECT_EQ(bare.order, slow.order) << "without the working copy";
     EXPECT_TRUE(sameBitsOrBothNaN(bare.banner, slow.banner)) << "without the working copy";
@@ -211,7 +211,7 @@ TEST(HiertreeDifferential, DivisiveWithRowsGathered)
         Result fast = emptyResult(n, 0);
         hier::DivisiveTuning tuning;
         tuning.blockMatrixLimit = limit;
-        hier::divisiveAnalysis(fast.order.data(), fast.banner.data(), fast.merge.data(), slots.data(), n,
+        hier::divisiveAnalysis(fast.order.data(), fast.banner.data(), fast.merge.data(), slots.data(), n, 8,
                                tuning);
         Result slow = emptyResult(n, 0);
         literal::divisiveAnalysis(slow.order.data(), slow.banner.data(), slow.merge.data(), slots.data(), n);
@@ -281,9 +281,9 @@ TEST(HiertreeDifferential, EveryThreadCountGivesTheSameBits)
         Threaded t{
             std::vector<std::int32_t>(300), std::vector<std::int32_t>(598), std::vector<double>(300), {}};
         hier::DivisiveTuning tuning;
-        tuning.threads = threads;
         tuning.termsPerThread = 256;
-        hier::divisiveAnalysis(t.order.data(), t.banner.data(), t.merge.data(), grid.data(), 300, tuning);
+        hier::divisiveAnalysis(t.order.data(), t.banner.data(), t.merge.data(), grid.data(), 300, threads,
+                               tuning);
         return t;
     };
     auto agglomerative = [&](int threads) {
@@ -309,25 +309,24 @@ TEST(HiertreeDifferential, EveryThreadCountGivesTheSameBits)
     }
 }
 
-// The default thread count comes from MEXCLUSTER_THREADS: the divisive sums
-// and the working copy made in blocks over threads.
-TEST(HiertreeDifferential, ThreadCountFromTheEnvironment)
+// The thread count buildHierarchy is given reaches every part: the
+// divisive sums with the default tuning and the working copy made in
+// blocks over threads.
+TEST(HiertreeDifferential, BuildHierarchyPassesItsThreadCountOn)
 {
     std::mt19937_64 rng(9);
     const std::int64_t n = 1100;
     const std::vector<double> slots = randomSlots(rng, n, Kind::TiesAndZeros);
-    auto run = [&](const char* threads, std::int32_t method, std::int32_t mode) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
+    auto run = [&](int threads, std::int32_t method, std::int32_t mode) {
         Result r = emptyResult(n, 0);
         hier::buildHierarchy({r.order.data(), r.banner.data(), &r.coefficient, r.merge.data(), nullptr}, n,
-                             slots.data(), method, mode);
-        unsetenv("MEXCLUSTER_THREADS");
+                             slots.data(), method, mode, threads);
         return r;
     };
     for (const std::int32_t mode : {2, 1}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        const Result one = run("1", hier::kAverageLinkage, mode);
-        const Result eight = run("8", hier::kAverageLinkage, mode);
+        const Result one = run(1, hier::kAverageLinkage, mode);
+        const Result eight = run(8, hier::kAverageLinkage, mode);
         EXPECT_EQ(eight.order, one.order);
         EXPECT_EQ(eight.merge, one.merge);
         EXPECT_TRUE(testsupport::sameBits(eight.banner, one.banner));

@@ -36,7 +36,7 @@ Hierarchy run(std::int64_t n, const std::vector<double>& slots, std::int32_t met
     h.merge.assign(2 * n - 2, 0);
     h.work.assign(slots.size(), 0.0);
     buildHierarchy({h.order.data(), h.banner.data(), &h.coefficient, h.merge.data(), h.work.data()}, n,
-                   slots.data(), method, mode);
+                   slots.data(), method, mode, 1);
     return h;
 }
 

@@ -31,13 +31,13 @@ std::int64_t firstDifference(const std::vector<double>& a, const std::vector<dou
 void expectSame(const std::vector<double>& d, std::int64_t n, const char* what)
 {
     for (std::int32_t constantSwitch : {0, 1}) {
-        EXPECT_TRUE(testsupport::sameBitsOrBothNaN(plotgeom::additiveConstant(d.data(), n, constantSwitch),
+        EXPECT_TRUE(testsupport::sameBitsOrBothNaN(plotgeom::additiveConstant(d.data(), n, constantSwitch, 8),
                                                    literal::additiveConstant(d.data(), n, constantSwitch)))
             << what << " n=" << n << " switch " << constantSwitch << ": "
-            << plotgeom::additiveConstant(d.data(), n, constantSwitch) << " vs "
+            << plotgeom::additiveConstant(d.data(), n, constantSwitch, 8) << " vs "
             << literal::additiveConstant(d.data(), n, constantSwitch);
         std::vector<double> fast(static_cast<std::size_t>(n * n), 7.0), slow(fast.size(), -7.0);
-        plotgeom::prepareClassicalScaling(fast.data(), d.data(), n, constantSwitch);
+        plotgeom::prepareClassicalScaling(fast.data(), d.data(), n, constantSwitch, 8);
         literal::prepareClassicalScaling(slow.data(), d.data(), n, constantSwitch);
         const std::int64_t at = firstDifference(fast, slow);
         EXPECT_EQ(at, -1) << (at >= 0 ? fast[at] : 0.0) << " vs " << (at >= 0 ? slow[at] : 0.0) << " " << what
@@ -114,11 +114,11 @@ TEST(MdsprepDifferential, ZeroSignsAndSpecialValues)
 }
 
 // Large enough for the size rule to split the triple scan over threads:
-// the thread count taken from the environment changes no bit. Every
+// the thread count the routine is given changes no bit. Every
 // excess but the start (D(1,1) = -1) is a zero of either sign, so the
 // constant is the first zero of the scan, and its sign shows which one the
 // split scan kept.
-TEST(MdsprepDifferential, ThreadCountFromTheEnvironment)
+TEST(MdsprepDifferential, ThreadCountsGiveTheSameBits)
 {
     const std::int64_t n = 400;
     std::mt19937 rng(400);
@@ -129,14 +129,12 @@ TEST(MdsprepDifferential, ThreadCountFromTheEnvironment)
     d[0] = -1.0;
     std::vector<double> constants;
     std::vector<std::vector<double>> results;
-    for (const char* threads : {"1", "2", "3", "8"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
-        constants.push_back(plotgeom::additiveConstant(d.data(), n, 1));
+    for (int threads : {1, 2, 3, 8}) {
+        constants.push_back(plotgeom::additiveConstant(d.data(), n, 1, threads));
         std::vector<double> r(d.size(), 5.0);
-        plotgeom::prepareClassicalScaling(r.data(), d.data(), n, 1);
+        plotgeom::prepareClassicalScaling(r.data(), d.data(), n, 1, threads);
         results.push_back(r);
     }
-    unsetenv("MEXCLUSTER_THREADS");
     EXPECT_TRUE(testsupport::sameBits(constants[0], literal::additiveConstant(d.data(), n, 1)));
     for (std::size_t t = 1; t < results.size(); ++t) {
         EXPECT_TRUE(testsupport::sameBits(constants[t], constants[0])) << "thread setting " << t;

@@ -23,7 +23,7 @@ std::vector<double> fromRows(const std::vector<std::vector<double>>& rows)
 std::vector<double> prepare(const std::vector<double>& d, std::int64_t n, std::int32_t constantSwitch)
 {
     std::vector<double> r(static_cast<std::size_t>(n * n), 0.0);
-    plotgeom::prepareClassicalScaling(r.data(), d.data(), n, constantSwitch);
+    plotgeom::prepareClassicalScaling(r.data(), d.data(), n, constantSwitch, 1);
     return r;
 }
 
@@ -62,7 +62,7 @@ TEST(MdsprepRoutine, ThreePointsOnALine)
     const std::vector<double> d = fromRows({{0, 1, 2}, {1, 0, 1}, {2, 1, 0}});
     const std::vector<double> want = fromRows({{1, 0, -1}, {0, 0, 0}, {-1, 0, 1}});
     for (std::int32_t s : {0, 1}) {
-        EXPECT_EQ(plotgeom::additiveConstant(d.data(), 3, s), 0.0);
+        EXPECT_EQ(plotgeom::additiveConstant(d.data(), 3, s, 1), 0.0);
         expectNear(prepare(d, 3, s), want, 1e-14);
     }
 }
@@ -70,7 +70,7 @@ TEST(MdsprepRoutine, ThreePointsOnALine)
 TEST(MdsprepRoutine, ConstantRestoresTheTriangleInequality)
 {
     const std::vector<double> d = fromRows({{0, 1, 3}, {1, 0, 1}, {3, 1, 0}});
-    EXPECT_EQ(plotgeom::additiveConstant(d.data(), 3, 1), 1.0);
+    EXPECT_EQ(plotgeom::additiveConstant(d.data(), 3, 1, 1), 1.0);
     expectNear(prepare(d, 3, 1), fromRows({{4, 0, -4}, {0, 0, 0}, {-4, 0, 4}}), 1e-13);
     expectNear(prepare(d, 3, 0),
                fromRows({{19.0 / 9, 5.0 / 18, -43.0 / 18},
@@ -109,7 +109,7 @@ TEST(MdsprepRoutine, ConstantCasesExactly)
     for (const Case& k : cases) {
         const std::vector<double> d = fromRows(k.rows);
         const std::int64_t n = static_cast<std::int64_t>(k.rows.size());
-        EXPECT_EQ(plotgeom::additiveConstant(d.data(), n, k.constantSwitch), k.c) << k.what;
+        EXPECT_EQ(plotgeom::additiveConstant(d.data(), n, k.constantSwitch, 1), k.c) << k.what;
         EXPECT_EQ(prepare(d, n, k.constantSwitch), closedForm(d, n, k.c)) << k.what;
     }
 }

@@ -72,13 +72,13 @@ std::string firstDifference(const Outputs& fast, const Outputs& plain)
     return "";
 }
 
-// Runs the routine, split into `blocks` blocks of candidates (0: as many
-// as the thread count allows), and its plain twin on one input; returns
+// Runs the routine, split into `blocks` blocks of candidates, and its plain
+// twin on one input; returns
 // the name of the first output that differs, or an empty string.
 std::string firstDifference(int n, int k, const Doubles& d, int blocks = 1)
 {
     Outputs fast(d.size(), n, k), plain(d.size(), n, k);
-    medoid::partitionAroundMedoids(fast.pointers(), n, k, d.data(), blocks);
+    medoid::partitionAroundMedoidsInBlocks(fast.pointers(), n, k, d.data(), blocks);
     literal::partitionAroundMedoids(plain.pointers(), n, k, d.data());
     return firstDifference(fast, plain);
 }
@@ -272,7 +272,7 @@ TEST(MedoidpartDifferential, EveryBlockSplitGivesThePlainResult)
             literal::partitionAroundMedoids(plain.pointers(), n, k, d.data());
             for (int blocks : {2, 3, 8, n < 16 ? n + 2 : 1}) {
                 Outputs split(d.size(), n, k);
-                medoid::partitionAroundMedoids(split.pointers(), n, k, d.data(), blocks);
+                medoid::partitionAroundMedoidsInBlocks(split.pointers(), n, k, d.data(), blocks);
                 ASSERT_EQ(firstDifference(split, plain), "") << name(static_cast<Kind>(kind)) << ", n = " << n
                                                              << ", k = " << k << ", blocks = " << blocks;
             }
@@ -280,28 +280,21 @@ TEST(MedoidpartDifferential, EveryBlockSplitGivesThePlainResult)
     }
 }
 
-// The split the routine chooses itself from MEXCLUSTER_THREADS, at a size
-// where it uses every thread it is given.
+// The split the routine chooses itself from the thread count it is given,
+// at a size where it uses every thread.
 TEST(MedoidpartDifferential, ThreadCountsGiveTheSameBits)
 {
-    const char* saved = std::getenv("MEXCLUSTER_THREADS");
-    const std::string previous = saved != nullptr ? saved : "";
     std::mt19937 rng(3);
     const int n = 3000;
     const int k = 7;
     const Doubles d = makeInput(Kind::FewValues, n, rng);
     Outputs one(d.size(), n, k);
-    medoid::partitionAroundMedoids(one.pointers(), n, k, d.data(), 1);
-    for (const char* threads : {"1", "2", "3", "8"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
+    medoid::partitionAroundMedoidsInBlocks(one.pointers(), n, k, d.data(), 1);
+    for (int threads : {1, 2, 3, 8}) {
         Outputs split(d.size(), n, k);
-        medoid::partitionAroundMedoids(split.pointers(), n, k, d.data());
+        medoid::partitionAroundMedoids(split.pointers(), n, k, d.data(), threads);
         EXPECT_EQ(firstDifference(split, one), "") << threads << " threads";
     }
-    if (saved != nullptr)
-        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
-    else
-        unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace

@@ -47,7 +47,7 @@ Pam runPam(int n, int k, const std::vector<double>& d)
     medoid::partitionAroundMedoids({p.copy.data(), p.meanToMedoid.data(), p.averageSilhouette.data(),
                                     p.medoids.data(), p.objective.data(), p.clustering.data(),
                                     p.clusterInfo.data(), p.silhouetteInfo.data(), p.isolation.data()},
-                                   n, k, d.data());
+                                   n, k, d.data(), 1);
     return p;
 }
 
@@ -335,26 +335,20 @@ namespace {
 // vector: one bad value anywhere is found, on every thread count.
 TEST(MedoidpartRoutine, EveryNonFiniteValueIsFoundWhateverTheSplit)
 {
-    const char* saved = std::getenv("MEXCLUSTER_THREADS");
-    const std::string previous = saved != nullptr ? saved : "";
     const std::int64_t count = 9'000'001; // eight blocks of at least 2^20
     Doubles values(count, 1.0);
-    for (const char* threads : {"1", "3", "8"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
-        EXPECT_TRUE(medoid::allFinite(values.data(), count)) << threads;
+    for (int threads : {1, 3, 8}) {
+        EXPECT_TRUE(medoid::allFinite(values.data(), count, threads)) << threads;
         for (std::int64_t at : {std::int64_t{0}, count / 3, count / 2 + 7, count - 1}) {
             for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
                 values[at] = bad;
-                EXPECT_FALSE(medoid::allFinite(values.data(), count)) << threads << " threads, at " << at;
-                EXPECT_TRUE(medoid::allFinite(values.data(), at)) << "values before " << at;
+                EXPECT_FALSE(medoid::allFinite(values.data(), count, threads))
+                    << threads << " threads, at " << at;
+                EXPECT_TRUE(medoid::allFinite(values.data(), at, threads)) << "values before " << at;
                 values[at] = 1.0;
             }
         }
     }
-    if (saved != nullptr)
-        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
-    else
-        unsetenv("MEXCLUSTER_THREADS");
 }
 
 } // namespace

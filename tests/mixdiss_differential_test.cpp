@@ -35,7 +35,7 @@ void expectSame(const Table& t, std::int32_t metric, const std::string& what)
     // Sentinels tell an unwritten slot from a written one.
     std::vector<double> fast(pairs, 777.0), slow(pairs, -777.0);
     dissim::computeDissimilarities(fast.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(),
-                                   t.type.data(), metric);
+                                   t.type.data(), metric, 8);
     literal::computeDissimilarities(slow.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(),
                                     t.type.data(), metric);
     for (std::size_t e = 0; e < pairs; ++e)
@@ -169,21 +169,19 @@ TEST(MixdissDifferential, PinnedEdgeCases)
 }
 
 // Large enough for the size rule to split the rows over threads: the thread
-// count taken from the environment changes no bit, in either mode.
-TEST(MixdissDifferential, ThreadCountFromTheEnvironment)
+// count the routine is given changes no bit, in either mode.
+TEST(MixdissDifferential, ThreadCountsGiveTheSameBits)
 {
     std::mt19937 rng(8080);
     for (bool numeric : {true, false}) {
         const Table t = randomTable(rng, 1500, 8, numeric);
         std::vector<std::vector<double>> results;
-        for (const char* threads : {"1", "2", "3", "8"}) {
-            setenv("MEXCLUSTER_THREADS", threads, 1);
+        for (int threads : {1, 2, 3, 8}) {
             std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(t.n)), 555.0);
             dissim::computeDissimilarities(out.data(), t.n, t.p, t.data.data(), t.code.data(), t.flag.data(),
-                                           t.type.data(), 2);
+                                           t.type.data(), 2, threads);
             results.push_back(out);
         }
-        unsetenv("MEXCLUSTER_THREADS");
         for (std::size_t r = 1; r < results.size(); ++r)
             EXPECT_TRUE(testsupport::sameBits(results[r], results[0]))
                 << (numeric ? "numeric" : "mixed") << r;

@@ -28,7 +28,7 @@ std::vector<double> run(const Case& c)
 {
     std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(c.n)), 12345.0);
     dissim::computeDissimilarities(out.data(), c.n, c.p, c.data.data(), c.code.data(), c.flag.data(),
-                                   c.type.data(), c.metric);
+                                   c.type.data(), c.metric, 1);
     return out;
 }
 
@@ -165,7 +165,7 @@ TEST(MixdissRoutine, OutputOrderFollowsPairSlot)
         x[i - 1] = std::ldexp(1.0, i);
     const std::vector<double> code{-1}, flag{1}, type{4};
     std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(n)));
-    dissim::computeDissimilarities(out.data(), n, 1, x.data(), code.data(), flag.data(), type.data(), 2);
+    dissim::computeDissimilarities(out.data(), n, 1, x.data(), code.data(), flag.data(), type.data(), 2, 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             if (i != j) {
@@ -201,7 +201,7 @@ TEST(MixdissRoutine, CompleteNumericMatchesPlainLoop)
         for (std::int32_t metric : {1, 2}) {
             std::vector<double> out(static_cast<std::size_t>(dissim::dissimilarityCount(n)), -7.0);
             dissim::computeDissimilarities(out.data(), n, p, x.data(), code.data(), flag.data(), type.data(),
-                                           metric);
+                                           metric, 1);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) {
                     if (i == j)

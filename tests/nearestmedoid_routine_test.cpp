@@ -33,7 +33,8 @@ struct Assignment {
     double objective = 0.0;
 };
 
-Assignment assign(const Data& t, const std::vector<double>& medoids, int blocks)
+// blocks 0: the routine's own split for `threads` threads.
+Assignment assign(const Data& t, const std::vector<double>& medoids, int blocks, int threads = 1)
 {
     const std::int32_t k = static_cast<std::int32_t>(medoids.size());
     Assignment a;
@@ -46,7 +47,7 @@ Assignment assign(const Data& t, const std::vector<double>& medoids, int blocks)
     if (blocks == 0)
         medoid::assignNearestMedoids(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective, t.n,
                                      t.p, t.x.data(), k, medoids.data(), t.code.data(), t.flag.data(),
-                                     t.type.data(), t.metric);
+                                     t.type.data(), t.metric, threads);
     else
         medoid::assignNearestMedoidsInBlocks(a.nearest.data(), a.distance.data(), a.summary.data(),
                                              &a.objective, t.n, t.p, t.x.data(), k, medoids.data(),
@@ -59,7 +60,7 @@ Assignment literalAssignment(const Data& t, const std::vector<double>& medoids)
 {
     std::vector<double> pairs(static_cast<std::size_t>(dissim::dissimilarityCount(t.n)));
     dissim::computeDissimilarities(pairs.data(), t.n, t.p, t.x.data(), t.code.data(), t.flag.data(),
-                                   t.type.data(), t.metric);
+                                   t.type.data(), t.metric, 1);
     auto d = [&](std::int64_t i, std::int64_t j) {
         if (i < j)
             std::swap(i, j);
@@ -230,20 +231,14 @@ TEST(NearestMedoidRoutine, ObjectsWithoutAUsableVariable)
     EXPECT_EQ(a.objective, 0.0);
 }
 
-TEST(NearestMedoidRoutine, ThreadCountFromTheEnvironment)
+TEST(NearestMedoidRoutine, ThreadCountsGiveTheSameAssignment)
 {
     std::mt19937 rng(77);
     const Data t = randomData(rng, 40000, 3, false, 1);
     const std::vector<double> medoids = {17, 39999, 5, 20000, 123};
-    const Assignment one = [&] {
-        setenv("MEXCLUSTER_THREADS", "1", 1);
-        return assign(t, medoids, 0);
-    }();
-    for (const char* threads : {"2", "5"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
-        expectSame(assign(t, medoids, 0), one, std::string("threads ") + threads);
-    }
-    unsetenv("MEXCLUSTER_THREADS");
+    const Assignment one = assign(t, medoids, 0, 1);
+    for (int threads : {2, 5})
+        expectSame(assign(t, medoids, 0, threads), one, "threads " + std::to_string(threads));
 }
 
 } // namespace

@@ -258,6 +258,8 @@ int main(int argc, char** argv)
     const int nargout =
         options.nargout < 0 && !names.empty() ? static_cast<int>(names.size()) : options.nargout;
     const mexhost::CallResult result = callModule(*mod, nargout, raw);
+    for (const mexhost::Warning& warning : result.warnings)
+        std::cerr << module << ": warning: " << warning.message << "\n";
     if (result.uncaught) {
         std::cerr << module << ": internal error: " << result.message << "\n";
         return 3;
