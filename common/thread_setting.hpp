@@ -28,10 +28,10 @@ constexpr int kMostThreads = 1024;
 
 struct ThreadSetting {
     enum class Reading {
-        unset,    // no variable: the cores
-        used,     // a count used as given
-        clamped,  // a count above kMostThreads: kMostThreads
-        ignored,  // not a positive whole number: the cores
+        unset,   // no variable: the cores
+        used,    // a count used as given
+        clamped, // a count above kMostThreads: kMostThreads
+        ignored, // not a positive whole number: the cores
     };
     int threads = 1;
     Reading reading = Reading::unset;

@@ -350,11 +350,11 @@ void membershipsFromPowered(Iteration& it)
 void fuzzyPartition(const Outputs& out, std::int32_t objectCount, std::int32_t clusterCount,
                     const double* dissimilarities, int threads)
 {
-    fuzzyPartitionWithExponent(out, objectCount, clusterCount, 2.0, dissimilarities);
+    fuzzyPartitionWithExponent(out, objectCount, clusterCount, 2.0, dissimilarities, threads);
 }
 
 void fuzzyPartitionWithExponent(const Outputs& out, std::int32_t objectCount, std::int32_t clusterCount,
-                                double exponent, const double* dissimilarities)
+                                double exponent, const double* dissimilarities, int threads)
 {
     const double largest = largestDissimilarity(dissimilarities, objectCount);
     startingMemberships(out.memberships, objectCount, clusterCount, exponent);

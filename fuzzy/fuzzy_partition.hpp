@@ -50,9 +50,9 @@ void fuzzyPartition(const Outputs& out, std::int32_t n, std::int32_t k, const do
 // output has the bits of fuzzyPartition (the same operations: products, no
 // pow, sqrt). Precondition on top of fuzzyPartition's: r > 1 and finite.
 // Example: two groups of three points, k = 2, r = 1.5: memberships nearer
-// to 0 and 1 than with r = 2.
+// to 0 and 1 than with r = 2. Threads as for fuzzyPartition.
 void fuzzyPartitionWithExponent(const Outputs& out, std::int32_t n, std::int32_t k, double exponent,
-                                const double* dissimilarities);
+                                const double* dissimilarities, int threads);
 
 // Starting powered memberships w = u^r (n x k, column-major): u = 0.9 in
 // the starting cluster and 0.1/(k - 1) elsewhere. Objects 1..n/k start in

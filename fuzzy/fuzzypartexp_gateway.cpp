@@ -66,6 +66,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     out.iterationRecord = outputs.createDouble(3, 1, 2);
     out.silhouettes = outputs.createDouble(4, n, 4);
     const double* input = mxGetPr(dissimilarities);
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kFuzzyExpOutOfMemory,
-                        [&] { fuzzy::fuzzyPartitionWithExponent(out, n, k, exponent, input); });
+                        [&] { fuzzy::fuzzyPartitionWithExponent(out, n, k, exponent, input, threads); });
 }

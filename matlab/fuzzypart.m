@@ -121,6 +121,13 @@
 %     threading off); N below about 1 500 stays on one thread. Each width
 %     comes from its own sums in their defined order, so SIL is the same
 %     bit for bit for every thread count.
+%   - MEXCLUSTER_THREADS is read at every call: a positive whole number
+%     (decimal digits only) is the thread count, even above the cores,
+%     up to 1024 (a larger one is cut to 1024); any other value (0, a
+%     sign, a fraction, text, empty) is ignored and every core the
+%     process may use is taken. A value not used as given gets a warning,
+%     once a session: mexcluster:badThreadCount when ignored,
+%     mexcluster:threadCountTooLarge when cut.
 %
 %   See also MIXDISS, MEDOIDPART, HIERTREE, BUILD_MODULES.
 

@@ -124,6 +124,13 @@
 %     the number of cores the session may use, or the environment variable
 %     MEXCLUSTER_THREADS when set to a positive integer (1: no threads), as
 %     read at each call, e.g. setenv('MEXCLUSTER_THREADS', '4').
+%   - MEXCLUSTER_THREADS is read at every call: a positive whole number
+%     (decimal digits only) is the thread count, even above the cores,
+%     up to 1024 (a larger one is cut to 1024); any other value (0, a
+%     sign, a fraction, text, empty) is ignored and every core the
+%     process may use is taken. A value not used as given gets a warning,
+%     once a session: mexcluster:badThreadCount when ignored,
+%     mexcluster:threadCountTooLarge when cut.
 %   - All arithmetic is in double precision in the order the methods
 %     define, so results are the same in every host.
 %

@@ -139,6 +139,13 @@
 %     stays on one thread. Every sum is still formed by one thread in its
 %     defined order and every choice is made by the full scan, so the
 %     results are the same bit for bit for every thread count.
+%   - MEXCLUSTER_THREADS is read at every call: a positive whole number
+%     (decimal digits only) is the thread count, even above the cores,
+%     up to 1024 (a larger one is cut to 1024); any other value (0, a
+%     sign, a fraction, text, empty) is ignored and every core the
+%     process may use is taken. A value not used as given gets a warning,
+%     once a session: mexcluster:badThreadCount when ignored,
+%     mexcluster:threadCountTooLarge when cut.
 %
 %   See also MIXDISS, HIERTREE, FUZZYPART, BUILD_MODULES.
 

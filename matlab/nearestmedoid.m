@@ -74,6 +74,13 @@
 %     a NaN in hand is kept. The work is split over threads in blocks of
 %     objects (MEXCLUSTER_THREADS sets the count); the results do not depend
 %     on it.
+%   - MEXCLUSTER_THREADS is read at every call: a positive whole number
+%     (decimal digits only) is the thread count, even above the cores,
+%     up to 1024 (a larger one is cut to 1024); any other value (0, a
+%     sign, a fraction, text, empty) is ignored and every core the
+%     process may use is taken. A value not used as given gets a warning,
+%     once a session: mexcluster:badThreadCount when ignored,
+%     mexcluster:threadCountTooLarge when cut.
 %
 %   See also MIXDISS, MEDOIDPART, mexcluster.sampled_medoid_clustering.
 

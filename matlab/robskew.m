@@ -67,6 +67,13 @@
 %     how many (a positive integer; 1 turns threading off); by default the
 %     module uses every core the process may run on. The result is the same
 %     bit for bit whatever the thread count. Short inputs stay on one thread.
+%   - MEXCLUSTER_THREADS is read at every call: a positive whole number
+%     (decimal digits only) is the thread count, even above the cores,
+%     up to 1024 (a larger one is cut to 1024); any other value (0, a
+%     sign, a fraction, text, empty) is ignored and every core the
+%     process may use is taken. A value not used as given gets a warning,
+%     once a session: mexcluster:badThreadCount when ignored,
+%     mexcluster:threadCountTooLarge when cut.
 %
 %   See also ROBSCALE.
 

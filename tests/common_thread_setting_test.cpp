@@ -93,17 +93,18 @@ TEST_F(ThreadVariable, AValueAboveTheMostIsCutAndReported)
     testsupport::expectSucceeded(r, 1);
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(r.warnings[0].identifier, "mexcluster:threadCountTooLarge");
-    EXPECT_EQ(r.warnings[0].message,
-              "MEXCLUSTER_THREADS=\"99999\" is above 1024, the most threads a module uses: 1024 threads used.");
+    EXPECT_EQ(
+        r.warnings[0].message,
+        "MEXCLUSTER_THREADS=\"99999\" is above 1024, the most threads a module uses: 1024 threads used.");
     EXPECT_EQ(testsupport::values(r, 0), std::vector<double>{3});
 }
 
 TEST_F(ThreadVariable, AnUnreadableValueIsShownEscaped)
 {
     setenv("MEXCLUSTER_THREADS", "7\t\"\xC3\xA9", 1);
-    const testsupport::CallResult r = testsupport::callModule(
-        "mdsprep", 1, testsupport::makeDouble(2, 2, {0, 1, 1, 0}), testsupport::makeScalar(2),
-        testsupport::makeScalar(0));
+    const testsupport::CallResult r =
+        testsupport::callModule("mdsprep", 1, testsupport::makeDouble(2, 2, {0, 1, 1, 0}),
+                                testsupport::makeScalar(2), testsupport::makeScalar(0));
     testsupport::expectSucceeded(r, 1);
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(r.warnings[0].message.rfind("MEXCLUSTER_THREADS=\"7\\x09\\x22\\xC3\\xA9\" is not", 0), 0u)

@@ -38,10 +38,11 @@ using testsupport::sameBits;
 
 const double kExponents[] = {1.1, 1.25, 1.5, 1.8, 2.5, 3.0};
 
-void expectSame(int n, int k, double r, const std::vector<double>& d, const std::string& what)
+void expectSame(int n, int k, double r, const std::vector<double>& d, const std::string& what,
+                int threads = 8)
 {
     Outputs fast(n, k), slow(n, k);
-    fuzzy::fuzzyPartitionWithExponent(fast.pointers(), n, k, r, d.data());
+    fuzzy::fuzzyPartitionWithExponent(fast.pointers(), n, k, r, d.data(), threads);
     literal::fuzzyPartitionWithExponent(slow.pointers(), n, k, r, d.data());
     const std::string where =
         what + " n=" + std::to_string(n) + " k=" + std::to_string(k) + " r=" + std::to_string(r);
@@ -89,21 +90,13 @@ TEST(FuzzyExponentDifferential, DegenerateValues)
 
 TEST(FuzzyExponentDifferential, ThreadCountsOfTheSilhouettes)
 {
-    const char* saved = std::getenv("MEXCLUSTER_THREADS");
-    const std::string previous = saved != nullptr ? saved : "";
     std::mt19937 rng(11);
     const int n = 1700; // enough dissimilarities for the table to be split
     std::vector<double> d(1 + static_cast<std::size_t>(n) * (n - 1) / 2, 0.0);
     for (std::size_t s = 1; s < d.size(); ++s)
         d[s] = static_cast<double>(rng() % 6);
-    for (const char* threads : {"1", "3", "8"}) {
-        setenv("MEXCLUSTER_THREADS", threads, 1);
-        expectSame(n, 3, 1.4, d, std::string("threads ") + threads);
-    }
-    if (saved != nullptr)
-        setenv("MEXCLUSTER_THREADS", previous.c_str(), 1);
-    else
-        unsetenv("MEXCLUSTER_THREADS");
+    for (int threads : {1, 3, 8})
+        expectSame(n, 3, 1.4, d, "threads " + std::to_string(threads), threads);
 }
 
 } // namespace

@@ -32,9 +32,9 @@ Result run(int n, int k, double r, const std::vector<double>& d, bool withExpone
     const fuzzy::Outputs p{out.memberships.data(), out.coefficients.data(), out.crisp.data(),
                            out.record.data(), out.silhouettes.data()};
     if (withExponent)
-        fuzzy::fuzzyPartitionWithExponent(p, n, k, r, d.data());
+        fuzzy::fuzzyPartitionWithExponent(p, n, k, r, d.data(), 1);
     else
-        fuzzy::fuzzyPartition(p, n, k, d.data());
+        fuzzy::fuzzyPartition(p, n, k, d.data(), 1);
     return out;
 }
 
