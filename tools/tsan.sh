@@ -19,13 +19,13 @@ suites=(
   "medoidpart_tests:MedoidpartDifferential.EveryBlockSplit*:MedoidpartDifferential.ThreadCounts*:MedoidpartRoutine.EveryNonFinite*"
   "robscale_tests:RobscaleDifferential.SortValues*:Robscale/ColumnEstimatorThreads/*:Robscale/ColumnEstimatorGateway/*.ThreadCount*:RobscaleMemory.*"
   "robskew_tests:Robskew/ColumnEstimatorThreads/*:Robskew/ColumnEstimatorGateway/*.ThreadCount*:RobskewMemory.*"
-  "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.ThreadCountFromTheEnvironment"
+  "hiertree_tests:HiertreeDifferential.EveryThreadCount*:HiertreeDifferential.BuildHierarchyPassesItsThreadCountOn"
   "mixdiss_tests:MixdissDifferential.*"
-  "mdsprep_tests:MdsprepDifferential.ThreadCountFromTheEnvironment:MdsprepDifferential.ZeroSignsAndSpecialValues"
-  "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread:EllipsehullDifferential.ThreadCountFromTheEnvironment"
+  "mdsprep_tests:MdsprepDifferential.ThreadCountsGiveTheSameBits:MdsprepDifferential.ZeroSignsAndSpecialValues"
+  "ellipsehull_tests:EllipsehullDifferential.EveryPassAndZeroSpread:EllipsehullDifferential.ThreadCountsGiveTheSameBits"
   "fuzzypart_tests:FuzzySilhouettes.AgreesWithTheScanPerCluster:FuzzySilhouettes.ThreadCounts*"
   "fuzzypartexp_tests:FuzzyExponentDifferential.ThreadCountsOfTheSilhouettes"
-  "nearestmedoid_tests:NearestMedoidRoutine.AgreesWithMixdissOnRandomTablesOnEverySplit:NearestMedoidRoutine.ThreadCountFromTheEnvironment"
+  "nearestmedoid_tests:NearestMedoidRoutine.AgreesWithMixdissOnRandomTablesOnEverySplit:NearestMedoidRoutine.ThreadCountsGiveTheSameAssignment"
 )
 
 [[ ${SKIP_INSTALL:-0} == 1 ]] || "$root/tools/install_deps.sh" test
