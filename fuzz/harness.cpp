@@ -510,15 +510,17 @@ void describe(int nrhs, int nlhs, const std::vector<Array>& inputs)
 
 // A module's refusal carries MODULE:reason with its table text's reason;
 // the internal-error refusal means a routine threw what it should not. The
-// host's own errors (an array it cannot create) have no identifier.
+// host's own errors (an array it cannot create) are its own: mexhost:reason.
 void checkRefusal(const ModuleInfo& module, const mexhost::CallResult& r)
 {
+    if (r.identifier.rfind("mexhost:", 0) == 0)
+        return;
     if (r.message == messages::kInternalError)
         finding(module, "internal error: a routine failed otherwise than for memory");
     const char* reason = messages::reasonOf(r.message.c_str());
-    if (reason == nullptr && !r.identifier.empty())
+    if (reason == nullptr)
         finding(module, "refusal outside the message table: " + r.message);
-    if (reason != nullptr && r.identifier != std::string(module.name) + ":" + reason)
+    if (r.identifier != std::string(module.name) + ":" + reason)
         finding(module, "refusal \"" + r.message + "\" with identifier '" + r.identifier + "'");
 }
 

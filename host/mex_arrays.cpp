@@ -328,12 +328,12 @@ int mxIsEmpty(const mxArray* a)
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity)
 {
     if (m < 0 || n < 0)
-        throw mexhost::MexError("mxCreateDoubleMatrix: negative dimension.");
+        throw mexhost::MexError("mxCreateDoubleMatrix: negative dimension.", "mexhost:negativeDimension");
     try {
         return createArray(mxDOUBLE_CLASS, {static_cast<std::size_t>(m), static_cast<std::size_t>(n)},
                            complexity == mxCOMPLEX, false, 0);
     } catch (const std::bad_alloc&) {
-        throw mexhost::MexError("Out of memory.");
+        throw mexhost::MexError("Out of memory.", "mexhost:outOfMemory");
     }
 }
 
@@ -342,15 +342,15 @@ mxArray* mxCreateNumericArray_700(mwSize ndim, const mwSize* dims, mxClassID cla
     std::vector<std::size_t> d;
     for (mwSize i = 0; i < ndim; ++i) {
         if (dims[i] < 0)
-            throw mexhost::MexError("mxCreateNumericArray: negative dimension.");
+            throw mexhost::MexError("mxCreateNumericArray: negative dimension.", "mexhost:negativeDimension");
         d.push_back(static_cast<std::size_t>(dims[i]));
     }
     if (mexhost::elementSize(classId) == 0 || classId == mxCHAR_CLASS || classId == mxLOGICAL_CLASS)
-        throw mexhost::MexError("mxCreateNumericArray: not a numeric class.");
+        throw mexhost::MexError("mxCreateNumericArray: not a numeric class.", "mexhost:notNumericClass");
     try {
         return createArray(classId, d, complexity == mxCOMPLEX, false, 0);
     } catch (const std::bad_alloc&) {
-        throw mexhost::MexError("Out of memory.");
+        throw mexhost::MexError("Out of memory.", "mexhost:outOfMemory");
     }
 }
 

@@ -333,13 +333,21 @@ TEST(HostCalls, OutputsBeyondMemoryAreRefusedFirst)
     EXPECT_TRUE(r.outputs.empty());
 }
 
+// The host's own errors, with identifiers of the host's: a module's
+// refusals are told from them by identifier.
 TEST(HostCalls, ImpossibleCreationIsReportedAsAnError)
 {
-    Array tooBig;
-    EXPECT_THROW(tooBig.reset(mxCreateDoubleMatrix(std::numeric_limits<mwSize>::max(),
-                                                   std::numeric_limits<mwSize>::max(), mxREAL)),
-                 MexError);
-    EXPECT_THROW(tooBig.reset(mxCreateDoubleMatrix(-1, 2, mxREAL)), MexError);
+    auto identifierOf = [](mwSize m, mwSize n) {
+        try {
+            Array a(mxCreateDoubleMatrix(m, n, mxREAL));
+        } catch (const MexError& e) {
+            return e.identifier();
+        }
+        return std::string("created");
+    };
+    const mwSize most = std::numeric_limits<mwSize>::max();
+    EXPECT_EQ(identifierOf(most, most), "mexhost:outOfMemory");
+    EXPECT_EQ(identifierOf(-1, 2), "mexhost:negativeDimension");
 }
 
 TEST(GatewayPieces, ScalarInputsTruncateTowardZeroAndSaturate)

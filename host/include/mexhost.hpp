@@ -17,7 +17,9 @@
 namespace mexhost {
 
 // What mexErrMsgTxt and mexErrMsgIdAndTxt throw; the host's caller of
-// mexFunction catches it. The identifier is empty for mexErrMsgTxt.
+// mexFunction catches it. The identifier is empty for mexErrMsgTxt; the
+// host's own errors (an array it cannot create) have identifiers
+// mexhost:reason.
 class MexError : public std::runtime_error {
 public:
     explicit MexError(const std::string& message, std::string identifier = "")
