@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace mexhost {
 
@@ -278,8 +280,15 @@ void closeLibrary(void* handle)
 
 Module::Module(const std::string& path)
 {
+    const std::string problem = moduleFileProblem(path);
+    if (!problem.empty())
+        throw std::runtime_error("cannot load module: " + problem);
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (ec)
+        throw std::runtime_error("cannot load module: " + path + ": " + ec.message());
     std::string error;
-    handle_ = openLibrary(path, error);
+    handle_ = openLibrary(absolute, error);
     if (handle_ == nullptr)
         throw std::runtime_error("cannot load module: " + error);
     entry_ = reinterpret_cast<MexEntry>(findSymbol(handle_, "mexFunction"));

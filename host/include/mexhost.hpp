@@ -85,7 +85,16 @@ using MexEntry = void (*)(int, mxArray*[], int, const mxArray*[]);
 // arrays; on refusal every array created during the call is released.
 CallResult callEntry(MexEntry entry, int nlhs, const std::vector<const mxArray*>& inputs);
 
-// A module file loaded with dlopen.
+// Why a file cannot be loaded as a module, found without running any of its
+// code (empty when it can): it is not a regular file, or (on ELF platforms,
+// from the file's dynamic symbol table; on Windows, from the export table of
+// the DLL mapped without its entry point) not a shared library of this
+// machine that exports mexFunction.
+std::string moduleFileProblem(const std::string& path);
+
+// A module file loaded with dlopen (LoadLibrary on Windows). The file is
+// checked with moduleFileProblem first, and the loader is given its
+// absolute path, never a bare name for its search path.
 class Module {
 public:
     explicit Module(const std::string& path); // throws std::runtime_error when it cannot load
