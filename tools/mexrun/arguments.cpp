@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
 namespace mexrun {
-
-namespace {
 
 std::string trim(const std::string& s)
 {
@@ -25,25 +23,25 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool parseNumber(const std::string& raw, double& out)
+NumberReading parseNumber(const std::string& raw, double& out)
 {
     std::string s = trim(raw);
     if (s.empty())
-        return false;
+        return NumberReading::notNumber;
     std::string lower;
     for (char c : s)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "nan" || lower == "+nan" || lower == "-nan") {
         out = std::nan("");
-        return true;
+        return NumberReading::number;
     }
     if (lower == "inf" || lower == "+inf") {
         out = HUGE_VAL;
-        return true;
+        return NumberReading::number;
     }
     if (lower == "-inf") {
         out = -HUGE_VAL;
-        return true;
+        return NumberReading::number;
     }
     const char* begin = s.c_str();
     char* end = nullptr;
@@ -52,8 +50,27 @@ bool parseNumber(const std::string& raw, double& out)
     // strtod also takes hexadecimal and words like "infinity"; only plain decimals pass here.
     if (end != begin + s.size() || s.find_first_of("xXpP") != std::string::npos ||
         std::isalpha(static_cast<unsigned char>(s[0])))
-        return false;
-    return true;
+        return NumberReading::notNumber;
+    // Only overflow is refused: an underflow gives the nearest double (a
+    // subnormal or zero), as --csv writes and reads back subnormals.
+    if (errno == ERANGE && std::isinf(out))
+        return NumberReading::outOfRange;
+    return NumberReading::number;
+}
+
+namespace {
+
+// The refusal of an argument or literal element that is no usable number.
+void readNumberOrThrow(const std::string& text, double& v, const std::string& context)
+{
+    const NumberReading r = parseNumber(text, v);
+    if (r == NumberReading::outOfRange)
+        throw UsageError("'" + trim(text) + "'" + context +
+                         " is beyond the range of a double (largest 1.7976931348623157e308; write Inf "
+                         "for an infinite value)");
+    if (r == NumberReading::notNumber)
+        throw UsageError(context.empty() ? "cannot read argument '" + trim(text) + "'"
+                                         : "not a number" + context + ": '" + trim(text) + "'");
 }
 
 mexhost::Array parseMatrix(const std::string& body)
@@ -81,8 +98,7 @@ mexhost::Array parseMatrix(const std::string& body)
         std::stringstream cs(row);
         while (cs >> cell) {
             double v;
-            if (!parseNumber(cell, v))
-                throw UsageError("not a number in matrix literal: '" + cell + "'");
+            readNumberOrThrow(cell, v, " in matrix literal");
             values.push_back(v);
         }
         rows.push_back(values);
@@ -103,10 +119,58 @@ mexhost::Array parseMatrix(const std::string& body)
     return mexhost::makeDouble(rows.size(), cols, colMajor);
 }
 
+// A double as MATLAB converts it to an integer class: rounded to the
+// nearest integer (halves away from zero), saturated at the class's
+// limits, NaN as 0.
+double toIntegerClass(double v, double lowest, double highest)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return std::min(std::max(std::round(v), lowest), highest);
+}
+
+// A double as it converts to single: beyond the largest single it becomes
+// the largest or infinite, by the rounding to nearest that conversion does
+// (a C++ conversion of such a value is undefined).
+double toSingle(double v)
+{
+    const double largest = std::numeric_limits<float>::max();
+    const double halfwayToInfinity = 0x1.ffffffp127; // ties go to the even "2^128": infinity
+    if (std::isfinite(v) && std::fabs(v) > largest)
+        return std::copysign(std::fabs(v) >= halfwayToInfinity ? HUGE_VAL : largest, v);
+    return v;
+}
+
+// The values of a wrapped argument as the class converts them: nothing
+// outside the class's range reaches the host's conversion.
+std::vector<double> convertedValues(mxClassID id, std::vector<double> v, const std::string& wrapper)
+{
+    struct Range {
+        mxClassID id;
+        double lowest, highest;
+    } ranges[] = {{mxINT8_CLASS, -128.0, 127.0},
+                  {mxUINT8_CLASS, 0.0, 255.0},
+                  {mxINT16_CLASS, -32768.0, 32767.0},
+                  {mxINT32_CLASS, -2147483648.0, 2147483647.0},
+                  {mxUINT32_CLASS, 0.0, 4294967295.0}};
+    for (double& x : v) {
+        if (id == mxLOGICAL_CLASS && std::isnan(x))
+            throw UsageError(wrapper + "(...): NaN cannot be converted to logical");
+        if (id == mxSINGLE_CLASS)
+            x = toSingle(x);
+        for (const Range& r : ranges)
+            if (r.id == id)
+                x = toIntegerClass(x, r.lowest, r.highest);
+    }
+    return v;
+}
+
 mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
 {
     const mxArray* a = inner.get();
     const std::size_t m = mxGetM(a), n = mxGetN(a);
+    if (mxIsSparse(a) || mxIsComplex(a))
+        throw UsageError(wrapper + "(...) of a sparse or complex value is not supported");
     std::vector<double> v = mexhost::toDoubles(a);
     struct Named {
         const char* name;
@@ -116,7 +180,7 @@ mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
                    {"int16", mxINT16_CLASS},     {"uint32", mxUINT32_CLASS}};
     for (const Named& c : classes)
         if (wrapper == c.name)
-            return mexhost::makeNumeric(c.id, m, n, v);
+            return mexhost::makeNumeric(c.id, m, n, convertedValues(c.id, v, wrapper));
     if (wrapper == "complex") {
         mexhost::Array z = mexhost::makeArray(mxDOUBLE_CLASS, {m, n}, true);
         for (std::size_t e = 0; e < v.size(); ++e)
@@ -129,160 +193,6 @@ mexhost::Array convert(const std::string& wrapper, const mexhost::Array& inner)
 }
 
 } // namespace
-
-namespace {
-
-// The columns a choice such as "1-4", "2,5" or "3-" names, 1-based, in the
-// order given; an open range ends at `available`.
-std::vector<std::size_t> chosenColumns(const std::string& choice, std::size_t available,
-                                       const std::string& path)
-{
-    std::vector<std::size_t> out;
-    std::stringstream ss(choice);
-    std::string item;
-    auto bad = [&] {
-        return UsageError("'" + choice + "' is no column choice for " + path + " (1-4, 2,5 or 3-)");
-    };
-    auto number = [&](const std::string& t) {
-        if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9)
-            throw bad();
-        const std::size_t v = std::stoul(t);
-        if (v == 0)
-            throw bad();
-        return v;
-    };
-    while (std::getline(ss, item, ',')) {
-        const std::size_t dash = item.find('-');
-        if (dash == std::string::npos) {
-            out.push_back(number(item));
-            continue;
-        }
-        const std::size_t from = number(item.substr(0, dash));
-        const std::string rest = item.substr(dash + 1);
-        const std::size_t to = rest.empty() ? available : number(rest);
-        // A range beyond the line stops at its first missing column, which
-        // the reader refuses by number: "3-999999999" lists no more than that.
-        const std::size_t last = std::min(to, std::max(from, available + 1));
-        for (std::size_t c = from; c <= last; ++c)
-            out.push_back(c);
-    }
-    if (out.empty())
-        throw bad();
-    return out;
-}
-
-std::vector<std::string> splitFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream ls(line);
-    std::string field;
-    while (std::getline(ls, field, ','))
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
-
-// Every column when no choice was given, else the choice for a line of
-// fieldCount fields.
-std::vector<std::size_t> columnsFor(const std::string& columns, std::size_t fieldCount,
-                                    const std::string& path)
-{
-    if (!columns.empty())
-        return chosenColumns(columns, fieldCount, path);
-    std::vector<std::size_t> all;
-    for (std::size_t c = 1; c <= fieldCount; ++c)
-        all.push_back(c);
-    return all;
-}
-
-// The chosen fields of one line as numbers (empty fields NaN); returns the
-// first column that holds no number, 0 when every one does.
-std::size_t lineValues(const std::vector<std::string>& fields, const std::vector<std::size_t>& chosen,
-                       const std::string& where, std::vector<double>& values)
-{
-    std::size_t badColumn = 0;
-    for (std::size_t c : chosen) {
-        if (c > fields.size())
-            throw UsageError(where + ": no column " + std::to_string(c) + " (the line has " +
-                             std::to_string(fields.size()) + ")");
-        double v = std::nan("");
-        if (!trim(fields[c - 1]).empty() && !parseNumber(fields[c - 1], v) && badColumn == 0)
-            badColumn = c;
-        values.push_back(v);
-    }
-    return badColumn;
-}
-
-// The refusal of a field that is no number, with a column choice to try
-// when the caller made none.
-UsageError notANumber(const std::string& path, const std::string& where, std::size_t badColumn,
-                      const std::string& field, const std::string& columns)
-{
-    const std::string choice =
-        badColumn > 1 ? "1-" + std::to_string(badColumn - 1) : std::to_string(badColumn + 1) + "-";
-    const std::string hint =
-        columns.empty() ? "; choose the numeric columns with @" + path + ":" + choice + ", for example" : "";
-    return UsageError(where + ": column " + std::to_string(badColumn) + " ('" + trim(field) +
-                      "') is not a number" + hint);
-}
-
-mexhost::Array columnMajor(const std::vector<std::vector<double>>& rows)
-{
-    if (rows.empty())
-        return mexhost::makeDouble(0, 0, {});
-    const std::size_t m = rows.size(), n = rows[0].size();
-    std::vector<double> values(m * n);
-    for (std::size_t i = 0; i < m; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            values[i + m * j] = rows[i][j];
-    return mexhost::makeDouble(m, n, values);
-}
-
-} // namespace
-
-mexhost::Array readCsv(const std::string& path, const std::string& columns)
-{
-    std::ifstream in(path);
-    if (!in)
-        throw UsageError("cannot read '" + path + "': " + std::strerror(errno));
-    std::vector<std::vector<double>> rows;
-    std::string line;
-    bool first = true;
-    std::size_t lineNo = 0;
-    std::vector<std::size_t> chosen;
-    std::size_t chosenFor = std::string::npos; // the field count `chosen` was made for
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (trim(line).empty())
-            continue;
-        const std::vector<std::string> fields = splitFields(line);
-        // The columns depend on the line only through its field count (an
-        // open range ends at the line's last field): worked out again only
-        // when that count changes.
-        if (fields.size() != chosenFor) {
-            chosenFor = fields.size();
-            chosen = columnsFor(columns, fields.size(), path);
-        }
-        const std::string where = path + ":" + std::to_string(lineNo);
-        std::vector<double> values;
-        const std::size_t badColumn = lineValues(fields, chosen, where, values);
-        const bool header = first;
-        first = false;
-        if (badColumn != 0) {
-            if (header)
-                continue;
-            throw notANumber(path, where, badColumn, fields[badColumn - 1], columns);
-        }
-        if (!rows.empty() && values.size() != rows[0].size())
-            throw UsageError(where + ": " + std::to_string(values.size()) +
-                             " fields where the first row has " + std::to_string(rows[0].size()));
-        rows.push_back(values);
-    }
-    return columnMajor(rows);
-}
 
 mexhost::Array parseArgument(const std::string& raw)
 {
@@ -311,8 +221,7 @@ mexhost::Array parseArgument(const std::string& raw)
         return convert(wrapper, parseArgument(text.substr(open + 1, text.size() - open - 2)));
     }
     double v;
-    if (!parseNumber(text, v))
-        throw UsageError("cannot read argument '" + text + "'");
+    readNumberOrThrow(text, v, "");
     return mexhost::makeScalar(v);
 }
 

@@ -10,31 +10,42 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <iostream>
+#include <memory>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const char* usage = "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] [--exact] MODULE ARG...\n"
-                    "       mexrun --version\n"
-                    "  MODULE   a module name (looked up in MODULE_DIR, $MEXRUN_MODULE_DIR or the\n"
-                    "           build's modules folder) or the path of a .mexa64 file\n"
-                    "  ARG      one input each: 4, -2.5, NaN, Inf; [1 2; 3 4]; [0;1;1;5]; [];\n"
-                    "           @file.csv, or @file.csv:1-4 for some of its columns (1-4, 2,5, 3-);\n"
-                    "           'text'; int32(...), single(...), uint8(...), logical(...),\n"
-                    "           complex(...), sparse(...)\n"
-                    "  --nargout N  outputs to ask for (default: all the module gives)\n"
-                    "  --csv DIR    also write output K to DIR/outK.csv\n"
-                    "  --exact      print doubles with 17 significant digits\n"
-                    "  --version    print the library's version\n"
-                    "Outputs are printed as outK NAME (RxC class), NAME the module's own name\n"
-                    "for output K. A refusal prints the module's message on stderr and exits\n"
-                    "with 1; unusable arguments exit with 2.\n";
+const char* usage =
+    "usage: mexrun [--nargout N] [--csv DIR] [--dir MODULE_DIR] [--exact] MODULE ARG...\n"
+    "       mexrun --version\n"
+    "  MODULE   a module name, looked up only in MODULE_DIR ($MEXRUN_MODULE_DIR, or\n"
+    "           the build's modules folder), or the path of a " MEXLIB_MODULE_SUFFIX " file that\n"
+    "           exports mexFunction; nothing else is loaded\n"
+    "  ARG      one input each: 4, -2.5, NaN, Inf; [1 2; 3 4]; [0;1;1;5]; [];\n"
+    "           @file.csv, or @file.csv:1-4 for some of its columns (1-4, 2,5, 3-);\n"
+    "           'text'; int32(...), single(...), uint8(...), logical(...),\n"
+    "           complex(...), sparse(...)\n"
+    "           A CSV file is a regular file of at most 1 GiB; a number beyond the\n"
+    "           range of a double (1e999) is refused\n"
+    "  --nargout N  outputs to ask for (default: all a module of this library\n"
+    "               gives; one for any other module)\n"
+    "  --csv DIR    also write output K to DIR/outK.csv\n"
+    "  --exact      print doubles with 17 significant digits\n"
+    "  --version    print the library's version\n"
+    "The module is called once. Outputs are printed as outK NAME (RxC class),\n"
+    "NAME the module's own name for output K. Exit codes: 0 done; 1 the module\n"
+    "refused (its message on stderr); 2 unusable arguments or no module to load;\n"
+    "3 the module failed (an exception of its own, or an output not given);\n"
+    "4 an output could not be written (standard output or a --csv file).\n";
 
 std::string executableDir()
 {
@@ -62,11 +73,57 @@ std::string moduleDirectory(const std::string& dir)
     return env != nullptr && *env != '\0' ? env : executableDir() + "/modules";
 }
 
+// The platforms' module suffixes, to tell a module of another platform from
+// a file that is no module at all.
+const char* platformOfSuffix(const std::string& suffix)
+{
+    static const std::pair<const char*, const char*> platforms[] = {
+        {".mexa64", "Linux"},
+        {".mexw64", "Windows"},
+        {".mexmaca64", "macOS on Apple silicon"},
+        {".mexmaci64", "macOS on Intel"},
+        {".mexglx", "32-bit Linux"},
+        {".mexw32", "32-bit Windows"},
+        {".mexmaci", "32-bit macOS"},
+        {".mex", "GNU Octave"},
+    };
+    for (const auto& p : platforms)
+        if (suffix == p.first)
+            return p.second;
+    return nullptr;
+}
+
+bool isPath(const std::string& module)
+{
+#if defined(_WIN32)
+    return module.find_first_of("/\\") != std::string::npos;
+#else
+    return module.find('/') != std::string::npos;
+#endif
+}
+
+// Why a path names no module file of this platform (empty when it does):
+// only a file with this platform's module suffix is handed to the loader.
+std::string suffixProblem(const std::string& path)
+{
+    std::string suffix = std::filesystem::path(path).extension().string();
+#if defined(_WIN32)
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    if (suffix == MEXLIB_MODULE_SUFFIX)
+        return {};
+    if (const char* platform = platformOfSuffix(suffix))
+        return path + " is a module for " + platform + " (" + suffix +
+               "); this mexrun runs " MEXLIB_MODULE_SUFFIX " modules";
+    return path + " is not a module file: mexrun loads " MEXLIB_MODULE_SUFFIX " files only";
+}
+
+// A bare name is looked up in the module folder only, never on the loader's
+// search path.
 std::string modulePath(const std::string& module, const std::string& dir)
 {
-    if (module.find('/') != std::string::npos)
-        return module;
-    return moduleDirectory(dir) + "/" + module + MEXLIB_MODULE_SUFFIX;
+    return isPath(module) ? module : moduleDirectory(dir) + "/" + module + MEXLIB_MODULE_SUFFIX;
 }
 
 // The module names in a folder, sorted.
@@ -176,47 +233,98 @@ int readOptions(int argc, char** argv, int& a, Options& options)
     return -1;
 }
 
-// The call with nargout outputs; with nargout < 0 (a module not of this
-// library) with as many as the module accepts, up to 64.
-mexhost::CallResult callModule(const mexhost::Module& mod, int nargout,
-                               const std::vector<const mxArray*>& raw)
+// The output count of the one call: --nargout when given, else every output
+// a module of this library defines, else one, as a host asks for `ans`.
+int outputCount(const Options& options, const std::vector<std::string>& names)
 {
-    if (nargout >= 0)
-        return mod.call(nargout, raw);
-    int n = 1;
-    mexhost::CallResult result = mod.call(n, raw);
-    while (!result.refused && !result.uncaught && n < 64) {
-        mexhost::CallResult more = mod.call(n + 1, raw);
-        if (more.refused || more.uncaught)
-            break;
-        result = std::move(more);
-        ++n;
-    }
-    return result;
+    if (options.nargout >= 0)
+        return options.nargout;
+    return names.empty() ? 1 : static_cast<int>(names.size());
 }
 
-// Prints every output by its number and name, and writes it as CSV when
-// asked; the exit code.
+// Writes output K to DIR/outK.csv for every output; the exit code (4 when a
+// file cannot be written whole).
+int writeCsvFiles(const mexhost::CallResult& result, const std::string& dir)
+{
+    for (std::size_t i = 0; i < result.outputs.size(); ++i) {
+        const std::string file = dir + "/out" + std::to_string(i + 1) + ".csv";
+        if (mxIsSparse(result.outputs[i].get()))
+            return std::cerr << "mexrun: cannot write " << file
+                             << ": a sparse output is not written as CSV\n",
+                   4;
+        errno = 0;
+        std::ofstream f(file);
+        if (f)
+            mexrun::writeCsv(f, result.outputs[i].get());
+        if (f)
+            f.close();
+        if (!f)
+            return std::cerr << "mexrun: cannot write " << file << (errno ? ": " : "")
+                             << (errno ? std::strerror(errno) : "") << "\n",
+                   4;
+    }
+    return 0;
+}
+
+// Prints every output by its number and name, after writing the CSV files
+// when asked; the exit code (4 when an output cannot be written).
 int showOutputs(const mexhost::CallResult& result, const std::vector<std::string>& names,
                 const Options& options)
 {
-    if (!options.csvDir.empty()) {
-        std::error_code ignored; // an existing folder is fine; a failed write is reported below
-        std::filesystem::create_directories(options.csvDir, ignored);
-    }
+    if (!options.csvDir.empty())
+        if (const int code = writeCsvFiles(result, options.csvDir); code != 0)
+            return code;
     for (std::size_t i = 0; i < result.outputs.size(); ++i) {
-        const mxArray* out = result.outputs[i].get();
-        if (out == nullptr)
-            continue;
         const std::string name = "out" + std::to_string(i + 1);
-        mexrun::printArray(std::cout, i < names.size() ? name + " " + names[i] : name, out, options.exact);
-        if (!options.csvDir.empty()) {
-            std::ofstream f(options.csvDir + "/" + name + ".csv");
-            if (!f)
-                return std::cerr << "mexrun: cannot write " << options.csvDir << "/" << name << ".csv\n", 2;
-            mexrun::writeCsv(f, out);
+        mexrun::printArray(std::cout, i < names.size() ? name + " " + names[i] : name,
+                           result.outputs[i].get(), options.exact);
+    }
+    std::cout.flush();
+    if (!std::cout)
+        return std::cerr << "mexrun: cannot write the outputs to standard output\n", 4;
+    return 0;
+}
+
+// The folder of --csv, made before the module runs so that a folder that
+// cannot be made is refused before any output exists.
+int makeCsvFolder(const std::string& dir)
+{
+    std::error_code ec;
+    if (dir.empty() || std::filesystem::create_directories(dir, ec) || std::filesystem::is_directory(dir))
+        return 0;
+    return usageError("--csv " + dir + ": cannot make the folder" +
+                      (ec ? ": " + ec.message() : std::string()));
+}
+
+// Loads the module a name or path gives; null after reporting why not.
+std::unique_ptr<mexhost::Module> loadModule(const std::string& module, const std::string& moduleDir)
+{
+    const std::string path = modulePath(module, moduleDir);
+    std::string problem = isPath(module) ? suffixProblem(module) : std::string();
+    if (problem.empty() && !isPath(module) && !std::filesystem::exists(path))
+        problem = noSuchModule(module, moduleDirectory(moduleDir));
+    if (problem.empty()) {
+        try {
+            return std::make_unique<mexhost::Module>(path);
+        } catch (const std::exception& e) {
+            problem = e.what();
         }
     }
+    usageError(problem);
+    return nullptr;
+}
+
+// The exit code of a call: 3 when the module failed (an exception of its
+// own, or an output asked for and not given), 1 when it refused.
+int callProblem(const std::string& module, const mexhost::CallResult& result, int nargout)
+{
+    if (result.uncaught)
+        return std::cerr << module << ": internal error: " << result.message << "\n", 3;
+    if (result.refused)
+        return std::cerr << module << ": " << result.message << "\n", 1;
+    for (int i = 0; i < nargout; ++i)
+        if (result.outputs[static_cast<std::size_t>(i)] == nullptr)
+            return std::cerr << module << ": internal error: output " << i + 1 << " not assigned\n", 3;
     return 0;
 }
 
@@ -239,34 +347,22 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         return usageError(e.what());
     }
-
-    const std::string path = modulePath(module, options.moduleDir);
-    if (module.find('/') == std::string::npos && !std::filesystem::exists(path))
-        return usageError(noSuchModule(module, moduleDirectory(options.moduleDir)));
-    std::unique_ptr<mexhost::Module> mod;
-    try {
-        mod = std::make_unique<mexhost::Module>(path);
-    } catch (const std::exception& e) {
-        return usageError(e.what());
-    }
+    if (const int code = makeCsvFolder(options.csvDir); code != 0)
+        return code;
+    const std::unique_ptr<mexhost::Module> mod = loadModule(module, options.moduleDir);
+    if (mod == nullptr)
+        return 2;
 
     std::vector<const mxArray*> raw;
     for (const auto& in : inputs)
         raw.push_back(in.get());
-    // Without --nargout, ask for every output the module defines.
     const std::vector<std::string>& names = mexrun::outputNames(module);
-    const int nargout =
-        options.nargout < 0 && !names.empty() ? static_cast<int>(names.size()) : options.nargout;
-    const mexhost::CallResult result = callModule(*mod, nargout, raw);
-    for (const mexhost::Warning& warning : result.warnings)
-        std::cerr << module << ": warning: " << warning.message << "\n";
-    if (result.uncaught) {
-        std::cerr << module << ": internal error: " << result.message << "\n";
-        return 3;
-    }
-    if (result.refused) {
-        std::cerr << module << ": " << result.message << "\n";
-        return 1;
-    }
+    const int nargout = outputCount(options, names);
+    mexhost::CallResult result = mod->call(nargout, raw);
+    if (const int code = callProblem(module, result, nargout); code != 0)
+        return code;
+    // With no output asked for, an empty first slot is no output at all.
+    if (nargout == 0 && result.outputs[0] == nullptr)
+        result.outputs.clear();
     return showOutputs(result, names, options);
 }
