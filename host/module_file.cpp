@@ -79,7 +79,8 @@ bool isExportedFunction(const Symbol& sym, const std::string& names, const char*
     const int type = MEXHOST_SYMBOL_TYPE(sym.st_info), bind = MEXHOST_SYMBOL_BIND(sym.st_info);
     const int visibility = MEXHOST_SYMBOL_VISIBILITY(sym.st_other);
     if (sym.st_shndx == SHN_UNDEF || (type != STT_FUNC && type != STT_GNU_IFUNC) ||
-        (bind != STB_GLOBAL && bind != STB_WEAK) || (visibility != STV_DEFAULT && visibility != STV_PROTECTED))
+        (bind != STB_GLOBAL && bind != STB_WEAK) ||
+        (visibility != STV_DEFAULT && visibility != STV_PROTECTED))
         return false;
     const std::size_t length = std::strlen(wanted);
     return sym.st_name < names.size() && names.size() - sym.st_name > length &&

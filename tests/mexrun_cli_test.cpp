@@ -318,6 +318,7 @@ TEST(MexrunLoading, ForeignModuleIsCalledOnce)
          "foreign.mexa64: internal error: output 1 not assigned\n", 3},
         {"--nargout 2 ./foreign.mexa64 0", "loaded\ncalled 2\n", "internal error: output 1 not assigned\n",
          3},
+        {"./foreign.mexa64 2", "loaded\ncalled 1\n", "foreign.mexa64: warning: given 2 [probe:two]\n", 0},
     };
     for (const Case& c : cases) {
         fs::remove(folder.path("log"));
@@ -461,7 +462,8 @@ TEST(MexrunExitCodes, EveryRefusalExitsNonZero)
         {"\"$MEXRUN\" robscale @/dev/zero", 2, "'/dev/zero': not a regular file"},
         {"\"$MEXRUN\" robscale @" + dir, 2, "a folder, not a CSV file"},
         {"\"$MEXRUN\" robscale 1e999", 2, "beyond the range of a double"},
-        {"\"$MEXRUN\" robscale \"'abc'\"", 1, "robscale: "},
+        {"\"$MEXRUN\" robscale \"'abc'\"", 1,
+         "robscale: Input must be vector of doubles [robscale:notDouble]\n"},
         {"\"$MEXRUN\" --csv " + dir + "/file robscale \"[1;2;3]\"", 2, "cannot make the folder"},
         {"\"$MEXRUN\" --csv " + dir + "/full robscale \"[1;2;3]\"", 4,
          "cannot write " + dir + "/full/out1.csv: No space left on device"},

@@ -4,7 +4,7 @@
 // is called, so that the tests of mexrun can see what was loaded and how
 // often it was called. Built twice: with a mexFunction (a module of no
 // known name: one output a slot, each holding nlhs; with a first input of
-// 0 it assigns none) and, without PROBE_EXPORTS_MEXFUNCTION, as a shared
+// 0 it assigns none, with 2 it warns first) and, without PROBE_EXPORTS_MEXFUNCTION, as a shared
 // library with a constructor and nothing else.
 #include "mex.h"
 
@@ -37,6 +37,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     record("called", nlhs);
     if (nrhs > 0 && mxGetScalar(prhs[0]) == 0.0)
         return;
+    if (nrhs > 0 && mxGetScalar(prhs[0]) == 2.0)
+        mexWarnMsgIdAndTxt("probe:two", "given %d", 2);
     for (int i = 0; i < (nlhs > 1 ? nlhs : 1); ++i) {
         plhs[i] = mxCreateDoubleMatrix(1, 1, mxREAL);
         *mxGetPr(plhs[i]) = nlhs;

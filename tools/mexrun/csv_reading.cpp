@@ -149,7 +149,8 @@ void appendValues(const std::vector<std::string>& fields, const std::vector<std:
             throw UsageError(where + ": no column " + std::to_string(c) + " (the line has " +
                              std::to_string(fields.size()) + ")");
         double v = std::nan("");
-        const NumberReading r = trim(fields[c - 1]).empty() ? NumberReading::number : parseNumber(fields[c - 1], v);
+        const NumberReading r =
+            trim(fields[c - 1]).empty() ? NumberReading::number : parseNumber(fields[c - 1], v);
         if (r == NumberReading::notNumber)
             throw notANumber(path, where, c, fields[c - 1], columns);
         if (r == NumberReading::outOfRange)
@@ -167,8 +168,8 @@ std::ifstream openCsv(const std::string& path)
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw UsageError("cannot read '" + path + "': " +
-                         (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") +
+        throw UsageError("cannot read '" + path +
+                         "': " + (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") +
                          ", not a CSV file");
     const std::uintmax_t size = std::filesystem::exists(status) ? std::filesystem::file_size(path, ec) : 0;
     if (!ec && size > kLargestCsv)
@@ -206,9 +207,10 @@ public:
         while (nextLine(in_, line, bytes_, path_)) {
             ++lineNo_;
             if (line.find('\0') != std::string::npos)
-                throw UsageError(path_ + ":" + std::to_string(lineNo_) + ": a NUL byte in column " +
-                                 std::to_string(std::count(line.begin(), line.begin() + line.find('\0'), ',') + 1) +
-                                 ": this is no text file");
+                throw UsageError(
+                    path_ + ":" + std::to_string(lineNo_) + ": a NUL byte in column " +
+                    std::to_string(std::count(line.begin(), line.begin() + line.find('\0'), ',') + 1) +
+                    ": this is no text file");
             if (!trim(line).empty()) {
                 fields = splitFields(line);
                 lineNo = lineNo_;

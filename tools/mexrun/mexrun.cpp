@@ -42,10 +42,11 @@ const char* usage =
     "  --exact      print doubles with 17 significant digits\n"
     "  --version    print the library's version\n"
     "The module is called once. Outputs are printed as outK NAME (RxC class),\n"
-    "NAME the module's own name for output K. Exit codes: 0 done; 1 the module\n"
-    "refused (its message on stderr); 2 unusable arguments or no module to load;\n"
-    "3 the module failed (an exception of its own, or an output not given);\n"
-    "4 an output could not be written (standard output or a --csv file).\n";
+    "NAME the module's own name for output K; its warnings go to stderr.\n"
+    "Exit codes: 0 done; 1 the module refused (its message and [identifier] on\n"
+    "stderr); 2 unusable arguments or no module to load; 3 the module failed\n"
+    "(an exception of its own, or an output not given); 4 an output could not\n"
+    "be written (standard output or a --csv file).\n";
 
 std::string executableDir()
 {
@@ -314,14 +315,24 @@ std::unique_ptr<mexhost::Module> loadModule(const std::string& module, const std
     return nullptr;
 }
 
+// A message of the module with its identifier, if it gave one, in brackets
+// (what a MATLAB user would catch it by).
+std::string withIdentifier(const std::string& message, const std::string& identifier)
+{
+    return identifier.empty() ? message : message + " [" + identifier + "]";
+}
+
 // The exit code of a call: 3 when the module failed (an exception of its
-// own, or an output asked for and not given), 1 when it refused.
+// own, or an output asked for and not given), 1 when it refused. Its
+// warnings go to stderr first.
 int callProblem(const std::string& module, const mexhost::CallResult& result, int nargout)
 {
+    for (const mexhost::Warning& w : result.warnings)
+        std::cerr << module << ": warning: " << withIdentifier(w.message, w.identifier) << "\n";
     if (result.uncaught)
         return std::cerr << module << ": internal error: " << result.message << "\n", 3;
     if (result.refused)
-        return std::cerr << module << ": " << result.message << "\n", 1;
+        return std::cerr << module << ": " << withIdentifier(result.message, result.identifier) << "\n", 1;
     for (int i = 0; i < nargout; ++i)
         if (result.outputs[static_cast<std::size_t>(i)] == nullptr)
             return std::cerr << module << ": internal error: output " << i + 1 << " not assigned\n", 3;
