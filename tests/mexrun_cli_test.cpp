@@ -476,3 +476,20 @@ TEST(MexrunExitCodes, EveryRefusalExitsNonZero)
         EXPECT_EQ(run.output.find("out1 scale"), std::string::npos) << c.command << ": " << run.output;
     }
 }
+
+// Every built module is one of this library's to mexrun: asked for all its
+// outputs and shown with their names.
+TEST(MexrunPrinting, EveryModuleHasOutputNames)
+{
+    const std::string suffix = MEXLIB_MODULE_SUFFIX;
+    std::size_t modules = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(MEXLIB_MODULE_DIR)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= suffix.size() ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        ++modules;
+        EXPECT_FALSE(mexrun::outputNames(file.substr(0, file.size() - suffix.size())).empty()) << file;
+    }
+    EXPECT_GT(modules, 0u) << "no module built in " << MEXLIB_MODULE_DIR;
+}

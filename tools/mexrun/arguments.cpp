@@ -234,6 +234,7 @@ const std::vector<std::string>& outputNames(const std::string& module)
         {"hiertree", {"order", "banner", "coefficient", "merge", "work"}},
         {"fuzzypart", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
         {"fuzzypartexp", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
+        {"fuzzypartexp", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
         {"binsplit", {"order", "variable", "step"}},
         {"mixdiss", {"dissimilarities"}},
         {"nearestmedoid", {"nearest", "distance", "summary", "objective"}},
