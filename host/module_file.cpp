@@ -140,10 +140,15 @@ std::string contentProblem(const std::string& path, std::uint64_t size)
 #elif defined(_WIN32)
 
 // Mapped without DllMain and without loading its imports, a DLL's export
-// table can be read before any of its code runs.
+// table can be read before any of its code runs. The absolute path keeps
+// LoadLibraryEx from searching for a bare file name.
 std::string contentProblem(const std::string& path, std::uint64_t)
 {
-    HMODULE h = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (ec)
+        return path + ": " + ec.message();
+    HMODULE h = LoadLibraryExA(absolute.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     if (h == nullptr)
         return path + " is not a DLL of this machine (error " + std::to_string(GetLastError()) + ")";
     const bool exported = GetProcAddress(h, "mexFunction") != nullptr;
