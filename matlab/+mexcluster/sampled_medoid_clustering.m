@@ -78,9 +78,15 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                    nearestmedoid (nearest, distance, summary, objective;
 %                    medoids listed in ascending object number).
 %
+%   Numeric data so large or so small that their distances could leave the
+%   double range are clustered times a power of two and every dissimilarity
+%   of R multiplied back: exact, the values of the direct computation
+%   wherever it stays in range.
+%
 %   Errors (identifier mexcluster:sampled_medoid_clustering:REASON):
 %   badData (X not a real numeric matrix, or empty), notFinite (NaN or Inf
-%   without 'Types', or distances that overflow), emptyRow (with 'Types',
+%   without 'Types'), overflow (a dissimilarity of the result beyond the
+%   double range), emptyRow (with 'Types',
 %   an object whose values are all NaN), noCommonVariable (two objects, or
 %   an object and every medoid, without a variable usable for both), badK,
 %   kExceedsSampleSize, badSampleSize, sampleSizeExceedsObjects,
@@ -109,6 +115,15 @@ if nargin < 2
 end
 [samples, sampleSize, distance, types, haveTypes, seed] = options(fname, varargin);
 [data, codes, metric] = module_data(fname, X, distance, types, haveTypes);
+% Numeric data whose distances could leave the double range are clustered
+% times a power of two, and every dissimilarity of the result multiplied
+% back (exact: the values of the direct computation wherever it stays in
+% range; the samples, medoids, clusters and silhouettes do not change).
+e = 0;
+if ~haveTypes
+  e = mexcluster.internal.safe_range_exponent(data, size(data, 2));
+  data = mexcluster.internal.times_power_of_two(data, -e);
+end
 n = size(data, 1);
 [k, s] = cluster_and_sample_size(fname, k, sampleSize, n);
 % A sample of all objects is the same whichever the seed: it is drawn once.
@@ -132,6 +147,35 @@ r.seed = seed;
 r.raw.medoidpart = kept.result.raw;
 r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
                              'objective', kept.objective);
+if e ~= 0
+  r = dissimilarities_scaled_back(fname, r, e);
+end
+end
+
+function r = dissimilarities_scaled_back(fname, r, e)
+% Every dissimilarity of the result R times 2^E; one beyond the double
+% range is refused.
+up = @(v) mexcluster.internal.times_power_of_two(v, e);
+r.objective = up(r.objective);
+r.dissimilarity_to_medoid = up(r.dissimilarity_to_medoid);
+r.cluster_table.max_dissimilarity = up(r.cluster_table.max_dissimilarity);
+r.cluster_table.mean_dissimilarity = up(r.cluster_table.mean_dissimilarity);
+for field = {'max_dissimilarity', 'mean_dissimilarity', 'diameter', 'separation'}
+  r.sample_cluster_table.(field{1}) = up(r.sample_cluster_table.(field{1}));
+end
+r.sample_objective_build = up(r.sample_objective_build);
+r.sample_objective_swap = up(r.sample_objective_swap);
+r.sample_objectives = up(r.sample_objectives);
+r.raw.medoidpart.meanToMedoid = up(r.raw.medoidpart.meanToMedoid);
+r.raw.medoidpart.objective = up(r.raw.medoidpart.objective);
+r.raw.medoidpart.clusterInfo(:, 2:5) = up(r.raw.medoidpart.clusterInfo(:, 2:5));
+r.raw.nearestmedoid.distance = up(r.raw.nearestmedoid.distance);
+r.raw.nearestmedoid.summary(:, 2:3) = up(r.raw.nearestmedoid.summary(:, 2:3));
+r.raw.nearestmedoid.objective = up(r.raw.nearestmedoid.objective);
+if any(isinf([r.dissimilarity_to_medoid; r.sample_cluster_table.diameter; r.sample_cluster_table.separation]))
+  error(['mexcluster:' fname ':overflow'], '%s: a dissimilarity of the data is beyond the double range (above %g).', ...
+        fname, realmax);
+end
 end
 
 function [data, codes, metric] = module_data(fname, X, distance, types, haveTypes)

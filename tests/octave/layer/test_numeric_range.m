@@ -53,6 +53,20 @@ D = mexcluster.pairwise_dissimilarities(ties);
 t = mexcluster.hierarchical_clustering('Dissimilarities', D, 'ward');
 s = mexcluster.hierarchical_clustering('Dissimilarities', D * 2^1000, 'ward');
 assert(isequal(s.height, t.height * 2^1000) && isequal(s.order, t.order));
+% Sampled medoids of scaled data: every dissimilarity of the result scaled.
+plain = mexcluster.sampled_medoid_clustering(X, 3, 'SampleSize', 40, 'Samples', 3);
+for k = [-1000 700]
+  s = mexcluster.sampled_medoid_clustering(X * 2^k, 3, 'SampleSize', 40, 'Samples', 3);
+  assert(isequal(s.medoids, plain.medoids) && isequal(s.clustering, plain.clustering) && isequal(s.silhouette, plain.silhouette));
+  assert(isequal(s.objective, plain.objective * 2^k) && isequal(s.sample_objectives, plain.sample_objectives * 2^k));
+  assert(isequal(s.dissimilarity_to_medoid, plain.dissimilarity_to_medoid * 2^k) && ...
+         isequal(s.sample_cluster_table.separation, plain.sample_cluster_table.separation * 2^k) && ...
+         isequal(s.raw.nearestmedoid.summary, plain.raw.nearestmedoid.summary .* [1 2^k 2^k]) && ...
+         isequal(s.raw.medoidpart.clusterInfo, plain.raw.medoidpart.clusterInfo .* [1 2^k 2^k 2^k 2^k]));
+end
+s = mexcluster.sampled_medoid_clustering(1e200 * X, 3, 'SampleSize', 40);
+assert(all(isfinite(s.dissimilarity_to_medoid)) && s.objective > 1e199 && s.objective < 1e201);
+
 % Dissimilarities near the top of the double range, whose sums overflow
 % in the modules: medoids, silhouettes and memberships of the scaled-down
 % ones, dissimilarity results scaled back, bit for bit.

@@ -141,7 +141,7 @@ expect_error(id('badDistance'), @() f(plain, 2, 'Distance', 'cosine'));
 expect_error(id('badData'), @() f({1, 2}, 2));
 expect_error(id('badData'), @() f(zeros(0, 3), 1));
 expect_error(id('notFinite'), @() f([plain; NaN 1 1], 2));
-expect_error(id('notFinite'), @() f([1e200 0; -1e200 0; 0 0], 2, 'SampleSize', 3));
+expect_error(id('overflow'), @() f([realmax 0; -realmax 0; 0.9 * realmax 0], 1, 'SampleSize', 3));
 expect_error(id('emptyRow'), @() f([mixed; NaN NaN NaN], 2, 'Types', types));
 expect_error(id('badTypes'), @() f(mixed, 2, 'Types', {'numeric'}));
 expect_error(id('notBinary'), @() f([2 1 1; 0 1 2], 1, 'Types', {'asymmetric', 'numeric', 'numeric'}));
