@@ -34,6 +34,9 @@
 %     % crisp = [1 1 1 2 2]; coef15(1) > coef2(1)
 %
 %   Notes
+%   - Every refusal carries the identifier fuzzypartexp:REASON
+%     (wrongInputCount, tooManyOutputs, exponentNotRealDouble, badExponent,
+%     and fuzzypart's reasons for N, K and D).
 %   - Four inputs are required ("Four input arguments required.") and at
 %     most five outputs ("Too many output arguments.").
 %   - R that is not one real, full double value (text, another numeric
@@ -47,13 +50,16 @@
 %     of memory in fuzzypartexp.".
 %   - Powers: for R = 2 squares are products and roots sqrt, as in
 %     FUZZYPART; any other R calls the C library's pow for u^R,
-%     x^(1/(R-1)) and w^(1/R). pow is correctly rounded in glibc, but other
-%     C libraries may differ from it in the last bit, so with R ~= 2 the
-%     results are exact on one platform and may differ in the last bits
-%     between platforms.
+%     x^(1/(R-1)) and w^(1/R). C libraries compute pow to within about a
+%     unit in the last place and need not agree with each other, so with
+%     R ~= 2 the last bits may differ between platforms; on one platform
+%     they are the same for every run and every thread count.
 %   - R near 1 makes 1/(R-1) large: the powers overflow and the memberships
 %     become NaN (RECORD(2) NaN), as for FUZZYPART's degenerate sums. Large
-%     R makes every membership come out near 1/K.
+%     R makes every membership come out near 1/K, and the powered
+%     memberships w = U.^R so small that the sums the sweeps update lose
+%     their precision (R = 50 can give a negative objective); exponents
+%     between about 1.1 and 4 are the useful range.
 %   - Degenerate sums, NaN and Inf dissimilarities, NaN memberships in the
 %     crisp clustering and silhouettes, K = 1, K > N, threads and
 %     MEXCLUSTER_THREADS: as in FUZZYPART.
