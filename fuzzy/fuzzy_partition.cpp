@@ -2,6 +2,7 @@
 // Membership iteration, partition coefficients, crisp clustering and
 // silhouettes of a fuzzy clustering; see fuzzy_partition.hpp.
 #include "fuzzy/fuzzy_partition.hpp"
+#include "fuzzy/power.hpp"
 
 #include "common/pair_orders.hpp"
 #include "common/parallel.hpp"
@@ -16,7 +17,9 @@ namespace {
 
 // Memberships enter Z as u^r. With r = 2 every power is written out: the
 // square as u * u, the power 1/(r - 1) = 1 left out, the root as sqrt. Any
-// other r calls pow with the exponent as the method writes it.
+// other r takes each power with the exponent as the method writes it,
+// through power (fuzzy/power.hpp), whose bits are the same on every
+// platform where the C library's pow differs between them.
 
 constexpr double kTolerance = 1e-15; // relative decrease that ends the run
 constexpr std::int64_t kSweepLimit = 500;
@@ -48,7 +51,7 @@ namespace {
 // x^r, the powered membership of a share x.
 double raised(double x, double exponent)
 {
-    return exponent == 2.0 ? x * x : std::pow(x, exponent);
+    return exponent == 2.0 ? x * x : power(x, exponent);
 }
 
 // x^(1/(r - 1)) with the sign of x: the stationarity condition of Z asks
@@ -59,8 +62,8 @@ double signedRoot(double x, double exponent)
 {
     if (exponent == 2.0)
         return x;
-    const double power = 1.0 / (exponent - 1.0);
-    return x < 0.0 ? -std::pow(-x, power) : std::pow(x, power);
+    const double root = 1.0 / (exponent - 1.0);
+    return x < 0.0 ? -power(-x, root) : power(x, root);
 }
 
 } // namespace
@@ -335,14 +338,14 @@ void partitionCoefficients(const Iteration& it, double* coefficients)
 // the bits are the same with every C library, where pow(w, 0.5) is only
 // required to be close (glibc's differs from it in the last bit for about
 // 0.2% of w). w is never -0 or -Inf here, the two arguments where the
-// functions differ by more than rounding. Other r call pow(w, 1/r).
+// functions differ by more than rounding. Other r take power(w, 1/r).
 void membershipsFromPowered(Iteration& it)
 {
     const double root = 1.0 / it.exponent;
     for (std::int64_t c = 1; c <= it.k; ++c)
         for (std::int64_t i = 1; i <= it.n; ++i)
             it.wPlane[c][i - 1] =
-                it.exponent == 2.0 ? std::sqrt(it.wPlane[c][i - 1]) : std::pow(it.wPlane[c][i - 1], root);
+                it.exponent == 2.0 ? std::sqrt(it.wPlane[c][i - 1]) : power(it.wPlane[c][i - 1], root);
 }
 
 } // namespace

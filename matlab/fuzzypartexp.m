@@ -49,11 +49,14 @@
 %     this host."); outputs or scratch memory that cannot be had give "Out
 %     of memory in fuzzypartexp.".
 %   - Powers: for R = 2 squares are products and roots sqrt, as in
-%     FUZZYPART; any other R calls the C library's pow for u^R,
-%     x^(1/(R-1)) and w^(1/R). C libraries compute pow to within about a
-%     unit in the last place and need not agree with each other, so with
-%     R ~= 2 the last bits may differ between platforms; on one platform
-%     they are the same for every run and every thread count.
+%     FUZZYPART. Any other R takes u^R, x^(1/(R-1)) and w^(1/R) from the
+%     module's own power function, exp(y*log(x)) in double-double
+%     arithmetic rounded once, within a unit in the last place of the C
+%     library's pow (and almost always equal to it), built from additions,
+%     multiplications and divisions alone: C libraries' pow differ between
+%     platforms in the last bits (MinGW's and glibc's do, and the crisp
+%     clustering of tied data can follow them), while this one gives the
+%     same bits everywhere, as every other result of the library does.
 %   - R near 1 makes 1/(R-1) large: the powers overflow and the memberships
 %     become NaN (RECORD(2) NaN), as for FUZZYPART's degenerate sums. Large
 %     R makes every membership come out near 1/K, and the powered

@@ -3,16 +3,18 @@
 // method states it, kept as the oracle of the optimised routine for r != 2:
 // memberships enter the objective as u^r, the update takes the reciprocal
 // derivative of the objective to the power 1/(r - 1) with its sign, shares
-// are raised to r and the memberships are w^(1/r), every power through pow.
+// are raised to r and the memberships are w^(1/r), every power through
+// fuzzy::power, the platform-independent power the module takes.
 // Slot numbers in double precision, D as a k x n array, every sum over j
 // with the skip of j = i. literal::fuzzyPartitionWithExponent runs it and
 // then the literal crisp clustering and silhouette table of fuzzypart's
-// twin. It calls no production code. The iteration is one function,
+// twin. The only production code it calls is fuzzy::power. The iteration is one function,
 // written straight through so that it reads as the method does, which
 // takes it past 60 lines.
 #pragma once
 
 #include "fuzzy/fuzzy_partition.hpp"
+#include "fuzzy/power.hpp"
 #include "reference/fuzzypart_literal.hpp"
 
 #include <cmath>
@@ -53,7 +55,7 @@ inline ExponentTrace literalIterationWithExponent(int n, int k, double r, const 
                 threshold = n;
         }
         for (int c = 1; c <= k; ++c)
-            w(i, c) = std::pow(w(i, c), r);
+            w(i, c) = fuzzy::power(w(i, c), r);
     }
     std::vector<double> D(static_cast<std::size_t>(k) * n, 0.0), S(k + 1), E(k + 1), p(k + 1);
     auto Dc = [&](int c, int i) -> double& { return D[(c - 1) + k * (i - 1)]; };
@@ -83,7 +85,7 @@ inline ExponentTrace literalIterationWithExponent(int n, int k, double r, const 
             for (int c = 1; c <= k; ++c) {
                 const double A = 2.0 * S[c];
                 const double x = A * S[c] / (A * Dc(c, i) - E[c]);
-                p[c] = x < 0 ? -std::pow(-x, 1.0 / (r - 1.0)) : std::pow(x, 1.0 / (r - 1.0));
+                p[c] = x < 0 ? -fuzzy::power(-x, 1.0 / (r - 1.0)) : fuzzy::power(x, 1.0 / (r - 1.0));
                 T += p[c];
             }
             double N = 0;
@@ -95,7 +97,7 @@ inline ExponentTrace literalIterationWithExponent(int n, int k, double r, const 
             for (int c = 1; c <= k; ++c) {
                 if (p[c] <= 0)
                     p[c] = 0;
-                p[c] = std::pow(p[c] / (1 - N), r);
+                p[c] = fuzzy::power(p[c] / (1 - N), r);
                 S[c] = (S[c] + p[c]) - w(i, c);
                 for (int j = 1; j <= n; ++j)
                     if (j != i) {
@@ -132,7 +134,7 @@ inline void fuzzyPartitionWithExponent(const fuzzy::Outputs& out, std::int32_t n
     out.iterationRecord[0] = static_cast<double>(t.objectives.size() - 1);
     out.iterationRecord[1] = t.objectives.back();
     for (std::size_t e = 0; e < t.powered.size(); ++e)
-        out.memberships[e] = std::pow(t.powered[e], 1.0 / r);
+        out.memberships[e] = fuzzy::power(t.powered[e], 1.0 / r);
     double f = 0.0;
     for (int c = 1; c <= k; ++c) {
         double q = 0.0;

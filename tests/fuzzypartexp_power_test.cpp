@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// fuzzy::power, the platform-independent x^y of the membership exponent:
+// within one unit in the last place of the C library's pow on random
+// arguments of the ranges the iteration meets (and beyond), exact where the
+// power is, and the special values.
+#include "fuzzy/power.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+// Distance in units in the last place between two positive finite doubles.
+std::int64_t ulps(double a, double b)
+{
+    std::int64_t ia = 0, ib = 0;
+    std::memcpy(&ia, &a, sizeof a);
+    std::memcpy(&ib, &b, sizeof b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+TEST(FuzzyPower, WithinOneUnitOfTheLibraryPow)
+{
+    std::mt19937_64 rng(2027);
+    std::uniform_real_distribution<double> unit(0.0, 1.0), exponent(0.05, 12.0), scale(-300.0, 300.0);
+    std::int64_t differing = 0;
+    const int count = 200000;
+    for (int round = 0; round < count; ++round) {
+        const double x = round % 2 == 0 ? unit(rng) : std::pow(10.0, scale(rng));
+        const double y = round % 3 == 0 ? 1.0 / exponent(rng) : exponent(rng);
+        const double want = std::pow(x, y);
+        if (want == 0.0 || std::isinf(want) || want < std::numeric_limits<double>::min())
+            continue;
+        const double got = fuzzy::power(x, y);
+        ASSERT_LE(ulps(got, want), 1) << x << " ^ " << y;
+        differing += got != want;
+    }
+    EXPECT_LT(differing, count / 1000); // all but the rarest cases agree exactly
+}
+
+TEST(FuzzyPower, ExactPowersAndSpecialValues)
+{
+    EXPECT_EQ(fuzzy::power(0.25, 1.5), 0.125);
+    EXPECT_EQ(fuzzy::power(2.0, 0.5), std::sqrt(2.0));
+    EXPECT_EQ(fuzzy::power(8.0, 1.0 / 3.0), 2.0);
+    EXPECT_EQ(fuzzy::power(0.5, 3.0), 0.125);
+    EXPECT_EQ(fuzzy::power(3.0, 2.0), 9.0);
+    EXPECT_EQ(fuzzy::power(0.3, 1.0), 0.3);
+    EXPECT_EQ(fuzzy::power(1.0, 7.5), 1.0);
+    EXPECT_EQ(fuzzy::power(0.7, 0.0), 1.0);
+    EXPECT_EQ(fuzzy::power(0.0, 1.5), 0.0);
+    EXPECT_EQ(fuzzy::power(0.0, -1.5), std::numeric_limits<double>::infinity());
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(fuzzy::power(inf, 0.5), inf);
+    EXPECT_EQ(fuzzy::power(inf, -0.5), 0.0);
+    EXPECT_TRUE(std::isnan(fuzzy::power(std::numeric_limits<double>::quiet_NaN(), 2.5)));
+    EXPECT_EQ(fuzzy::power(1e300, 5.0), inf);     // overflows
+    EXPECT_EQ(fuzzy::power(1e-300, 5.0), 0.0);    // underflows
+    EXPECT_EQ(fuzzy::power(1e-5, 1e5), 0.0);
+}
+
+} // namespace
