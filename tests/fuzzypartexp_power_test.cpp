@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // fuzzy::power, the platform-independent x^y of the membership exponent:
 // within one unit in the last place of the C library's pow on random
-// arguments of the ranges the iteration meets (and beyond), exact where the
-// power is, and the special values.
+// arguments of the ranges the iteration meets (and beyond), correctly
+// rounded on whole exponents, exact where the power is, and the special
+// values.
 #include "fuzzy/power.hpp"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@ TEST(FuzzyPower, WithinOneUnitOfTheLibraryPow)
 {
     std::mt19937_64 rng(2027);
     std::uniform_real_distribution<double> unit(0.0, 1.0), exponent(0.05, 12.0), scale(-300.0, 300.0);
-    std::int64_t differing = 0;
     const int count = 200000;
     for (int round = 0; round < count; ++round) {
         const double x = round % 2 == 0 ? unit(rng) : std::pow(10.0, scale(rng));
@@ -38,9 +38,24 @@ TEST(FuzzyPower, WithinOneUnitOfTheLibraryPow)
             continue;
         const double got = fuzzy::power(x, y);
         ASSERT_LE(ulps(got, want), 1) << x << " ^ " << y;
-        differing += got != want;
     }
-    EXPECT_LT(differing, count / 1000); // all but the rarest cases agree exactly
+}
+
+// Whole exponents, against the product of the factors in double-double
+// arithmetic rounded once: the correctly rounded power, whatever the C
+// library.
+TEST(FuzzyPower, CorrectlyRoundedOnWholeExponents)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> base(0.01, 100.0);
+    for (int round = 0; round < 20000; ++round) {
+        const double x = base(rng);
+        const int n = 2 + round % 5;
+        fuzzy::powerdetail::Twin product = {x, 0.0};
+        for (int i = 2; i <= n; ++i)
+            product = fuzzy::powerdetail::multiply(product, {x, 0.0});
+        ASSERT_EQ(fuzzy::power(x, n), product.hi) << x << " ^ " << n;
+    }
 }
 
 TEST(FuzzyPower, ExactPowersAndSpecialValues)
@@ -59,8 +74,8 @@ TEST(FuzzyPower, ExactPowersAndSpecialValues)
     EXPECT_EQ(fuzzy::power(inf, 0.5), inf);
     EXPECT_EQ(fuzzy::power(inf, -0.5), 0.0);
     EXPECT_TRUE(std::isnan(fuzzy::power(std::numeric_limits<double>::quiet_NaN(), 2.5)));
-    EXPECT_EQ(fuzzy::power(1e300, 5.0), inf);     // overflows
-    EXPECT_EQ(fuzzy::power(1e-300, 5.0), 0.0);    // underflows
+    EXPECT_EQ(fuzzy::power(1e300, 5.0), inf);  // overflows
+    EXPECT_EQ(fuzzy::power(1e-300, 5.0), 0.0); // underflows
     EXPECT_EQ(fuzzy::power(1e-5, 1e5), 0.0);
 }
 
