@@ -121,7 +121,7 @@ for w in "${what[@]}"; do
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DMEXLIB_GTEST_SOURCE=/usr/src/googletest
     # qemu-user runs one program; the tests that start mexrun as a second
     # program need the kernel's binfmt hook, which a CI machine may lack.
-    ctest --test-dir "$builds/arm64" -j"$jobs" --output-on-failure -E '^MexrunExitCodes' \
+    ctest --test-dir "$builds/arm64" -j"$jobs" --output-on-failure -E '^Mexrun(ExitCodes|Loading)[.]' \
       >"$builds/arm64/test.log" 2>&1 ||
       { tail -30 "$builds/arm64/test.log" >&2; fail "arm64: tests failed under qemu"; }
     caseset "$builds/arm64" "$builds/arm64-caseset" qemu-aarch64 -L /usr/aarch64-linux-gnu
