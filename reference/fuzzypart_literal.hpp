@@ -5,7 +5,7 @@
 // runs it and then the crisp clustering and the silhouettes, also written
 // out here from their description. The iteration is one function, written
 // straight through so that it reads as the method does, which takes it past
-// 60 lines; the starting memberships are the module's.
+// 60 lines. It calls no production code.
 #pragma once
 
 #include "fuzzy/fuzzy_partition.hpp"
@@ -25,6 +25,31 @@ struct Trace {
     std::vector<double> powered, S;
 };
 
+// Starting powered memberships, written from the method: u = 0.1/(k - 1)
+// everywhere, 0.9 in the starting cluster (blocks of n div k objects, the
+// last cluster taking the rest, object i in cluster i when n < k), each
+// entry then squared.
+inline void startingMemberships(std::vector<double>& powered, int n, int k)
+{
+    auto w = [&](int i, int c) -> double& { return powered[(i - 1) + n * (c - 1)]; };
+    const double step = static_cast<double>(n / k);
+    double threshold = step;
+    int current = 1;
+    for (int i = 1; i <= n; ++i) {
+        for (int c = 1; c <= k; ++c)
+            w(i, c) = 0.1 / static_cast<double>(k - 1);
+        w(i, current) = 0.9;
+        if (threshold <= i) {
+            threshold = threshold + step;
+            current = current + 1;
+            if (current == k)
+                threshold = n;
+        }
+        for (int c = 1; c <= k; ++c)
+            w(i, c) = w(i, c) * w(i, c);
+    }
+}
+
 // One function on purpose: it reads against the method from top to bottom,
 // in the order of evaluation the fast routine must reproduce.
 inline Trace literalIteration(int n, int k, const std::vector<double>& d)
@@ -36,8 +61,8 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
     auto dd = [&](int i, int j) { return d[slot(i, j) - 1]; };
     Trace t;
     t.powered.assign(static_cast<std::size_t>(n) * k, 0.0);
-    fuzzy::startingMemberships(t.powered.data(), n, k, 2.0);
     auto w = [&](int i, int c) -> double& { return t.powered[(i - 1) + n * (c - 1)]; };
+    startingMemberships(t.powered, n, k);
     std::vector<double> D(static_cast<std::size_t>(k) * n, 0.0), S(k + 1), E(k + 1), p(k + 1);
     auto Dc = [&](int c, int i) -> double& { return D[(c - 1) + k * (i - 1)]; };
     for (int c = 1; c <= k; ++c) {
