@@ -87,6 +87,18 @@
     ROW(kNearestMetricSparse, metricSparse, "Metric must not be sparse.")                                    \
     ROW(kNearestTooManyVariables, tooManyVariables, "Too many variables for this host.")                     \
     ROW(kNearestOutOfMemory, outOfMemory, "Out of memory in nearestmedoid.")                                 \
+    /* pairdist. */                                                                                          \
+    ROW(kPairdistInputs, wrongInputCount, "Two or three input arguments required.")                          \
+    ROW(kPairdistMetricRange, badMetric, "Metric must be a number from 1 to 12.")                            \
+    ROW(kPairdistParameterNotRealDouble, parameterNotRealDouble,                                             \
+        "Metric parameter must be real double values.")                                                      \
+    ROW(kPairdistNoParameter, unexpectedParameter, "Only metrics 3, 5 and 10 take a parameter.")             \
+    ROW(kPairdistExponent, badExponent, "Minkowski exponent must be one positive number.")                   \
+    ROW(kPairdistScales, badScales, "Scales must be empty or hold one value per column.")                    \
+    ROW(kPairdistCovarianceSize, badCovarianceSize, "Covariance must be empty or a p-by-p matrix.")          \
+    ROW(kPairdistNotPositiveDefinite, notPositiveDefinite,                                                   \
+        "Covariance must be symmetric and positive definite.")                                               \
+    ROW(kPairdistOutOfMemory, outOfMemory, "Out of memory in pairdist.")                                     \
     /* robscale. */                                                                                          \
     ROW(kScaleNotDouble, notDouble, "Input must be vector of doubles")                                       \
     ROW(kScaleNotRealFull, notRealFull, "Input must be real and not sparse")                                 \
