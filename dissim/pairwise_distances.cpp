@@ -169,8 +169,14 @@ void prepareInner(PreparedDistances& out, const double* x, DistanceMetric metric
 // value, b row i's, w the column's weight.
 struct RunState {
     double sum[kRun];
-    double odd[kRun];   // inner: odd lane; jaccard: the count of nonzero
+    double odd[kRun]; // two-lane sums: the odd lane; jaccard: the count of nonzero
 };
+
+// Formulas whose sum runs in two lanes.
+constexpr bool twoLanes(PairFormula f)
+{
+    return f == PairFormula::inner || f == PairFormula::weightedSquares;
+}
 
 template <PairFormula F>
 inline void updateRun(RunState& s, const double* partner, double own, std::int64_t len, double weight,
@@ -184,7 +190,7 @@ inline void updateRun(RunState& s, const double* partner, double own, std::int64
             s.sum[t] += d * d;
         } else if constexpr (F == PairFormula::weightedSquares) {
             const double d = a - own;
-            s.sum[t] += (d * d) / weight;
+            lane[t] += (d * d) / weight;
         } else if constexpr (F == PairFormula::absolute) {
             s.sum[t] += std::fabs(a - own);
         } else if constexpr (F == PairFormula::power) {
@@ -212,13 +218,18 @@ inline double finishPair(const RunState& s, std::int64_t t, const PreparedDistan
 {
     if (pd.rowHasNaN[static_cast<std::size_t>(i)] || pd.rowHasNaN[static_cast<std::size_t>(j)])
         return kNaN;
-    if constexpr (F == PairFormula::sumOfSquares || F == PairFormula::weightedSquares)
+    if constexpr (F == PairFormula::sumOfSquares)
         return pd.root ? std::sqrt(s.sum[t]) : s.sum[t];
+    else if constexpr (F == PairFormula::weightedSquares)
+        return std::sqrt(paired == q ? s.sum[t] + s.odd[t] : s.sum[t]);
     else if constexpr (F == PairFormula::power)
         return std::pow(s.sum[t], pd.inverseExponent);
     else if constexpr (F == PairFormula::inner) {
         const double product = paired == q ? s.sum[t] + s.odd[t] : s.sum[t];
-        return 1.0 - product / (pd.norms[static_cast<std::size_t>(i)] * pd.norms[static_cast<std::size_t>(j)]);
+        const double d =
+            1.0 - product / (pd.norms[static_cast<std::size_t>(i)] * pd.norms[static_cast<std::size_t>(j)]);
+        // Rounding may carry 1 - cos past [0, 2], where the true value lies.
+        return d < 0.0 ? 0.0 : d > 2.0 ? 2.0 : d;
     } else if constexpr (F == PairFormula::mismatch)
         return s.sum[t] / static_cast<double>(q);
     else if constexpr (F == PairFormula::jaccard)
@@ -240,13 +251,13 @@ void distanceRun(double* out, const PreparedDistances& pd, std::int64_t i, std::
     for (std::int64_t k = 0; k < q; ++k) {
         const double* column = pd.columns + n * k;
         const double weight = F == PairFormula::weightedSquares ? pd.weights[static_cast<std::size_t>(k)] : 1.0;
-        if (F == PairFormula::inner && k == paired) {
+        if (twoLanes(F) && k == paired) {
             // The last product of an odd count joins the two lanes' total.
             for (std::int64_t t = 0; t < len; ++t)
                 s.sum[t] = s.sum[t] + s.odd[t];
             std::fill(s.odd, s.odd + len, 0.0);
         }
-        updateRun<F>(s, column + j0, column[i], len, weight, pd.exponent, k % 2 == 1 && k < paired);
+        updateRun<F>(s, column + j0, column[i], len, weight, pd.exponent, twoLanes(F) && k % 2 == 1 && k < paired);
     }
     for (std::int64_t t = 0; t < len; ++t)
         out[t] = finishPair<F>(s, t, pd, i, j0 + t, q, paired);

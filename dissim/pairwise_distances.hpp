@@ -10,7 +10,7 @@
 //
 //  1 euclidean             sqrt(sum d_k*d_k)
 //  2 squared euclidean     sum d_k*d_k
-//  3 standardised eucl.    sqrt(sum (d_k*d_k)/V_k), V_k = S_k*S_k for a given
+//  3 standardised eucl.    sqrt(T((d_k*d_k)/V_k)), V_k = S_k*S_k for a given
 //                          scale vector S, else the variance of column k:
 //                          m_k = (sum_i x_ik)/c, V_k = (sum_i (x_ik - m_k)*
 //                          (x_ik - m_k))/(c - 1), sums over the c complete
@@ -19,7 +19,9 @@
 //  5 minkowski, exponent r pow(sum pow(|d_k|, r), 1/r), 1/r computed once;
 //                          r = Inf gives the Chebychev distance
 //  6 chebychev             max_k |d_k| (a NaN difference, Inf - Inf, gives NaN)
-//  7 cosine                1 - P(x_i, x_j)/(sqrt(P(x_i, x_i))*sqrt(P(x_j, x_j)))
+//  7 cosine                1 - P(x_i, x_j)/(sqrt(P(x_i, x_i))*sqrt(P(x_j, x_j))),
+//                          then 0 if below 0 and 2 if above 2 (rounding may
+//                          carry it past the range of the true value)
 //  8 correlation           cosine of the rows centred on their means:
 //                          c_ik = x_ik - W(x_i)/p
 //  9 spearman              correlation of the rows' ranks (ties: mean rank,
@@ -36,17 +38,18 @@
 //                          /(number of k with either nonzero); 0 when no
 //                          coordinate is nonzero in either row
 //
-// P, the inner product of cosine, correlation and Spearman, is a two-lane
-// sum: a = sum over even 0-based k, b = sum over odd 0-based k of the
-// products, both over the first 2*floor(q/2) columns, then (a + b), then
-// plus the last product when q is odd. W, the row sum of the centring, is a
+// T is a two-lane sum of its terms: a = sum over even 0-based k, b = sum
+// over odd 0-based k, both over the first 2*floor(q/2) columns, then
+// (a + b), then plus the last term when q is odd. P(u, v), the inner product
+// of cosine, correlation and Spearman, is T(u_k*v_k). W, the row sum of the centring, is a
 // blocked pairwise sum: below 8 terms the plain sum; up to 128 terms eight
 // partial sums r_0..r_7 start from the first eight terms and take terms
 // 8t + s in turn, are combined as ((r_0 + r_1) + (r_2 + r_3)) + ((r_4 + r_5)
 // + (r_6 + r_7)), and the n mod 8 last terms are added in order; beyond 128
 // terms the first h = floor(n/2) - (floor(n/2) mod 8) terms and the rest are
 // summed so and added. These are the orders of scipy's pdist and numpy's
-// mean, so those metrics agree with scipy bit for bit.
+// mean; with C's pow for Minkowski, all but the standardised Euclidean's
+// default variances and Mahalanobis agree with scipy's pdist bit for bit.
 //
 // Cost: O(n^2 q) for the pairs, divided among threads; the preparation
 // O(n p) (O(n p log p) for ranks, O(n p^2 + p^3) for Mahalanobis). Scratch:

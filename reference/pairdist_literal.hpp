@@ -153,9 +153,21 @@ inline bool whiten(Matrix& y, const Matrix& x, std::int64_t n, std::int64_t p, c
     return true;
 }
 
-// One pair by metrics 1, 2, 3 (weights v), 4, 5 (exponent r), 6, 11, 12.
-inline double plainPair(const std::vector<double>& a, const std::vector<double>& b, int metric,
-                        const std::vector<double>& v, double r)
+// Standardised Euclidean: the two-lane sum of (d*d)/v.
+inline double standardisedPair(const std::vector<double>& a, const std::vector<double>& b,
+                               const std::vector<double>& v)
+{
+    // Terms times 1 in twoLane are the terms themselves.
+    std::vector<double> terms(a.size()), ones(a.size(), 1.0);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const double d = a[k] - b[k];
+        terms[k] = (d * d) / v[k];
+    }
+    return std::sqrt(twoLane(terms, ones));
+}
+
+// One pair by metrics 1, 2, 4, 5 (exponent r), 6, 10 (whitened rows), 11, 12.
+inline double plainPair(const std::vector<double>& a, const std::vector<double>& b, int metric, double r)
 {
     const std::size_t q = a.size();
     double s = 0.0, nonzero = 0.0;
@@ -163,8 +175,6 @@ inline double plainPair(const std::vector<double>& a, const std::vector<double>&
         const double d = a[k] - b[k];
         if (metric == 1 || metric == 2 || metric == 10)
             s = s + d * d;
-        else if (metric == 3)
-            s = s + (d * d) / v[k];
         else if (metric == 4)
             s = s + std::fabs(d);
         else if (metric == 5 && !std::isinf(r))
@@ -179,7 +189,7 @@ inline double plainPair(const std::vector<double>& a, const std::vector<double>&
             s = s + (a[k] != b[k] ? 1.0 : 0.0);
         }
     }
-    if (metric == 1 || metric == 3 || metric == 10)
+    if (metric == 1 || metric == 10)
         return std::sqrt(s);
     if (metric == 5 && !std::isinf(r))
         return std::pow(s, 1.0 / r);
@@ -219,11 +229,18 @@ inline bool pairwiseDistances(std::vector<double>& out, const Matrix& x, std::in
         for (std::int64_t j = i + 1; j < n; ++j) {
             if (hasNaN(row(x, n, p, i)) || hasNaN(row(x, n, p, j))) {
                 out.push_back(std::numeric_limits<double>::quiet_NaN());
+            } else if (metric == 3) {
+                out.push_back(standardisedPair(row(x, n, p, i), row(x, n, p, j), v));
             } else if (metric >= 7 && metric <= 9) {
                 const std::vector<double> a = innerRow(x, n, p, i, metric), b = innerRow(x, n, p, j, metric);
-                out.push_back(1.0 - twoLane(a, b) / (std::sqrt(twoLane(a, a)) * std::sqrt(twoLane(b, b))));
+                double d = 1.0 - twoLane(a, b) / (std::sqrt(twoLane(a, a)) * std::sqrt(twoLane(b, b)));
+                if (d < 0.0)
+                    d = 0.0;
+                if (d > 2.0)
+                    d = 2.0;
+                out.push_back(d);
             } else {
-                out.push_back(plainPair(row(y, n, p, i), row(y, n, p, j), metric, v, r));
+                out.push_back(plainPair(row(y, n, p, i), row(y, n, p, j), metric, r));
             }
         }
     return true;
