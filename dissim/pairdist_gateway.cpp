@@ -38,7 +38,8 @@ void checkParameter(DistanceMetric metric, const mxArray* parameter, std::int64_
     case DistanceMetric::mahalanobis:
         if (count == 0)
             return;
-        if (static_cast<std::int64_t>(mxGetM(parameter)) != p || static_cast<std::int64_t>(mxGetN(parameter)) != p)
+        if (static_cast<std::int64_t>(mxGetM(parameter)) != p ||
+            static_cast<std::int64_t>(mxGetN(parameter)) != p)
             gateway::refuse(kModule, messages::kPairdistCovarianceSize);
         for (std::int64_t k = 0; k < p; ++k)
             for (std::int64_t l = 0; l < k; ++l)
@@ -91,10 +92,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     dissim::PreparedDistances prepared;
     const char* refusal = nullptr;
     try {
-        if (dissim::prepareDistances(prepared, metric, mxGetPr(data), n, p,
-                                     parameter != nullptr ? mxGetPr(parameter) : nullptr,
-                                     parameter != nullptr ? gateway::elementCount(parameter) : 0) !=
-            dissim::PrepareStatus::ready)
+        if (dissim::prepareDistances(
+                prepared, metric, mxGetPr(data), n, p, parameter != nullptr ? mxGetPr(parameter) : nullptr,
+                parameter != nullptr ? gateway::elementCount(parameter) : 0) != dissim::PrepareStatus::ready)
             refusal = messages::kPairdistNotPositiveDefinite;
     } catch (const std::bad_alloc&) {
         refusal = messages::kPairdistOutOfMemory;

@@ -56,7 +56,8 @@ double completeRowCovariance(const double* x, std::int64_t n, const std::vector<
     double s = 0.0;
     for (std::int64_t i = 0; i < n; ++i)
         if (!skip[static_cast<std::size_t>(i)])
-            s += (x[i + n * k] - mean[static_cast<std::size_t>(k)]) * (x[i + n * l] - mean[static_cast<std::size_t>(l)]);
+            s += (x[i + n * k] - mean[static_cast<std::size_t>(k)]) *
+                 (x[i + n * l] - mean[static_cast<std::size_t>(l)]);
     return s / (count - 1.0);
 }
 
@@ -116,7 +117,8 @@ bool prepareMahalanobis(PreparedDistances& out, const double* x, const double* c
         const std::vector<double> mean = completeRowMeans(x, n, p, out.rowHasNaN, count);
         for (std::int64_t k = 0; k < p; ++k)
             for (std::int64_t m = 0; m < p; ++m)
-                c[static_cast<std::size_t>(k + p * m)] = completeRowCovariance(x, n, out.rowHasNaN, mean, k, m, count);
+                c[static_cast<std::size_t>(k + p * m)] =
+                    completeRowCovariance(x, n, out.rowHasNaN, mean, k, m, count);
     }
     std::vector<double> l;
     if (!choleskyFactor(l, c, p))
@@ -164,7 +166,6 @@ void prepareInner(PreparedDistances& out, const double* x, DistanceMetric metric
     out.columns = y;
 }
 
-
 // The accumulator update of each formula for one column: a the partner's
 // value, b row i's, w the column's weight.
 struct RunState {
@@ -210,7 +211,6 @@ inline void updateRun(RunState& s, const double* partner, double own, std::int64
     }
 }
 
-
 // A pair's distance from its accumulators.
 template <PairFormula F>
 inline double finishPair(const RunState& s, std::int64_t t, const PreparedDistances& pd, std::int64_t i,
@@ -250,14 +250,16 @@ void distanceRun(double* out, const PreparedDistances& pd, std::int64_t i, std::
     const std::int64_t paired = q - q % 2;
     for (std::int64_t k = 0; k < q; ++k) {
         const double* column = pd.columns + n * k;
-        const double weight = F == PairFormula::weightedSquares ? pd.weights[static_cast<std::size_t>(k)] : 1.0;
+        const double weight =
+            F == PairFormula::weightedSquares ? pd.weights[static_cast<std::size_t>(k)] : 1.0;
         if (twoLanes(F) && k == paired) {
             // The last product of an odd count joins the two lanes' total.
             for (std::int64_t t = 0; t < len; ++t)
                 s.sum[t] = s.sum[t] + s.odd[t];
             std::fill(s.odd, s.odd + len, 0.0);
         }
-        updateRun<F>(s, column + j0, column[i], len, weight, pd.exponent, twoLanes(F) && k % 2 == 1 && k < paired);
+        updateRun<F>(s, column + j0, column[i], len, weight, pd.exponent,
+                     twoLanes(F) && k % 2 == 1 && k < paired);
     }
     for (std::int64_t t = 0; t < len; ++t)
         out[t] = finishPair<F>(s, t, pd, i, j0 + t, q, paired);
@@ -286,7 +288,6 @@ PairFormula formulaOf(DistanceMetric metric)
         return PairFormula::sumOfSquares;
     }
 }
-
 
 // First 0-based row whose pdist run of n - 1 - i slots holds slot.
 std::int64_t rowOfSlot(std::int64_t slot, std::int64_t n)
@@ -326,8 +327,9 @@ template <PairFormula F>
 void distanceSlotsInBlocks(double* out, const PreparedDistances& pd, int blocks)
 {
     const std::int64_t slots = pd.n * (pd.n - 1) / 2;
-    parallel::forBlocks(0, slots, std::max(1, blocks),
-                        [&](int, std::int64_t begin, std::int64_t end) { distanceSlots<F>(out, pd, begin, end); });
+    parallel::forBlocks(0, slots, std::max(1, blocks), [&](int, std::int64_t begin, std::int64_t end) {
+        distanceSlots<F>(out, pd, begin, end);
+    });
 }
 
 } // namespace
@@ -422,8 +424,10 @@ PrepareStatus prepareDistances(PreparedDistances& out, DistanceMetric metric, co
 void pairwiseDistances(double* out, const PreparedDistances& prepared, int threads)
 {
     // About a quarter of a million column terms a block before a thread pays.
-    const std::int64_t perBlock = std::max<std::int64_t>(1, (std::int64_t{1} << 18) / std::max<std::int64_t>(prepared.q, 1));
-    pairwiseDistancesInBlocks(out, prepared, parallel::blockCount(prepared.n * (prepared.n - 1) / 2, perBlock, threads));
+    const std::int64_t perBlock =
+        std::max<std::int64_t>(1, (std::int64_t{1} << 18) / std::max<std::int64_t>(prepared.q, 1));
+    pairwiseDistancesInBlocks(out, prepared,
+                              parallel::blockCount(prepared.n * (prepared.n - 1) / 2, perBlock, threads));
 }
 
 void pairwiseDistancesInBlocks(double* out, const PreparedDistances& prepared, int blocks)

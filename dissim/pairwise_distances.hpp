@@ -86,16 +86,16 @@ enum class PairFormula { sumOfSquares, weightedSquares, absolute, power, maximum
 // What the pair loop reads, made once before any output exists.
 struct PreparedDistances {
     PairFormula formula = PairFormula::sumOfSquares;
-    bool root = true;              // sqrt of the sum (euclidean family)
-    std::int64_t n = 0;            // objects
-    std::int64_t q = 0;            // columns read
+    bool root = true;                // sqrt of the sum (euclidean family)
+    std::int64_t n = 0;              // objects
+    std::int64_t q = 0;              // columns read
     const double* columns = nullptr; // n x q column-major
     std::vector<double> owned;       // storage of columns when prepared here
     std::vector<double> weights;     // V_k (weighted squares)
     std::vector<double> norms;       // sqrt(P(x_i, x_i)) (inner)
     std::vector<unsigned char> rowHasNaN;
-    double exponent = 2.0;           // r (power)
-    double inverseExponent = 0.5;    // 1/r (power)
+    double exponent = 2.0;        // r (power)
+    double inverseExponent = 0.5; // 1/r (power)
 };
 
 enum class PrepareStatus { ready, notPositiveDefinite };

@@ -576,7 +576,10 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
 
         if (r.uncaught)
             finding(module, "exception left mexFunction: " + r.message);
-        if (nrhs != module.inputs) {
+        const bool countTaken =
+            nrhs == module.inputs ||
+            (module.fewestInputs > 0 && nrhs >= module.fewestInputs && nrhs <= module.inputs);
+        if (!countTaken) {
             if (!r.refused)
                 finding(module, "wrong input count " + std::to_string(nrhs) + " was not refused");
             if (module.inputCountMessage != nullptr && r.message != module.inputCountMessage)

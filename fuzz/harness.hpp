@@ -68,6 +68,9 @@ struct ModuleInfo {
     // Calls whose cost is legitimately beyond a fuzz run (valid input that
     // asks for a huge amount of work) are skipped when this says so.
     bool (*tooCostly)(const std::vector<const mxArray*>& prhs) = nullptr;
+    // A module whose last inputs may be left out takes from fewestInputs to
+    // inputs of them (0: exactly inputs).
+    int fewestInputs = 0;
 };
 
 using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);

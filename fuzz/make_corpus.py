@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Sizes bytes each target reads (fuzz_<module>.cpp).
 SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "binsplit": 2, "mixdiss": 2,
               "nearestmedoid": 3,
-              "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1}
+              "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2}
 
 
 def scalar(x):
@@ -196,6 +196,20 @@ def seeds():
     d["one"] = call("mdsprep", [column([0]), scalar(1), scalar(1)])
     d["short"] = call("mdsprep", [column([0, 1, 1]), scalar(2), scalar(0)])
     d["shaped_n7"] = call("mdsprep", [b"\0"] * 3, sizes=[7])
+
+    p = s["pairdist"]
+    tied = rows_to_matrix([(0, 0, 1), (3, 4, 1), (3, 0, 0), (0, 0, 1), (1, 2, 3)])
+    for code in range(1, 13):
+        p[f"tied_metric{code}"] = call("pairdist", [tied, scalar(code)], nrhs=2)
+    p["minkowski_3"] = call("pairdist", [tied, scalar(5), scalar(3)])
+    p["minkowski_inf"] = call("pairdist", [tied, scalar(5), scalar(math.inf)])
+    p["scales"] = call("pairdist", [tied, scalar(3), row([1, 2, 0.5])])
+    p["covariance"] = call("pairdist", [tied, scalar(10), rows_to_matrix([(2, 1, 0), (1, 2, 0), (0, 0, 1)])])
+    p["singular"] = call("pairdist", [tied, scalar(10), rows_to_matrix([(1, 1, 0), (1, 1, 0), (0, 0, 1)])])
+    p["nan_row"] = call("pairdist", [rows_to_matrix([(0, math.nan), (1, 2), (2, 5)]), scalar(6)], nrhs=2)
+    p["one_row"] = call("pairdist", [row([1, 2, 3]), scalar(1)], nrhs=2)
+    p["no_columns"] = call("pairdist", [matrix(4, 0, []), scalar(7)], nrhs=2)
+    p["shaped_n20_p6"] = call("pairdist", [b"\0"] * 3, sizes=[20, 6])
     return s
 
 

@@ -92,7 +92,8 @@ inline bool hasNaN(const std::vector<double>& r)
 }
 
 // Rows prepared for cosine (7), correlation (8) and Spearman (9).
-inline std::vector<double> innerRow(const Matrix& x, std::int64_t n, std::int64_t p, std::int64_t i, int metric)
+inline std::vector<double> innerRow(const Matrix& x, std::int64_t n, std::int64_t p, std::int64_t i,
+                                    int metric)
 {
     std::vector<double> r = row(x, n, p, i);
     if (metric == 9 && !hasNaN(r))
@@ -106,7 +107,8 @@ inline std::vector<double> innerRow(const Matrix& x, std::int64_t n, std::int64_
 }
 
 // Column variances (or covariances) over the rows without NaN.
-inline double completeCovariance(const Matrix& x, std::int64_t n, std::int64_t p, std::int64_t k, std::int64_t l)
+inline double completeCovariance(const Matrix& x, std::int64_t n, std::int64_t p, std::int64_t k,
+                                 std::int64_t l)
 {
     double c = 0.0, sk = 0.0, sl = 0.0;
     for (std::int64_t i = 0; i < n; ++i)
@@ -214,14 +216,15 @@ inline bool pairwiseDistances(std::vector<double>& out, const Matrix& x, std::in
     const double r = metric == 5 && !parameter.empty() ? parameter[0] : 2.0;
     if (metric == 3)
         for (std::int64_t k = 0; k < p; ++k)
-            v[static_cast<std::size_t>(k)] = parameter.empty() ? completeCovariance(x, n, p, k, k)
-                                                               : parameter[k] * parameter[k];
+            v[static_cast<std::size_t>(k)] =
+                parameter.empty() ? completeCovariance(x, n, p, k, k) : parameter[k] * parameter[k];
     if (metric == 10) {
         Matrix c(static_cast<std::size_t>(p * p));
         for (std::int64_t k = 0; k < p; ++k)
             for (std::int64_t l = 0; l < p; ++l)
-                c[static_cast<std::size_t>(k + p * l)] =
-                    parameter.empty() ? completeCovariance(x, n, p, k, l) : parameter[static_cast<std::size_t>(k + p * l)];
+                c[static_cast<std::size_t>(k + p * l)] = parameter.empty()
+                                                             ? completeCovariance(x, n, p, k, l)
+                                                             : parameter[static_cast<std::size_t>(k + p * l)];
         if (!whiten(y, x, n, p, c))
             return false;
     }

@@ -32,7 +32,7 @@ const std::map<std::string, int>& definedOutputs()
     static const std::map<std::string, int> defined = {
         {"medoidpart", 9}, {"hiertree", 5},    {"fuzzypart", 5},     {"fuzzypartexp", 5},
         {"binsplit", 3},   {"mixdiss", 1},     {"nearestmedoid", 4}, {"robscale", 1},
-        {"robskew", 1},    {"ellipsehull", 3}, {"mdsprep", 1}};
+        {"robskew", 1},    {"ellipsehull", 3}, {"mdsprep", 1},       {"pairdist", 1}};
     return defined;
 }
 
@@ -297,7 +297,7 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
     }
     const std::set<std::string> all = {"medoidpart", "hiertree",    "fuzzypart",     "fuzzypartexp",
                                        "binsplit",   "mixdiss",     "nearestmedoid", "robscale",
-                                       "robskew",    "ellipsehull", "mdsprep"};
+                                       "robskew",    "ellipsehull", "mdsprep",       "pairdist"};
     EXPECT_EQ(modulesSeen, all);
 
     for (const Row& row : rows) {

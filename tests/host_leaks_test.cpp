@@ -168,6 +168,10 @@ std::vector<RefusedCall> refusedCalls()
         {"mdsprep", "sparse matrix", 1, inputs(sparse(2, 2), scalar(2), scalar(0))},
         {"mdsprep", "negative n", 1, inputs(matrix(2, 2, {0, 1, 1, 0}), scalar(-1), scalar(0))},
         {"mdsprep", "short matrix", 1, inputs(matrix(2, 2, {0, 1, 1, 0}), scalar(3), scalar(1))},
+        {"pairdist", "output count", 2, inputs(matrix(2, 2, {0, 1, 0, 1}), scalar(1))},
+        {"pairdist", "metric 13", 1, inputs(matrix(2, 2, {0, 1, 0, 1}), scalar(13))},
+        {"pairdist", "singular covariance", 1, inputs(matrix(3, 2, {0, 1, 2, 0, 0, 0}), scalar(10))},
+        {"pairdist", "short scales", 1, inputs(matrix(2, 2, {0, 1, 0, 1}), scalar(3), row({1}))},
     };
 }
 
@@ -224,6 +228,8 @@ std::vector<ValidCall> validCalls()
         {"robskew", 1, inputs(column({1, 2, 2, 3, 4, 5}))},
         {"ellipsehull", 3, inputs(matrix(5, 3, {1, 1, 1, 1, 1, 0, 1, 0, 1, 0.5, 0, 0, 1, 1, 0.4}))},
         {"mdsprep", 1, inputs(matrix(3, 3, {0, 1, 3, 1, 0, 1, 3, 1, 0}), scalar(3), scalar(1))},
+        {"pairdist", 1, inputs(matrix(4, 2, {0, 1, 3, 2, 1, 2, 1, 5}), scalar(9))},
+        {"pairdist", 1, inputs(matrix(4, 2, {0, 1, 3, 2, 0, 2, 1, 5}), scalar(10))},
     };
 }
 

@@ -76,8 +76,8 @@ void expectSameAsLiteral(const Draw& d, int metric, const std::vector<double>& p
     dissim::PreparedDistances prepared;
     const bool fastReady =
         dissim::prepareDistances(prepared, static_cast<dissim::DistanceMetric>(metric), d.x.data(), d.n, d.p,
-                                 parameter.data(), static_cast<std::int64_t>(parameter.size())) ==
-        dissim::PrepareStatus::ready;
+                                 parameter.data(),
+                                 static_cast<std::int64_t>(parameter.size())) == dissim::PrepareStatus::ready;
     ASSERT_EQ(fastReady, slowReady) << "metric " << metric << " n " << d.n << " p " << d.p;
     if (!fastReady)
         return;
@@ -86,8 +86,8 @@ void expectSameAsLiteral(const Draw& d, int metric, const std::vector<double>& p
         dissim::pairwiseDistancesInBlocks(fast.data(), prepared, blocks);
         for (std::size_t s = 0; s < slow.size(); ++s)
             ASSERT_TRUE(testsupport::sameBitsOrBothNaN(fast[s], slow[s]))
-                << "metric " << metric << " n " << d.n << " p " << d.p << " blocks " << blocks << " slot " << s
-                << ": " << fast[s] << " vs " << slow[s];
+                << "metric " << metric << " n " << d.n << " p " << d.p << " blocks " << blocks << " slot "
+                << s << ": " << fast[s] << " vs " << slow[s];
     }
 }
 
@@ -126,8 +126,8 @@ TEST(PairdistDifferential, ThreadCountLeavesTheBits)
         d.x[at] = NaN;
     for (int metric = 1; metric <= dissim::kDistanceMetricCount; ++metric) {
         dissim::PreparedDistances prepared;
-        ASSERT_EQ(dissim::prepareDistances(prepared, static_cast<dissim::DistanceMetric>(metric), d.x.data(), d.n,
-                                           d.p, nullptr, 0),
+        ASSERT_EQ(dissim::prepareDistances(prepared, static_cast<dissim::DistanceMetric>(metric), d.x.data(),
+                                           d.n, d.p, nullptr, 0),
                   dissim::PrepareStatus::ready);
         const std::size_t pairs = static_cast<std::size_t>(d.n * (d.n - 1) / 2);
         std::vector<double> one(pairs), many(pairs);

@@ -68,7 +68,8 @@ TEST(PairdistGateway, Refusals)
     expectRefused(callModule("pairdist", 1, makeSparse(2, 2, 1), makeScalar(1)), kDataNotRealDouble);
     expectRefused(callModule("pairdist", 1, makeArray(mxDOUBLE_CLASS, {2, 2, 2}), makeScalar(1)),
                   kDataNotRealDouble);
-    expectRefused(callModule("pairdist", 1, triangle(), makeArray(mxCHAR_CLASS, {1, 3})), kNearestMetricNotNumber);
+    expectRefused(callModule("pairdist", 1, triangle(), makeArray(mxCHAR_CLASS, {1, 3})),
+                  kNearestMetricNotNumber);
     expectRefused(callModule("pairdist", 1, triangle(), makeSparse(1, 1, 1)), kNearestMetricSparse);
     expectRefused(callModule("pairdist", 1, triangle(), makeScalar(1), makeNumeric(mxINT32_CLASS, 1, 1, {2})),
                   kPairdistParameterNotRealDouble);
@@ -77,8 +78,10 @@ TEST(PairdistGateway, Refusals)
     expectRefused(callModule("pairdist", 1, triangle(), makeScalar(1), makeScalar(2)), kPairdistNoParameter);
     for (double r : {0.0, -1.0, std::nan("")})
         expectRefused(callModule("pairdist", 1, triangle(), makeScalar(5), makeScalar(r)), kPairdistExponent);
-    expectRefused(callModule("pairdist", 1, triangle(), makeScalar(5), makeDouble(1, 2, {1, 2})), kPairdistExponent);
-    expectRefused(callModule("pairdist", 1, triangle(), makeScalar(3), makeDouble(1, 3, {1, 2, 3})), kPairdistScales);
+    expectRefused(callModule("pairdist", 1, triangle(), makeScalar(5), makeDouble(1, 2, {1, 2})),
+                  kPairdistExponent);
+    expectRefused(callModule("pairdist", 1, triangle(), makeScalar(3), makeDouble(1, 3, {1, 2, 3})),
+                  kPairdistScales);
     expectRefused(callModule("pairdist", 1, triangle(), makeScalar(10), makeDouble(1, 4, {1, 0, 0, 1})),
                   kPairdistCovarianceSize);
     expectRefused(callModule("pairdist", 1, triangle(), makeScalar(10), makeDouble(2, 2, {1, 0.5, 0, 1})),

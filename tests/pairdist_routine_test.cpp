@@ -69,7 +69,8 @@ TEST(PairdistRoutine, AngleMetricsOnExactRows)
     // Spearman is the correlation of the mean ranks, ties sharing theirs.
     const std::vector<double> values{10, 5, 2, 10, 5, 9, 20, 7, 9, 30, 7, 1};
     const std::vector<double> ranks{1.5, 1.5, 2, 1.5, 1.5, 3.5, 3, 3.5, 3.5, 4, 3.5, 1};
-    EXPECT_EQ(distances(DistanceMetric::spearman, values, 3), distances(DistanceMetric::correlation, ranks, 3));
+    EXPECT_EQ(distances(DistanceMetric::spearman, values, 3),
+              distances(DistanceMetric::correlation, ranks, 3));
     // A zero row has no direction.
     EXPECT_TRUE(std::isnan(distances(DistanceMetric::cosine, {0, 1, 0, 1}, 2)[0]));
 }

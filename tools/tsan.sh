@@ -26,6 +26,7 @@ suites=(
   "fuzzypart_tests:FuzzySilhouettes.AgreesWithTheScanPerCluster:FuzzySilhouettes.ThreadCounts*"
   "fuzzypartexp_tests:FuzzyExponentDifferential.ThreadCountsOfTheSilhouettes"
   "nearestmedoid_tests:NearestMedoidRoutine.AgreesWithMixdissOnRandomTablesOnEverySplit:NearestMedoidRoutine.ThreadCountsGiveTheSameAssignment"
+  "pairdist_tests:PairdistDifferential.ThreadCountLeavesTheBits:PairdistDifferential.LongRowsAndRunsOfPartners"
 )
 
 [[ ${SKIP_INSTALL:-0} == 1 ]] || "$root/tools/install_deps.sh" test

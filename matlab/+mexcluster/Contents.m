@@ -2,6 +2,7 @@
 %
 % Dissimilarities (results in pdist order: (1,2), (1,3), ..., (n-1,n))
 %   pairwise_dissimilarities  - Euclidean or Manhattan distances of the rows of X.
+%   pairwise_distances        - Every distance of pdist by its name, or a distance function.
 %   mixed_dissimilarities     - Gower dissimilarities of mixed data, NaN missing.
 %   prepare_mixed_variables   - the scaled data and codes behind them.
 %   convert_dissimilarities   - between pdist, square and the module orders.

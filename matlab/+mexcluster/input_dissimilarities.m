@@ -7,8 +7,12 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %   input is either
 %     X, ...                      a data matrix, N-by-p, objects in rows.
 %                                 Distances are Euclidean unless
-%                                 'Distance', 'manhattan' (or MATLAB's
-%                                 'cityblock') is among ARGS; with
+%                                 'Distance' is among ARGS: any name of
+%                                 mexcluster.pairwise_distances (pdist's
+%                                 and scipy's, 'manhattan' too), a cell
+%                                 {NAME, PARAMETER} (as linkage takes
+%                                 pdist's inputs) or a function handle
+%                                 called as pdist calls one; with
 %                                 'Types', TYPES they are the Gower
 %                                 dissimilarities of mixed data, NaN
 %                                 marking missing values (TYPES as for
@@ -51,7 +55,8 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %   beyond the double range), inexactConversion (int64 or uint64 data
 %   beyond 2^53), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
-%   badDistance, distanceWithDissimilarities, tooManyObjects (data of more
+%   badDistance, badParameter, badCovariance, badDistanceFunction
+%   (from mexcluster.pairwise_distances), distanceWithDissimilarities, tooManyObjects (data of more
 %   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
 %   (an unknown option, a name without its value, or 'Types' with
 %   'Distance' or 'Dissimilarities'), and with 'Types' those of
@@ -168,14 +173,59 @@ end
 end
 
 function [d, packed, n] = data_distances(caller, X, distance)
-% Euclidean or Manhattan distances of a numeric data matrix, checked.
+% Distances of a numeric data matrix by any pdist name, {name, parameter}
+% or function handle, checked. Euclidean and Manhattan come from mixdiss,
+% already in the modules' packed order; the others from
+% mexcluster.pairwise_distances, rearranged.
 X = mexcluster.internal.check_data(caller, X);
 refuse_empty(caller, X);
 n = size(X, 1);
 refuse_too_many(caller, n);
 warn_if_dissimilarities(caller, X);
-metric = mexcluster.internal.distance_code(caller, distance);
-[d, packed] = mexcluster.internal.distances_in_range(caller, X, metric);
+[code, parameter, handle, name] = mexcluster.internal.distance_metric(caller, distance, [], size(X, 2));
+if isempty(handle) && (code == 1 || code == 4)
+  [d, packed] = mexcluster.internal.distances_in_range(caller, X, 1 + (code == 4));
+  return;
+end
+if size(X, 2) == 0 && n > 1
+  error(['mexcluster:' caller ':noVariables'], ...
+        '%s: the data have no variables (%d-by-0); there is no distance between objects without variables.', ...
+        caller, n);
+end
+try
+  if isempty(handle)
+    d = mexcluster.pairwise_distances(X, code_name(code), parameter);
+  else
+    d = mexcluster.pairwise_distances(X, handle);
+  end
+catch err
+  % Under the caller's name, with the reason pairwise_distances gave.
+  reason = err.identifier(find(err.identifier == ':', 1, 'last') + 1:end);
+  error(['mexcluster:' caller ':' reason], '%s', strrep(err.message, 'pairwise_distances:', [caller ':']));
+end
+packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
+if any(d < 0)
+  error(['mexcluster:' caller ':negative'], '%s: the distance function returned negative distances.', caller);
+end
+if any(isnan(d))
+  error(['mexcluster:' caller ':notFinite'], ...
+        ['%s: the ''%s'' distances of the data hold NaN (a zero row has no cosine, a constant row no ' ...
+         'correlation, a zero scale no standardised distance); choose another distance or remove those rows.'], ...
+        caller, name);
+end
+bad = find(isinf(d), 1);
+if ~isempty(bad)
+  [i, j] = mexcluster.internal.pdist_pair(bad, n);
+  error(['mexcluster:' caller ':overflow'], ...
+        '%s: the distance of objects %d and %d is beyond the double range (above %g).', caller, i, j, realmax);
+end
+end
+
+function name = code_name(code)
+% The first name of a pairdist metric in the distance rule.
+names = {'euclidean', 'squaredeuclidean', 'seuclidean', 'cityblock', 'minkowski', 'chebychev', 'cosine', ...
+         'correlation', 'spearman', 'mahalanobis', 'hamming', 'jaccard'};
+name = names{code};
 end
 
 function warn_if_dissimilarities(caller, X)

@@ -20,6 +20,7 @@ valid = {
   'robskew',     {[1; 2; 3; 4; 10]}, 1
   'ellipsehull', {[0 1; 0 3]}, 3
   'mdsprep',     {[0 1; 1 0], 2, 0}, 1
+  'pairdist',    {[0 0; 3 4; 6 1], 5, 3}, 1
 };
 
 warning('off', 'all');  % inline is obsolete

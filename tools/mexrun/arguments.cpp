@@ -242,6 +242,7 @@ const std::vector<std::string>& outputNames(const std::string& module)
         {"robskew", {"medcouple"}},
         {"ellipsehull", {"distances", "weights", "status"}},
         {"mdsprep", {"centred"}},
+        {"pairdist", {"distances"}},
     };
     static const std::vector<std::string> none;
     std::string base = module.substr(module.find_last_of("/\\") + 1);

@@ -3,7 +3,7 @@ function [ok, value, expected] = check_value(value, rule)
 %   [OK, VALUE, EXPECTED] = mexcluster.internal.check_value(VALUE, RULE)
 %   tests VALUE against RULE, a cell array whose first element is the kind
 %   (the kinds of mexcluster.internal.read_options: 'any', 'choice',
-%   'text', 'label', 'flag', 'whole', 'number'). With OK true, VALUE is
+%   'distance', 'text', 'label', 'flag', 'whole', 'number'). With OK true, VALUE is
 %   returned in the kind's form (a char row, a logical, a full double);
 %   otherwise unchanged. EXPECTED says in words what the rule takes, for a
 %   refusal.
@@ -24,6 +24,19 @@ switch rule{1}
       if ok
         value = choices{which};
       end
+    end
+  case 'distance'
+    % A name among rule{2}, a function handle, or {name, parameter}.
+    expected = ['a name of pdist (' choice_list(rule{2}([1 5 10])) ', ...: see mexcluster.pairwise_distances), ' ...
+                'a function handle or {NAME, PARAMETER}'];
+    ok = isa(value, 'function_handle');
+    if ~ok && iscell(value) && numel(value) == 2
+      [ok, name] = mexcluster.internal.check_value(value{1}, {'choice', rule{2}});
+      if ok
+        value = {name, value{2}};
+      end
+    elseif ~ok
+      [ok, value] = mexcluster.internal.check_value(value, {'choice', rule{2}});
     end
   case 'text'
     expected = 'a text';

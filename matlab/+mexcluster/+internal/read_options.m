@@ -15,6 +15,8 @@ function [opts, positional, given] = read_options(caller, args, npositional, spe
 %     {'any'}                 any value (the caller checks it).
 %     {'choice', CHOICES}     a text among the cellstr CHOICES (any case),
 %                             returned as written in CHOICES.
+%     {'distance', NAMES}     a text among NAMES (as 'choice'), a function
+%                             handle, or a cell {NAME, PARAMETER}.
 %     {'text'}                a text (char row, '' or a string scalar),
 %                             returned as a char row.
 %     {'label'}               a text, or a cell array of texts (lines).

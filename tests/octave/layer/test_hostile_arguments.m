@@ -181,7 +181,7 @@ cases = {
   'medoid_clustering:badOption', @() mexcluster.medoid_clustering(X, 2, 'Distanse', 'manhattan')
   'medoid_clustering:badOption', @() mexcluster.medoid_clustering(X, 2, 'Distance')
   'medoid_clustering:badOption', @() mexcluster.medoid_clustering(X, 'Distance', 'manhattan', 2)
-  'medoid_clustering:badDistance', @() mexcluster.medoid_clustering(X, 2, 'Distance', 'cosine')
+  'medoid_clustering:badDistance', @() mexcluster.medoid_clustering(X, 2, 'Distance', 'cosinus')
   'medoid_clustering:distanceWithDissimilarities', @() mexcluster.medoid_clustering([1 2 3], 2, 'Distance', 'manhattan')
   'tree_plot:badFile', @() mexcluster.tree_plot(mexcluster.hierarchical_clustering(X), 'File', 3)
   'tree_plot:badClusters', @() mexcluster.tree_plot(mexcluster.hierarchical_clustering(X), 'Clusters', 5)

@@ -125,7 +125,7 @@ cases = {
   {'badData', {zeros(0, 2), 1}}
   {'notFinite', {[1 2; NaN 3], 1}}
   {'overflow', {[realmax 0; -realmax 0], 1}}
-  {'badDistance', {small, 2, 'Distance', 'cosine'}}
+  {'badDistance', {small, 2, 'Distance', 'cosinus'}}
   {'distanceWithDissimilarities', {'Dissimilarities', [1 2 3], 2, 'Distance', 'euclidean'}}
   {'badLength', {'Dissimilarities', [1 2 3 4], 2}}
   {'notSymmetric', {'Dissimilarities', [0 1; 2 0], 1}}

@@ -53,7 +53,7 @@ assert(numel(g.clusters) == 2);
 % A missing string names nothing, so it is refused like an unknown text.
 expect_error('mexcluster:medoid_clustering:badOption', @() mexcluster.medoid_clustering(X, 2, s(), 1));
 expect_error('mexcluster:medoid_clustering:badDistance', @() mexcluster.medoid_clustering(X, 2, 'Distance', s()));
-expect_error('mexcluster:medoid_clustering:badDistance', @() mexcluster.medoid_clustering(X, 2, 'Distance', s('cosine')));
+expect_error('mexcluster:medoid_clustering:badDistance', @() mexcluster.medoid_clustering(X, 2, 'Distance', s('cosinus')));
 expect_error('mexcluster:hierarchical_clustering:badMethod', @() mexcluster.hierarchical_clustering(X, s('median')));
 expect_error('mexcluster:palette:badBackground', @() mexcluster.palette(2, s()));
 end
