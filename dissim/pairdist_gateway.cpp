@@ -8,7 +8,6 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "common/parallel.hpp"
 #include "dissim/pairwise_distances.hpp"
 
 #include <cmath>
@@ -106,7 +105,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
     gateway::OutputSlots outputs(kModule, 1);
     double* distances = outputs.createDouble(0, 1, pairs);
-    const int threads = parallel::threadCount();
+    const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kPairdistOutOfMemory,
                         [&] { dissim::pairwiseDistances(distances, prepared, threads); });
 }
