@@ -7,7 +7,9 @@ function h = silhouette_plot(varargin)
 %   Every object is one horizontal bar of its silhouette width. The
 %   clusters follow one another from top to bottom, cluster 1 first, with a
 %   gap between them; within a cluster the bars are sorted by decreasing
-%   width, equal widths in increasing object number. Beside each group
+%   width, equal widths in increasing object number. The width axis runs
+%   from just below 0, or below the most negative width when there are
+%   any, to just beyond the largest width. Beside each group
 %   stand the cluster number, its size and its average width; the title
 %   gives the overall average width, which a dashed line marks too.
 %
@@ -43,10 +45,10 @@ k = max(clustering);
 
 [ax, held] = mexcluster.internal.begin_plot(ax);
 [bars, members, tick, tick_label, rows] = draw_bars(ax, clustering, width, cluster_average, k, n);
-left = min(0, min(width)) - 0.05;
+[left, right] = width_limits(width, average);
 average_line = plot(ax, [average, average], [0.5, rows + 0.5], '--', 'Color', [0.3 0.3 0.3]);
 plot(ax, [0 0], [0.5, rows + 0.5], '-', 'Color', [0 0 0]);
-set(ax, 'YDir', 'reverse', 'YLim', [0.5, rows + 0.5], 'XLim', [left, 1], ...
+set(ax, 'YDir', 'reverse', 'YLim', [0.5, rows + 0.5], 'XLim', [left, right], ...
     'YTick', tick, 'YTickLabel', tick_label, 'Box', 'on', 'TickDir', 'out');
 xlabel(ax, 'Silhouette width');
 ylabel(ax, 'Cluster: size | average width');
@@ -58,6 +60,15 @@ end
 mexcluster.internal.end_plot(ax, held, opts);
 h = struct('axes', ax, 'bars', bars, 'average', average_line);
 h.members = members;
+end
+
+function [left, right] = width_limits(width, average)
+% The width axis from the data: from a little below 0, or below the most
+% negative width, to a little beyond the largest width (or the average),
+% within -1 and 1 except for the margin.
+margin = 0.05 * max(0.2, max(width) - min(0, min(width)));
+left = min(0, min(width)) - margin;
+right = max([0, max(width), average]) + margin;
 end
 
 function [clustering, width, average, cluster_average] = read_result(s)

@@ -82,4 +82,16 @@ for b = 1:numel(bad)
     assert(strcmp(err.identifier, 'mexcluster:silhouette_plot:badResult'), err.message);
   end
 end
+
+% The width axis comes from the data: widths below 0.5 leave no empty
+% half, and negative widths are inside the axis.
+clf(fig);
+low = struct('clustering', [1; 1; 2; 2], 'silhouette', [0.3; 0.2; 0.4; 0.1]);
+h = mexcluster.silhouette_plot(low);
+limits = get(h.axes, 'XLim');
+assert(limits(2) > 0.4 && limits(2) < 0.5 && limits(1) < 0 && limits(1) > -0.1, mat2str(limits));
+clf(fig);
+h = mexcluster.silhouette_plot(s);
+limits = get(h.axes, 'XLim');
+assert(limits(1) < -0.3 && limits(1) > -0.4 && limits(2) > 0.7 && limits(2) < 0.8, mat2str(limits));
 end
