@@ -16,7 +16,9 @@ function h = banner_plot(varargin)
 %   H = mexcluster.banner_plot(T, Name, Value, ...) takes the options
 %     'Labels'    object labels in object order: a cell array of n texts or
 %                 n numbers (default: the object numbers).
-%     'MaxLabels' the most objects that are labelled (default 60).
+%     'MaxLabels' the most objects that are labelled (default 60). Below
+%                 it the object labels (only they) get smaller where they
+%                 would touch; the height ticks keep the axes' font.
 %     'Title'     the title (default: the method and the coefficient).
 %     'Parent', 'File', 'Size' as for mexcluster.tree_plot.
 %
@@ -74,17 +76,16 @@ else
   set(ax, 'XDir', 'normal');
   xlabel(ax, 'Merge height');
 end
+ylabel(ax, 'Objects in tree order');
+set(ax, 'YTick', []);
+labels = [];
 if n <= opts.MaxLabels
-  labels = mexcluster.internal.object_labels('banner_plot', opts.Labels, n);
-  set(ax, 'YTick', 1:n, 'YTickLabel', labels(order));
-  ylabel(ax, 'Objects in tree order');
-else
-  set(ax, 'YTick', []);
-  ylabel(ax, sprintf('%d objects in tree order (too many to label)', n));
+  names = mexcluster.internal.object_labels('banner_plot', opts.Labels, n);
+  labels = mexcluster.internal.fitted_leaf_labels(ax, 'y', names(order), opts.Size);
 end
 title(ax, banner_title(t, opts.Title));
 mexcluster.internal.end_plot(ax, held, opts);
-h = struct('axes', ax, 'bars', bars);
+h = struct('axes', ax, 'bars', bars, 'labels', labels);
 end
 
 function text = banner_title(t, given)

@@ -18,7 +18,8 @@ function h = tree_plot(varargin)
 %                 n numbers (default: the object numbers).
 %     'MaxLabels' the most leaves that are labelled (default 60); beyond
 %                 it the labels would overlap and are left out. Below it
-%                 the tick labels get smaller where they would touch.
+%                 the leaf labels (only they) get smaller where they would
+%                 touch; the height ticks keep the axes' font.
 %     'Title'     the title (default: the number of objects, the method
 %                 and the agglomerative or divisive coefficient).
 %     'Parent'    the axes to draw into.
@@ -39,7 +40,13 @@ function h = tree_plot(varargin)
 %     leaves   one line object of leaf markers per cluster (empty without
 %              clusters).
 %     cut      the dashed line of the cut (empty when there is none).
-%     legend   the legend of the clusters (empty without clusters).
+%     legend   the legend of the clusters (empty without clusters), inside
+%              the axes in the upper corner where the links leave room;
+%              the height axis rises above the top link where the legend
+%              needs it.
+%     leaf_labels  text objects of the leaf labels in tree order where
+%              they were drawn smaller than the axes' font (empty when
+%              they are the tick labels, or there are none).
 %
 %   Example
 %     X = [randn(10, 2); randn(10, 2) + 4];
@@ -71,17 +78,20 @@ end
 [colours, markers] = mexcluster.palette(k);
 [links, link_clusters] = draw_links(ax, segments, group, colours, k);
 [leaves, cut, names] = draw_leaves_and_cut(ax, leaf_x, clustering, cut_height, colours, markers, k, n);
-label_axes(ax, t, labels(order), n, height, opts);
+label_axes(ax, t, n, height, opts);
 legend_handle = [];
 if ~isempty(names)
-  legend_handle = legend(ax, [leaves, cut], names, 'Location', 'eastoutside');
+  [where, ceiling] = legend_room(ax, segments, height, names, opts.Size);
+  set(ax, 'YLim', [-0.03 * ceiling, ceiling]);
+  legend_handle = legend(ax, [leaves, cut], names, 'Location', where);
 end
+leaf_labels = [];
 if n <= opts.MaxLabels
-  fit_leaf_labels(ax, labels, n, opts.Size, ~isempty(names));
+  leaf_labels = mexcluster.internal.fitted_leaf_labels(ax, 'x', labels(order), opts.Size);
 end
 mexcluster.internal.end_plot(ax, held, opts);
 h = struct('axes', ax, 'links', links, 'link_clusters', link_clusters, 'leaves', leaves, 'cut', cut, ...
-           'legend', legend_handle);
+           'legend', legend_handle, 'leaf_labels', leaf_labels);
 end
 
 function [clustering, cut_height] = tree_colouring(t, clusters, n, height)
@@ -172,20 +182,15 @@ if ~isempty(cut_height)
 end
 end
 
-function label_axes(ax, t, leaf_labels, n, height, opts)
-% Limits, leaf labels in tree order (when few enough), axis labels, title.
+function label_axes(ax, t, n, height, opts)
+% Limits, axis labels, title; the leaf labels come later, once the legend
+% has found its room.
 top = max(height);
 if top <= 0
   top = 1;
 end
-set(ax, 'XLim', [0.5, n + 0.5], 'YLim', [-0.03 * top, 1.04 * top], 'Box', 'off', 'TickDir', 'out');
-if n <= opts.MaxLabels
-  set(ax, 'XTick', 1:n, 'XTickLabel', leaf_labels);
-  xlabel(ax, 'Objects in tree order');
-else
-  set(ax, 'XTick', []);
-  xlabel(ax, sprintf('%d objects in tree order (too many to label)', n));
-end
+set(ax, 'XLim', [0.5, n + 0.5], 'YLim', [-0.03 * top, 1.04 * top], 'Box', 'off', 'TickDir', 'out', 'XTick', []);
+xlabel(ax, 'Objects in tree order');
 if isfield(t, 'method') && strcmpi(t.method, 'divisive')
   ylabel(ax, 'Split level');
 else
@@ -194,30 +199,33 @@ end
 title(ax, tree_title(t, n, opts.Title));
 end
 
-function fit_leaf_labels(ax, labels, n, size_inches, legend_beside)
-% Smaller tick labels when the leaf labels would run into one another at
-% the figure's width (7 inches unless given); the title and the axis
-% labels keep their size.
+function [where, ceiling] = legend_room(ax, segments, height, names, size_inches)
+% The upper corner for the legend inside the axes where the links leave
+% the most room, and the top of the height axis that leaves room enough
+% for it above the links there.
 if isempty(size_inches)
   size_inches = [7 5];
 end
 position = get(ax, 'Position');
-share = position(3);
-if legend_beside
-  share = share * 0.75;
+limits = get(ax, 'XLim');
+top = max([height; 0]);
+if top <= 0
+  top = 1;
 end
-room = size_inches(1) * 72 * share / n;          % points per leaf
-longest = max(cellfun(@numel, labels));
-size_now = get(ax, 'FontSize');
-fitting = floor((room - 2) / (0.62 * longest));
-if fitting < size_now
-  texts = [get(ax, 'Title'), get(ax, 'XLabel'), get(ax, 'YLabel')];
-  kept = get(texts, 'FontSize');
-  set(ax, 'FontSize', max(5, fitting));
-  for k = 1:3
-    set(texts(k), 'FontSize', kept{k});
-  end
+% The legend's size as shares of the axes (10-point text, marker columns).
+wide = (0.08 * max(cellfun(@numel, names)) + 0.7) / (size_inches(1) * position(3));
+high = (0.23 * numel(names) + 0.25) / (size_inches(2) * position(4));
+span = limits(2) - limits(1);
+sides = {'northwest', 'northeast'; limits(1), limits(2) - wide * span; limits(1) + wide * span, limits(2)};
+needed = zeros(1, 2);
+for c = 1:2
+  reached = max(segments(:, [1 5]), [], 2) >= sides{2, c} & min(segments(:, [1 5]), [], 2) <= sides{3, c};
+  occupied = max([0; height(reached)]);
+  % Room above the links: occupied <= ceiling - high * (ceiling + 0.03 top).
+  needed(c) = max(1.04 * top, 1.03 * (occupied + 0.03 * high * top) / (1 - min(high, 0.8)));
 end
+[ceiling, best] = min(needed);
+where = sides{1, best};
 end
 
 function [x, y, g] = link_end(label, leaf_x, step_x, height, group, clustering)

@@ -48,6 +48,22 @@ assert(size(faces, 1) == 29);
 assert(isequal(min(reshape(vertices(faces', 1), 4, []))', tree.banner(2:end)));
 assert(~isempty(strfind(get(get(h.axes, 'Title'), 'String'), sprintf('divisive coefficient %.3f', tree.coefficient))));
 
+% 40 objects: the labels alone get smaller, in tree order beside their
+% rows; the height ticks and the axis texts keep the axes' font.
+tree = mexcluster.hierarchical_clustering(round(9 * rand(40, 2)), 'average');
+clf(fig);
+h = mexcluster.banner_plot(tree);
+assert(numel(h.labels) == 40);
+assert(isequal(texts(get(h.labels, 'String')), arrayfun(@(j) sprintf('%d', j), tree.order(:), 'UniformOutput', false)));
+assert(all(cell2mat(get(h.labels, 'Position'))(:, 2)' == 1:40));
+font = get(0, 'DefaultAxesFontSize');
+assert(get(h.axes, 'FontSize') == font && all(cell2mat(get(h.labels, 'FontSize')) < font));
+assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), 'Objects in tree order'));
+clf(fig);
+h = mexcluster.banner_plot(tree, 'MaxLabels', 10);
+assert(isempty(h.labels) && isempty(get(h.axes, 'YTick')));
+assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), 'Objects in tree order'));
+
 no_banner = rmfield(t, 'banner');
 negative = setfield(t, 'banner', [0; -1; 1; 4; 2.5]);
 for bad = {no_banner, negative}

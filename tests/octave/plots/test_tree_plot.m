@@ -69,8 +69,40 @@ for m = 1:numel(methods)
   assert(isempty(get(h.axes, 'XTick')));     % more leaves than labels
   clf(fig);
   h = mexcluster.tree_plot(tree);
-  assert(isequal(texts(get(h.axes, 'XTickLabel')), arrayfun(@(j) sprintf('%d', j), tree.order(:), 'UniformOutput', false)));
+  % 40 labels would touch at the axes' font: the leaf labels alone get
+  % smaller, the height ticks, title and axis labels keep their size.
+  assert(numel(h.leaf_labels) == 40);
+  assert(isequal(texts(get(h.leaf_labels, 'String')), ...
+                 arrayfun(@(j) sprintf('%d', j), tree.order(:), 'UniformOutput', false)));
+  assert(all(cell2mat(get(h.leaf_labels, 'Position'))(:, 1)' == 1:40));
+  font = get(0, 'DefaultAxesFontSize');
+  assert(get(h.axes, 'FontSize') == font && all(cell2mat(get(h.leaf_labels, 'FontSize')) < font));
+  assert(get(get(h.axes, 'XLabel'), 'FontSize') >= font);
 end
+
+% The legend sits inside the axes, in the upper corner the links leave
+% free, and the height axis rises to make room for it above them; the
+% axis text is a paper's, also with too many leaves to label.
+clf(fig);
+balanced = mexcluster.hierarchical_clustering([0; 1; 10; 11], 'single');
+h = mexcluster.tree_plot(balanced, 'Clusters', 2, 'MaxLabels', 2);
+limits = get(h.axes, 'YLim');
+assert(limits(2) > 1.3 * max(balanced.height), mat2str(limits));    % room made above the top link
+X = [0; 0.1; 0.3; 10; 10.2; 30];        % the last object joins at the top
+tall = mexcluster.hierarchical_clustering(X, 'single');
+clf(fig);
+h = mexcluster.tree_plot(tall, 'Clusters', 3);
+side = 'northwest';
+if tall.order(1) == 6
+  side = 'northeast';
+end
+assert(strcmp(get(h.legend, 'Location'), side));
+limits = get(h.axes, 'YLim');
+assert(limits(2) < 1.05 * max(tall.height), mat2str(limits));       % room enough on the low side
+clf(fig);
+h = mexcluster.tree_plot(balanced, 'MaxLabels', 2);
+assert(strcmp(get(get(h.axes, 'XLabel'), 'String'), 'Objects in tree order'));
+assert(isempty(h.leaf_labels) && isempty(get(h.axes, 'XTick')));
 
 % Refusals.
 bad_trees = {struct('n', 3), ...
