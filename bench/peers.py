@@ -145,6 +145,35 @@ def dissimilarities(args, folder):
         row("mixdiss all-numeric vs pdist %s" % name, "n = %d, p = %d" % (n, p), mine, peer, octave=octave)
 
 
+def distances(args, folder):
+    """pairdist by each metric against scipy's pdist on the same data."""
+    from scipy.spatial.distance import pdist
+    from scipy.stats import rankdata
+
+    n, p = args.dissim_n, 10
+    x = np.random.default_rng(15).standard_normal((n, p))
+    data = write(folder, "pairdist.f64", x)
+    pairs = n * (n - 1) // 2
+    for code, name, extra, peer in [
+            (1, "euclidean", (), lambda: pdist(x, "euclidean")),
+            (2, "sqeuclidean", (), lambda: pdist(x, "sqeuclidean")),
+            (3, "seuclidean", (), lambda: pdist(x, "seuclidean")),
+            (4, "cityblock", (), lambda: pdist(x, "cityblock")),
+            (5, "minkowski p = 3", (3,), lambda: pdist(x, "minkowski", p=3)),
+            (6, "chebyshev", (), lambda: pdist(x, "chebyshev")),
+            (7, "cosine", (), lambda: pdist(x, "cosine")),
+            (8, "correlation", (), lambda: pdist(x, "correlation")),
+            (9, "spearman (rankdata, then correlation)", (), lambda: pdist(rankdata(x, axis=1), "correlation")),
+            (10, "mahalanobis", (), lambda: pdist(x, "mahalanobis")),
+            (11, "hamming", (), lambda: pdist(x, "hamming")),
+            (12, "jaccard", (), lambda: pdist(x, "jaccard"))]:
+        inputs = (data, code) + extra
+        mine = ours_both(args, args.repeats, "pairdist", 1, *inputs)
+        octave = in_octave(args, (1, pairs, True), "pairdist", 1, *inputs)
+        row("pairdist vs pdist %s" % name, "n = %d, p = %d" % (n, p), mine, best_of(peer, args.repeats),
+            octave=octave)
+
+
 def robust(args, folder):
     from statsmodels.robust.scale import qn_scale
     from statsmodels.stats.stattools import medcouple
@@ -247,7 +276,8 @@ def main():
     parser.add_argument("--fuzzy-n", type=int, default=1000)
     parser.add_argument("--octave", default="",
                         help="folder of the modules built by Octave's mex, with null_output: adds the Octave columns")
-    parser.add_argument("--only", choices=["hierarchy", "dissimilarities", "robust", "others"], nargs="+")
+    parser.add_argument("--only", choices=["hierarchy", "dissimilarities", "distances", "robust", "others"],
+                        nargs="+")
     args = parser.parse_args()
     if not os.access(args.timing, os.X_OK):
         sys.exit("peers.py: %s not found; build with tools/bench.sh first" % args.timing)
@@ -256,8 +286,8 @@ def main():
           "| Embedded / peer | Octave / peer | Octave above floor / peer | Note |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as folder:
-        for part in args.only or ["hierarchy", "dissimilarities", "robust", "others"]:
-            {"hierarchy": hierarchy, "dissimilarities": dissimilarities, "robust": robust,
+        for part in args.only or ["hierarchy", "dissimilarities", "distances", "robust", "others"]:
+            {"hierarchy": hierarchy, "dissimilarities": dissimilarities, "distances": distances, "robust": robust,
              "others": others}[part](args, folder)
 
 

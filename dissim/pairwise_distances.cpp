@@ -197,8 +197,11 @@ inline void updateRun(RunState& s, const double* partner, double own, std::int64
         } else if constexpr (F == PairFormula::power) {
             s.sum[t] += std::pow(std::fabs(a - own), exponent);
         } else if constexpr (F == PairFormula::maximum) {
+            // The largest difference, and apart from it whether one was no
+            // number (Inf - Inf): both select without a branch.
             const double v = std::fabs(a - own);
-            s.sum[t] = (v > s.sum[t] || std::isnan(v)) && !std::isnan(s.sum[t]) ? v : s.sum[t];
+            s.sum[t] = v > s.sum[t] ? v : s.sum[t];
+            s.odd[t] = v != v ? 1.0 : s.odd[t];
         } else if constexpr (F == PairFormula::inner) {
             lane[t] += a * own;
         } else if constexpr (F == PairFormula::mismatch) {
@@ -216,8 +219,6 @@ template <PairFormula F>
 inline double finishPair(const RunState& s, std::int64_t t, const PreparedDistances& pd, std::int64_t i,
                          std::int64_t j, std::int64_t q, std::int64_t paired)
 {
-    if (pd.rowHasNaN[static_cast<std::size_t>(i)] || pd.rowHasNaN[static_cast<std::size_t>(j)])
-        return kNaN;
     if constexpr (F == PairFormula::sumOfSquares)
         return pd.root ? std::sqrt(s.sum[t]) : s.sum[t];
     else if constexpr (F == PairFormula::weightedSquares)
@@ -234,6 +235,8 @@ inline double finishPair(const RunState& s, std::int64_t t, const PreparedDistan
         return s.sum[t] / static_cast<double>(q);
     else if constexpr (F == PairFormula::jaccard)
         return s.odd[t] == 0.0 ? 0.0 : s.sum[t] / s.odd[t];
+    else if constexpr (F == PairFormula::maximum)
+        return s.odd[t] != 0.0 ? kNaN : s.sum[t];
     else
         return s.sum[t];
 }
@@ -263,6 +266,11 @@ void distanceRun(double* out, const PreparedDistances& pd, std::int64_t i, std::
     }
     for (std::int64_t t = 0; t < len; ++t)
         out[t] = finishPair<F>(s, t, pd, i, j0 + t, q, paired);
+    // The NaN rule apart, so that the loop above stays free of branches.
+    if (pd.anyRowHasNaN)
+        for (std::int64_t t = 0; t < len; ++t)
+            if (pd.rowHasNaN[static_cast<std::size_t>(i)] || pd.rowHasNaN[static_cast<std::size_t>(j0 + t)])
+                out[t] = kNaN;
 }
 
 PairFormula formulaOf(DistanceMetric metric)
@@ -403,6 +411,7 @@ PrepareStatus prepareDistances(PreparedDistances& out, DistanceMetric metric, co
     out.q = p;
     out.columns = x;
     out.rowHasNaN = rowsWithNaN(x, n, p);
+    out.anyRowHasNaN = std::find(out.rowHasNaN.begin(), out.rowHasNaN.end(), 1) != out.rowHasNaN.end();
     if (n < 2)
         return PrepareStatus::ready;
     if (metric == DistanceMetric::minkowski) {

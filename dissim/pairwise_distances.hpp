@@ -94,6 +94,7 @@ struct PreparedDistances {
     std::vector<double> weights;     // V_k (weighted squares)
     std::vector<double> norms;       // sqrt(P(x_i, x_i)) (inner)
     std::vector<unsigned char> rowHasNaN;
+    bool anyRowHasNaN = false;
     double exponent = 2.0;        // r (power)
     double inverseExponent = 0.5; // 1/r (power)
 };

@@ -26,7 +26,8 @@ function cs = classical_scaling(varargin)
 %   (default 2).
 %   CS = mexcluster.classical_scaling(INPUT, M, Name, Value, ...) with
 %     'Distance'          'euclidean' (default) or 'manhattan' (also
-%                         'cityblock'), for data.
+%                         'cityblock'), or any distance of
+%                         mexcluster.pairwise_distances, for data.
 %     'AdditiveConstant'  true adds to every dissimilarity the smallest
 %                         constant that makes them satisfy the triangle
 %                         inequality (mdsprep's constant), default false;

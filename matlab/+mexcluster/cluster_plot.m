@@ -15,7 +15,8 @@ function [h, geometry] = cluster_plot(varargin)
 %   H = mexcluster.cluster_plot(AX, ...) draws into the axes AX.
 %   H = mexcluster.cluster_plot(..., Name, Value) takes the options
 %     'Distance'          'euclidean' (default) or 'manhattan' (MATLAB's
-%                         'cityblock' too), for data.
+%                         'cityblock' too), or any distance of
+%                         mexcluster.pairwise_distances, for data.
 %     'AdditiveConstant'  true to raise the dissimilarities by the constant
 %                         that makes them satisfy the triangle inequality
 %                         before the scaling (default false).

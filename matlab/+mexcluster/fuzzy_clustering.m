@@ -2,7 +2,8 @@ function f = fuzzy_clustering(varargin)
 %FUZZY_CLUSTERING Fuzzy partition of the objects, with partition coefficients and silhouettes.
 %   F = mexcluster.fuzzy_clustering(X, K) divides the n objects in the rows
 %   of the data matrix X into K fuzzy clusters (Euclidean distances; add
-%   'Distance', 'manhattan' or 'cityblock' for Manhattan; names and texts
+%   'Distance', 'manhattan' or 'cityblock' for Manhattan, or any distance
+%   of mexcluster.pairwise_distances; names and texts
 %   char or string). Every object gets a membership
 %   in every cluster, its memberships summing to 1, chosen to lower
 %   sum over c of (sum_i sum_j u(i,c)^r u(j,c)^r d(i,j)) / (2 sum_j u(j,c)^r)

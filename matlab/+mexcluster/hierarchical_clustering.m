@@ -3,7 +3,7 @@ function t = hierarchical_clustering(varargin)
 %   T = mexcluster.hierarchical_clustering(X) builds the average-linkage
 %   hierarchy of the n objects in the rows of the data matrix X (Euclidean
 %   distances; add 'Distance', 'manhattan' or MATLAB's 'cityblock' for
-%   Manhattan). A row of n*(n-1)/2 values (n >= 2) in the place of X is
+%   Manhattan, or any distance of mexcluster.pairwise_distances). A row of n*(n-1)/2 values (n >= 2) in the place of X is
 %   read as dissimilarities in pdist order, as MATLAB's linkage reads it (a
 %   1-by-1 value: two objects); a square X is data, with the warning
 %   mexcluster:hierarchical_clustering:looksLikeDissimilarities when it is

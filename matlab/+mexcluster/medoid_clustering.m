@@ -6,7 +6,9 @@ function r = medoid_clustering(varargin)
 %   medoid is small: a greedy BUILD phase, then SWAP exchanges while they
 %   lower it). Distances are Euclidean.
 %   R = mexcluster.medoid_clustering(X, K, 'Distance', 'manhattan') (or
-%   MATLAB's 'cityblock') uses Manhattan distances;
+%   MATLAB's 'cityblock') uses Manhattan distances (any distance of
+%   mexcluster.pairwise_distances: a pdist name, {NAME, PARAMETER} or a
+%   function handle);
 %   R = mexcluster.medoid_clustering(X, K, 'Types',
 %   TYPES) the Gower dissimilarities of mixed data with NaN for missing
 %   values (TYPES as for mexcluster.mixed_dissimilarities).

@@ -11,7 +11,8 @@ function s = silhouette_widths(varargin)
 %   in pdist order, as for MATLAB's linkage; a square X is data (with the
 %   warning mexcluster:silhouette_widths:looksLikeDissimilarities when it
 %   is symmetric, non-negative and has a zero diagonal). 'Distance' takes
-%   'cityblock' too; names and texts may be char or string.
+%   'cityblock' too, and any distance of mexcluster.pairwise_distances;
+%   names and texts may be char or string.
 %
 %   For object j in cluster l with s members, a is the sum of its
 %   dissimilarities to the members of l divided by s - 1, and b the
