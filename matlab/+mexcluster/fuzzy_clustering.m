@@ -75,17 +75,25 @@ function f = fuzzy_clustering(varargin)
 %   the scale).
 %
 %   Errors (identifier mexcluster:fuzzy_clustering:REASON, besides those of
-%   mexcluster.input_dissimilarities): badK (K not a whole number in
+%   mexcluster.input_dissimilarities): badK (K not whole numbers in
 %   1..n), tooFewObjects (n < 2), notDefined (the memberships came out
 %   NaN), badExponent ('Exponent' not a real number greater than 1),
 %   badOption (an unknown option or argument), outOfMemory. Warning:
 %   nearUniform.
+%
+%   When K is a vector, every K is run and the result is that of the K with
+%   the largest average silhouette (the first such K on ties), as for
+%   mexcluster.medoid_clustering, with the fields
+%     best_k          the K chosen.
+%     candidates      struct array, one full result per element of K.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
 %     f = mexcluster.fuzzy_clustering(X, 2);
 %     round(100 * f.membership(1, :)) / 100      % about [0.98 0.02]
 %     f.clustering'                                % [1 1 1 2 2 2]
+%     g = mexcluster.fuzzy_clustering(X, 2:3);
+%     g.best_k                                     % 2
 %
 %   See also mexcluster.medoid_clustering, mexcluster.silhouette_widths,
 %   fuzzypart.
@@ -105,11 +113,26 @@ end
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (a whole number in 1..%d).', fname, n);
 end
-[ok, k] = mexcluster.internal.check_value(rest{1}, {'whole', 1, n});
-if ~ok || islogical(rest{1})
-  error(['mexcluster:' fname ':badK'], '%s: K must be a whole number in 1..%d (the number of objects); got %s.', fname, n, ...
-        mexcluster.internal.describe(rest{1}));
+ks = rest{1};
+if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fix(ks)) || any(ks < 1 | ks > n)
+  error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers in 1..%d (the number of objects); got %s.', fname, n, ...
+        mexcluster.internal.describe(ks));
 end
+ks = double(full(ks));
+for t = 1:numel(ks)
+  results(t) = one_k(fname, d, n, ks(t), exponent);
+end
+if numel(ks) == 1
+  f = results;
+else
+  [~, best] = max([results.average_silhouette]);
+  f = results(best);
+  f.best_k = ks(best);
+  f.candidates = results;
+end
+end
+
+function f = one_k(fname, d, n, k, exponent)
 % Dissimilarities whose sums could leave the double range go to the module
 % times a power of two, and the objective comes back times its inverse
 % (exact); the memberships and silhouettes do not change with the scale.
@@ -138,28 +161,7 @@ end
 f.clustering = double(crisp(:));
 K = max(f.clustering);
 f.cluster_count = K;
-if K > 1 && K < n
-  f.silhouette = zeros(n, 1);
-  f.silhouette(silhouettes(:, 4)) = silhouettes(:, 3);
-  f.neighbor = zeros(n, 1);
-  f.neighbor(silhouettes(:, 4)) = silhouettes(:, 2);
-  sums = zeros(K, 1);
-  sizes = zeros(K, 1);
-  for row = 1:n
-    l = silhouettes(row, 1);
-    sums(l) = sums(l) + silhouettes(row, 3);
-    sizes(l) = sizes(l) + 1;
-  end
-  total = cumsum(sums);
-  f.average_silhouette = total(end) / n;
-  averages = sums ./ sizes;
-else
-  s = mexcluster.internal.silhouette_core(d, n, f.clustering);
-  f.silhouette = s.silhouette;
-  f.neighbor = s.neighbor;
-  f.average_silhouette = s.average_silhouette;
-  averages = s.cluster_average_silhouette;
-end
+[f.silhouette, f.neighbor, f.average_silhouette, averages] = crisp_silhouettes(d, n, f.clustering, K, silhouettes);
 f.cluster_average_silhouette = [averages; NaN(k - K, 1)];
 f.k = k;
 f.n = n;
@@ -178,4 +180,32 @@ if f.near_uniform
 end
 f.raw = struct('memberships', memberships, 'coefficients', coefficients, 'crisp', crisp, ...
                'iterationRecord', iterationRecord, 'silhouettes', silhouettes);
+end
+
+function [silhouette, neighbor, average, averages] = crisp_silhouettes(d, n, clustering, K, silhouettes)
+% The silhouettes of the crisp clustering: the module's table, or computed
+% here with the module's rule when it leaves them at 0 (one crisp cluster,
+% or one per object).
+if K > 1 && K < n
+  silhouette = zeros(n, 1);
+  silhouette(silhouettes(:, 4)) = silhouettes(:, 3);
+  neighbor = zeros(n, 1);
+  neighbor(silhouettes(:, 4)) = silhouettes(:, 2);
+  sums = zeros(K, 1);
+  sizes = zeros(K, 1);
+  for row = 1:n
+    l = silhouettes(row, 1);
+    sums(l) = sums(l) + silhouettes(row, 3);
+    sizes(l) = sizes(l) + 1;
+  end
+  total = cumsum(sums);
+  average = total(end) / n;
+  averages = sums ./ sizes;
+else
+  s = mexcluster.internal.silhouette_core(d, n, clustering);
+  silhouette = s.silhouette;
+  neighbor = s.neighbor;
+  average = s.average_silhouette;
+  averages = s.cluster_average_silhouette;
+end
 end

@@ -96,6 +96,13 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %   65536 objects), inexactConversion (int64 or uint64 data beyond 2^53),
 %   and badTypes and notBinary as in mexcluster.prepare_mixed_variables.
 %
+%   When K is a vector, every K is run (each with its own default sample
+%   size and the same seed) and the result is that of the K with the
+%   largest average silhouette over its best sample (the first such K on
+%   ties), as for mexcluster.medoid_clustering, with the fields
+%     best_k         the K chosen.
+%     candidates     struct array, one full result per element of K.
+%
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
 %     r = mexcluster.sampled_medoid_clustering(X, 2, 'SampleSize', 6);
@@ -103,6 +110,8 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %     r.clustering'       % [1 1 1 2 2 2]
 %     s = mexcluster.sampled_medoid_clustering(X, 2, 'SampleSize', 4, 'Samples', 3, 'Seed', 7);
 %     size(s.samples)     % [3 4]
+%     v = mexcluster.sampled_medoid_clustering(X, 2:3, 'SampleSize', 6);
+%     v.best_k            % 2
 %
 %   See also mexcluster.medoid_clustering, mexcluster.mixed_dissimilarities,
 %   nearestmedoid, medoidpart.
@@ -124,6 +133,30 @@ if ~haveTypes
   e = mexcluster.internal.safe_range_exponent(data, size(data, 2));
   data = mexcluster.internal.times_power_of_two(data, -e);
 end
+ks = cluster_counts(fname, k);
+for t = 1:numel(ks)
+  results(t) = one_k(fname, data, codes, metric, ks(t), sampleSize, samples, seed, e);
+end
+if numel(ks) == 1
+  r = results;
+else
+  [~, best] = max([results.average_silhouette]);
+  r = results(best);
+  r.best_k = ks(best);
+  r.candidates = results;
+end
+end
+
+function ks = cluster_counts(fname, k)
+% K, one or more whole numbers of at least 1, as a row of doubles.
+if ~isnumeric(k) || ~isreal(k) || isempty(k) || ~isvector(k) || any(k ~= fix(k)) || any(k < 1 | ~isfinite(k))
+  error(['mexcluster:' fname ':badK'], '%s: K must be whole numbers of at least 1; got %s.', fname, ...
+        mexcluster.internal.describe(k));
+end
+ks = double(full(k(:)))';
+end
+
+function r = one_k(fname, data, codes, metric, k, sampleSize, samples, seed, e)
 n = size(data, 1);
 [k, s] = cluster_and_sample_size(fname, k, sampleSize, n);
 % A sample of all objects is the same whichever the seed: it is drawn once.
@@ -211,13 +244,7 @@ end
 end
 
 function [k, s] = cluster_and_sample_size(fname, k, sampleSize, n)
-% K and the sample size, checked; the default sample size grows with K.
-[ok, whole] = mexcluster.internal.check_value(k, {'whole', 1, Inf});
-if ~ok || ~isnumeric(k)
-  error(['mexcluster:' fname ':badK'], '%s: K must be a whole number of at least 1; got %s.', fname, ...
-        mexcluster.internal.describe(k));
-end
-k = whole;
+% The sample size for K, checked; the default sample size grows with K.
 if isempty(sampleSize)
   sampleSize = min(n, 100 + 10 * k);
 elseif sampleSize > n

@@ -48,7 +48,7 @@ cases = {
   {'badK', {X, 0}}
   {'badK', {X, 7}}
   {'badK', {X, 2.5}}
-  {'badK', {X, [2 3]}}
+  {'badK', {X, [2 0]}}
   {'badK', {X}}
   {'tooFewObjects', {[1 2], 1}}
   {'notDefined', {'Dissimilarities', zeros(1, 6), 2}}

@@ -132,7 +132,7 @@ expect_error(id('badSamples'), @() f(plain, 2, 'Samples', 0));
 expect_error(id('badSeed'), @() f(plain, 2, 'Seed', -1));
 expect_error(id('badSeed'), @() f(plain, 2, 'Seed', 2^53));
 expect_error(id('badK'), @() f(plain, 0));
-expect_error(id('badK'), @() f(plain, [2 3]));
+expect_error(id('badK'), @() f(plain, [2 0]));
 expect_error(id('badK'), @() f(plain));
 expect_error(id('badOption'), @() f(plain, 2, 'Sample', 3));
 expect_error(id('badOption'), @() f(plain, 2, 'Seed'));
