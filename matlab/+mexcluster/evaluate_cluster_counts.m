@@ -48,7 +48,8 @@ function e = evaluate_cluster_counts(varargin)
 %     gap                 with 'gap', the result of mexcluster.gap_statistic.
 %
 %   Errors (identifier mexcluster:evaluate_cluster_counts:REASON): badData,
-%   notFinite, inexactConversion, badK, badMethod, badCriterion,
+%   notFinite, inexactConversion, tooFewObjects (one object), badK,
+%   badMethod, badCriterion,
 %   badDistance, badSeed, badReferenceSets, badReferenceDistribution,
 %   badRule, badOption (an unknown option, or a gap option with another
 %   criterion), and the refusals of the method under this name.
@@ -112,6 +113,9 @@ end
 X = mexcluster.internal.check_data(fname, positional{1});
 if size(X, 1) == 0 || size(X, 2) == 0
   error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give objects (rows) and variables.', fname);
+end
+if size(X, 1) < 2
+  error(['mexcluster:' fname ':tooFewObjects'], '%s: counts of clusters are compared on at least 2 objects; got 1.', fname);
 end
 method = named(fname, 'Method', positional{2}, mexcluster.internal.cluster_count_methods());
 criterion = named(fname, 'Criterion', positional{3}, {'silhouette', 'CalinskiHarabasz', 'DaviesBouldin', 'gap'});

@@ -161,7 +161,8 @@ end
 f.clustering = double(crisp(:));
 K = max(f.clustering);
 f.cluster_count = K;
-[f.silhouette, f.neighbor, f.average_silhouette, averages] = crisp_silhouettes(d, n, f.clustering, K, silhouettes);
+[f.silhouette, f.neighbor, f.average_silhouette, averages] = ...
+    crisp_silhouettes(d, n, f.clustering, K, silhouettes);
 f.cluster_average_silhouette = [averages; NaN(k - K, 1)];
 f.k = k;
 f.n = n;
@@ -182,15 +183,15 @@ f.raw = struct('memberships', memberships, 'coefficients', coefficients, 'crisp'
                'iterationRecord', iterationRecord, 'silhouettes', silhouettes);
 end
 
-function [silhouette, neighbor, average, averages] = crisp_silhouettes(d, n, clustering, K, silhouettes)
+function [widths, neighbours, average, averages] = crisp_silhouettes(d, n, clustering, K, silhouettes)
 % The silhouettes of the crisp clustering: the module's table, or computed
 % here with the module's rule when it leaves them at 0 (one crisp cluster,
 % or one per object).
 if K > 1 && K < n
-  silhouette = zeros(n, 1);
-  silhouette(silhouettes(:, 4)) = silhouettes(:, 3);
-  neighbor = zeros(n, 1);
-  neighbor(silhouettes(:, 4)) = silhouettes(:, 2);
+  widths = zeros(n, 1);
+  widths(silhouettes(:, 4)) = silhouettes(:, 3);
+  neighbours = zeros(n, 1);
+  neighbours(silhouettes(:, 4)) = silhouettes(:, 2);
   sums = zeros(K, 1);
   sizes = zeros(K, 1);
   for row = 1:n
@@ -203,8 +204,8 @@ if K > 1 && K < n
   averages = sums ./ sizes;
 else
   s = mexcluster.internal.silhouette_core(d, n, clustering);
-  silhouette = s.silhouette;
-  neighbor = s.neighbor;
+  widths = s.silhouette;
+  neighbours = s.neighbor;
   average = s.average_silhouette;
   averages = s.cluster_average_silhouette;
 end

@@ -72,8 +72,9 @@ function g = gap_statistic(varargin)
 %     method, rule, reference_distribution, reference_sets, seed
 %
 %   Errors (identifier mexcluster:gap_statistic:REASON): badData,
-%   notFinite, inexactConversion (the data), badK (K not an increasing
-%   list of whole numbers in 1..n), badMethod, badReferenceSets,
+%   notFinite, inexactConversion (the data), tooFewObjects (one object),
+%   badK (K not an increasing list of whole numbers in 1..n), badMethod,
+%   badReferenceSets,
 %   badReferenceDistribution, badRule, badDistance, badSeed, badOption,
 %   and the refusals of the method under this name. Warning: noChoice.
 %
@@ -104,6 +105,9 @@ end
 X = mexcluster.internal.check_data(fname, positional{1});
 if size(X, 1) == 0 || size(X, 2) == 0
   error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give objects (rows) and variables.', fname);
+end
+if size(X, 1) < 2
+  error(['mexcluster:' fname ':tooFewObjects'], '%s: counts of clusters are compared on at least 2 objects; got 1.', fname);
 end
 ks = mexcluster.internal.cluster_count_list(fname, positional{2}, size(X, 1));
 end

@@ -13,6 +13,8 @@ function test_hostile_arguments()
 % SPDX-License-Identifier: BSD-3-Clause
 
 warning('off', 'Octave:gnuplot-graphics');
+% A single count has no gap to compare with; the warning says so.
+warning('off', 'mexcluster:gap_statistic:noChoice');
 fig = figure('visible', 'off');
 cleanup = onCleanup(@() close(fig));
 hostile = {@sin, struct('a', 1), {1, 2}, int8([1 2; 3 4]), sparse([1 0; 0 1]), [1+2i 3], [], NaN, Inf, -1, ...
@@ -102,6 +104,32 @@ calls = {
   'banner_plot', @(v) mexcluster.banner_plot(t, 'MaxLabels', v), [9 16 19 20]
   'palette', @(v) mexcluster.palette(v), [19]
   'palette', @(v) mexcluster.palette(2, v), [7 14]
+  'contingency_table', @(v) mexcluster.contingency_table(v, v), [10 11 12 16 17 18 19 20]
+  'contingency_table', @(v) mexcluster.contingency_table(v, 1), [10 11 12 16 18 19 20]
+  'adjusted_rand_index', @(v) mexcluster.adjusted_rand_index(v, v), [10 11 12 16 17 18 19 20]
+  'adjusted_rand_index', @(v) mexcluster.adjusted_rand_index([1 2], [1 2], v), []
+  'normalized_mutual_information', @(v) mexcluster.normalized_mutual_information(v, v), [10 11 12 16 17 18 19 20]
+  'normalized_mutual_information', @(v) mexcluster.normalized_mutual_information([1 2], [1 2], 'Normalization', v), []
+  'normalized_mutual_information', @(v) mexcluster.normalized_mutual_information([1 2], [1 2], v), []
+  'fowlkes_mallows_index', @(v) mexcluster.fowlkes_mallows_index(v, v), [10 11 12 16 17 18 19 20]
+  'calinski_harabasz_index', @(v) mexcluster.calinski_harabasz_index(v, 1), [10 12 16 18 19 20]
+  'calinski_harabasz_index', @(v) mexcluster.calinski_harabasz_index(X, v), []
+  'davies_bouldin_index', @(v) mexcluster.davies_bouldin_index(v, 1), [10 12 16 18 19 20]
+  'davies_bouldin_index', @(v) mexcluster.davies_bouldin_index(X, v), []
+  'gap_statistic', @(v) mexcluster.gap_statistic(v, 1, 'ReferenceSets', 2), [4 5 13 17]
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, v, 'ReferenceSets', 2), [17 19]
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', v), [19]
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 2, 'Method', v), []
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 2, 'ReferenceDistribution', v), []
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 2, 'Rule', v), []
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 2, 'Seed', v), [19 20]
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, v), []
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(v, 'medoids', 'silhouette', 1), [4 5 13 17]
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, v, 'silhouette', 2), []
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'medoids', v, 2), []
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', v), [17 19]
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 2, v), []
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'ward', 'gap', 1:2, 'ReferenceSets', v), [19]
 };
 wrong = {};
 for c = 1:size(calls, 1)
