@@ -20,6 +20,7 @@ closing = onCleanup(@() close(fig));
 [X, species_code, names] = read_iris();
 [facts, r3] = medoid_facts(X, species_code, fig, outdir);
 facts = [facts, tree_facts(X, fig, outdir)];
+facts = [facts, comparison_facts(X, species_code, names, r3)];
 facts = [facts, robust_facts(X, species_code, names)];
 facts = [facts, mixed_facts(X, species_code, fig, outdir)];
 facts = [facts, sampled_facts(X, species_code, r3)];
@@ -83,6 +84,33 @@ clf(fig);
 mexcluster.banner_plot(t, 'File', fullfile(outdir, 'iris_banner.png'));
 d = mexcluster.hierarchical_clustering(X, 'divisive');
 facts(end + 1) = fact('iris divisive coefficient', sprintf('%.3f', d.coefficient));
+end
+
+function facts = comparison_facts(X, species_code, names, r3)
+% The medoid clusters and the tree's cut against the species (by name),
+% then the other criteria for k and the gap statistic's choices.
+facts = struct('name', {}, 'text', {});
+species = names(species_code)';
+cut = mexcluster.cut_tree(mexcluster.hierarchical_clustering(X, 'average'), 3);
+rows = {'medoids, k = 3', r3.clustering; 'average-linkage cut, k = 3', cut};
+for c = 1:2
+  scores = [mexcluster.adjusted_rand_index(species, rows{c, 2}), ...
+            mexcluster.normalized_mutual_information(species, rows{c, 2}), ...
+            mexcluster.fowlkes_mallows_index(species, rows{c, 2})];
+  facts(end + 1) = fact(['scores ' rows{c, 1}], sprintf('| %s | %.3f | %.3f | %.3f |', rows{c, 1}, scores)); %#ok<AGROW>
+end
+ch = mexcluster.evaluate_cluster_counts(X, 'medoids', 'CalinskiHarabasz', 2:6);
+db = mexcluster.evaluate_cluster_counts(X, 'medoids', 'DaviesBouldin', 2:6);
+for t = 1:5
+  facts(end + 1) = fact(sprintf('criteria k=%d', ch.k(t)), ...
+                        sprintf('| %d | %.2f | %.3f |', ch.k(t), ch.values(t), db.values(t))); %#ok<AGROW>
+end
+facts(end + 1) = fact('Calinski-Harabasz choice', sprintf('largest at k = %d', ch.chosen_k));
+facts(end + 1) = fact('Davies-Bouldin choice', sprintf('prefers\nk = %d', db.chosen_k));
+g = mexcluster.gap_statistic(X, 1:6);
+facts(end + 1) = fact('gap choice', sprintf('it chooses k = %d here', g.chosen_k));
+g = mexcluster.gap_statistic(X, 1:6, 'ReferenceDistribution', 'PCA');
+facts(end + 1) = fact('gap choice PCA', sprintf('and k = %d with', g.chosen_k));
 end
 
 function facts = robust_facts(X, species_code, names)

@@ -18,6 +18,18 @@
 %   silhouette_widths         - silhouettes of any partition.
 %   sampled_medoid_clustering - medoids from samples, for large n.
 %
+% Comparing partitions (labels of any kind: numbers, texts)
+%   contingency_table             - counts of objects by their two labels.
+%   adjusted_rand_index           - pair agreement corrected for chance.
+%   normalized_mutual_information - mutual information over a mean entropy.
+%   fowlkes_mallows_index         - geometric mean of pair precision and recall.
+%
+% Choosing the number of clusters
+%   calinski_harabasz_index   - between over within dispersion of a partition.
+%   davies_bouldin_index      - mean worst spread-to-separation ratio.
+%   gap_statistic             - log dispersion against uniform reference data.
+%   evaluate_cluster_counts   - a list of k for a method by a criterion.
+%
 % Robust statistics (along a dimension, with 'omitnan')
 %   robust_scale              - scale from the pairwise differences.
 %   medcouple                 - robust skewness.
