@@ -130,7 +130,7 @@ for b = 1:B
   end
 end
 expected = sum(reference, 1) / B;
-sd = sqrt(sum((reference - expected) .^ 2, 1) / B);
+sd = sqrt(sum(bsxfun(@minus, reference, expected) .^ 2, 1) / B);
 g.k = ks;
 g.gap = expected - logW;
 g.log_w = logW;

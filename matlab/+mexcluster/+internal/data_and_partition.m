@@ -35,5 +35,5 @@ for i = 1:n
   centroids(codes(i), :) = centroids(codes(i), :) + X(i, :);
   sizes(codes(i)) = sizes(codes(i)) + 1;
 end
-centroids = centroids ./ sizes;
+centroids = bsxfun(@rdivide, centroids, sizes);
 end

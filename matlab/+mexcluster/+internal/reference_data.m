@@ -20,7 +20,7 @@ if strcmp(box, 'uniform')
   return;
 end
 centre = sum(X, 1) / n;
-Xc = X - centre;
+Xc = bsxfun(@minus, X, centre);
 [~, ~, V] = svd(Xc, 0);
 for j = 1:size(V, 2)
   [~, at] = max(abs(V(:, j)));
@@ -28,11 +28,11 @@ for j = 1:size(V, 2)
     V(:, j) = -V(:, j);
   end
 end
-Z = uniform_in(Xc * V, u(:, 1:size(V, 2))) * V' + centre;
+Z = bsxfun(@plus, uniform_in(Xc * V, u(:, 1:size(V, 2))) * V', centre);
 end
 
 function Z = uniform_in(Y, u)
 low = min(Y, [], 1);
 high = max(Y, [], 1);
-Z = low + u .* (high - low);
+Z = bsxfun(@plus, low, bsxfun(@times, u, high - low));
 end

@@ -16,7 +16,7 @@ for i = 1:size(X, 1)
   centroids(codes(i), :) = centroids(codes(i), :) + X(i, :);
   sizes(codes(i)) = sizes(codes(i)) + 1;
 end
-centroids = centroids ./ max(sizes, 1);
+centroids = bsxfun(@rdivide, centroids, max(sizes, 1));
 w = 0;
 for i = 1:size(X, 1)
   v = X(i, :) - centroids(codes(i), :);
