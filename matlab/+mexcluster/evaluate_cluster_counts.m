@@ -23,8 +23,10 @@ function e = evaluate_cluster_counts(varargin)
 %   cluster has no silhouette, Calinski-Harabasz or Davies-Bouldin value)
 %   are passed over; ties go to the first K.
 %   E = mexcluster.evaluate_cluster_counts(..., NAME, VALUE, ...) with
-%     'Distance'    the method's distance, 'euclidean' (default) or
-%                   'manhattan' ('cityblock'). The Calinski-Harabasz and
+%     'Distance'    the method's distance and the silhouette's: a distance
+%                   of mexcluster.pairwise_distances (default
+%                   'euclidean'), as the method takes it. The
+%                   Calinski-Harabasz and
 %                   Davies-Bouldin criteria and the gap's dispersion are
 %                   Euclidean by definition, whatever the method's
 %                   distance.

@@ -26,8 +26,9 @@ function g = gap_statistic(varargin)
 %                     gaps grow throughout);
 %                   'global-maximum' the K of the largest gap (the first
 %                     on ties).
-%     'Distance'    the distance of the method: 'euclidean' (default) or
-%                   'manhattan' ('cityblock').
+%     'Distance'    the distance of the method: a distance of
+%                   mexcluster.pairwise_distances (default 'euclidean'),
+%                   as the method takes it.
 %     'Seed'        a whole number in 0..2^53-1 (default 0) for the
 %                   reference sets (and the samples of 'sampled').
 %

@@ -253,5 +253,5 @@ expect_error(id('badCriterion'), @() mexcluster.evaluate_cluster_counts(X, 'medo
 expect_error(id('badK'), @() mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', [3 3]));
 expect_error(id('badK'), @() mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette'));
 expect_error(id('badOption'), @() mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 1:2, 'Rule', 'first-maximum'));
-expect_error(id('badDistance'), @() mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 1:2, 'Distance', 'cosine'));
+expect_error(id('badDistance'), @() mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 1:2, 'Distance', 'bogus'));
 end
