@@ -19,7 +19,10 @@ function e = evaluate_cluster_counts(varargin)
 %                                    smallest wins.
 %                'gap'               mexcluster.gap_statistic; its rule
 %                                    chooses.
-%   Names may be char or string, in any case. NaN values (a single
+%   The silhouette needs the dissimilarities of all pairs of the n
+%   objects, also with 'sampled'; for data too large for them, rate the
+%   counts by 'CalinskiHarabasz' or 'DaviesBouldin', which need the data
+%   and the centroids only. Names may be char or string, in any case. NaN values (a single
 %   cluster has no silhouette, Calinski-Harabasz or Davies-Bouldin value)
 %   are passed over; ties go to the first K.
 %   E = mexcluster.evaluate_cluster_counts(..., NAME, VALUE, ...) with

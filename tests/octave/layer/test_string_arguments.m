@@ -39,6 +39,14 @@ same = {
   mexcluster.robust_zscores(X, s('includenan')), mexcluster.robust_zscores(X)
   mexcluster.adjusted_boxplot(X, s('Coefficient'), 2), mexcluster.adjusted_boxplot(X, 'Coefficient', 2)
   mexcluster.palette(3, s('dark')), mexcluster.palette(3, 'dark')
+  mexcluster.normalized_mutual_information([1 1 2], [1 2 2], s('Normalization'), s('MAX')), ...
+      mexcluster.normalized_mutual_information([1 1 2], [1 2 2], 'Normalization', 'max')
+  mexcluster.gap_statistic(X, 1:2, s('ReferenceSets'), 3, s('ReferenceDistribution'), s('pca'), s('Rule'), ...
+                           s('global-maximum'), s('Method'), s('ward')), ...
+      mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 3, 'ReferenceDistribution', 'PCA', 'Rule', ...
+                               'global-maximum', 'Method', 'ward')
+  mexcluster.evaluate_cluster_counts(X, s('average'), s('calinskiharabasz'), 2:3, s('Distance'), s('cityblock')), ...
+      mexcluster.evaluate_cluster_counts(X, 'average', 'CalinskiHarabasz', 2:3, 'Distance', 'cityblock')
 };
 for c = 1:size(same, 1)
   assert(isequaln(same{c, 1}, same{c, 2}), sprintf('case %d: a string gives another result than its char', c));
@@ -56,4 +64,6 @@ expect_error('mexcluster:medoid_clustering:badDistance', @() mexcluster.medoid_c
 expect_error('mexcluster:medoid_clustering:badDistance', @() mexcluster.medoid_clustering(X, 2, 'Distance', s('cosinus')));
 expect_error('mexcluster:hierarchical_clustering:badMethod', @() mexcluster.hierarchical_clustering(X, s('median')));
 expect_error('mexcluster:palette:badBackground', @() mexcluster.palette(2, s()));
+expect_error('mexcluster:evaluate_cluster_counts:badCriterion', ...
+             @() mexcluster.evaluate_cluster_counts(X, 'medoids', s(), 2:3));
 end
