@@ -57,7 +57,9 @@ function e = evaluate_cluster_counts(varargin)
 %   badMethod, badCriterion,
 %   badDistance, badSeed, badReferenceSets, badReferenceDistribution,
 %   badRule, badOption (an unknown option, or a gap option with another
-%   criterion), and the refusals of the method under this name.
+%   criterion), and the refusals of the method under this name. With
+%   'gap', the warning mexcluster:gap_statistic:noChoice when its rule
+%   chooses no K.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10; 20 0; 21 0; 20 1];
