@@ -142,6 +142,11 @@ void prepareInner(PreparedDistances& out, const double* x, DistanceMetric metric
 {
     const std::int64_t n = out.n;
     const std::int64_t p = out.q;
+    if (p == 0) {
+        // No coordinates: every norm is the empty sum's root, 0.
+        out.norms.assign(static_cast<std::size_t>(n), 0.0);
+        return;
+    }
     out.owned.assign(x, x + n * p);
     double* y = out.owned.data();
     if (metric == DistanceMetric::spearman) {
