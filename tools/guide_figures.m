@@ -19,6 +19,7 @@ fig = figure('visible', 'off');
 closing = onCleanup(@() close(fig));
 [X, species_code, names] = read_iris();
 [facts, r3] = medoid_facts(X, species_code, fig, outdir);
+facts = [facts, distance_facts(X, species_code)];
 facts = [facts, tree_facts(X, fig, outdir)];
 facts = [facts, comparison_facts(X, species_code, names, r3)];
 facts = [facts, robust_facts(X, species_code, names)];
@@ -66,6 +67,27 @@ mexcluster.silhouette_plot(r3, 'File', fullfile(outdir, 'iris_silhouette.png'));
 clf(fig);
 [~, geometry] = mexcluster.cluster_plot(X, r3, 'File', fullfile(outdir, 'iris_cluster_plot.png'));
 facts(end + 1) = fact('iris shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+end
+
+function facts = distance_facts(X, species_code)
+% Flowers outside their species' cluster (each cluster taken as the species
+% most of its members have) by the correlation and the Euclidean distance,
+% the correlation's table, and the distance function giving Chebychev's
+% clustering.
+facts = struct('name', {}, 'text', {});
+c = mexcluster.medoid_clustering(X, 3, 'Distance', 'correlation');
+e = mexcluster.medoid_clustering(X, 3);
+table = accumarray([species_code c.clustering], 1);
+outside = @(t) sum(t(:)) - sum(max(t, [], 1));
+facts(end + 1) = fact('misplaced by correlation', sprintf('puts %d flowers outside', outside(table)));
+facts(end + 1) = fact('misplaced by euclidean', ...
+                      sprintf('Euclidean distance puts %d:', outside(accumarray([species_code e.clustering], 1))));
+facts(end + 1) = fact('correlation table', sprintf('%% [%d %d %d; %d %d %d; %d %d %d]', table'));
+f = @(xi, xj) max(abs(xj - xi), [], 2);
+a = mexcluster.medoid_clustering(X, 3, 'Distance', f);
+b = mexcluster.medoid_clustering(X, 3, 'Distance', 'chebychev');
+facts(end + 1) = fact('distance function as chebychev', ...
+                      sprintf('isequal(a.clustering, b.clustering)   %% %s', mat2str(isequal(a.clustering, b.clustering))));
 end
 
 function facts = tree_facts(X, fig, outdir)
