@@ -324,6 +324,33 @@ double build(Medoids& w)
     return total;
 }
 
+// The given medoids take BUILD's place: each becomes a medoid and lowers
+// the objects' distances to their nearest medoid as a BUILD pick does.
+// Returns the total dissimilarity of the objects to their nearest medoid,
+// summed as BUILD sums it.
+double startFrom(Medoids& w, const std::int32_t* start)
+{
+    const Index n = w.n;
+    double* nearest = w.nearestDistance.data();
+    for (Index j = 1; j <= n; ++j) {
+        w.isMedoid[j] = 0.0;
+        nearest[j] = w.bigDistance;
+    }
+    for (Index count = 0; count < w.k; ++count) {
+        const Index pick = start[count];
+        w.isMedoid[pick] = 1.0;
+        addMedoidRow(w, pick);
+        const double* row = w.rowOf(w.positionOf(pick));
+        for (Index j = 1; j <= n; ++j)
+            if (nearest[j] > row[j])
+                nearest[j] = row[j];
+    }
+    double total = 0.0;
+    for (Index j = 1; j <= n; ++j)
+        total += nearest[j];
+    return total;
+}
+
 // The current medoids in ascending order, as a key of the visited sets.
 // A type of this file's own, so that the standard containers instantiated
 // over it stay internal to the module.
@@ -899,16 +926,17 @@ void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, 
                                    parallel::blockCount(n, candidatesPerBlock(n), threads));
 }
 
-void partitionAroundMedoidsInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
-                                    const double* dissimilarities, int blocks)
-{
-    Medoids w(dissimilarities, n, k);
-    w.blocks = std::max(1, blocks);
-    copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
+namespace {
 
-    double total = build(w);
+// The phases after the first medoids: SWAP (for k >= 2, or for every k
+// when the caller gave the start), assignment, numbering, statistics and
+// silhouettes.
+void improveAndDescribe(Medoids& w, const Outputs& out, double total, bool swapAlways)
+{
+    const Index n = w.n;
+    const Index k = w.k;
     out.objective[0] = total / static_cast<double>(n);
-    if (k >= 2)
+    if (k >= 2 || swapAlways)
         total = swap(w, total);
     out.objective[1] = total / static_cast<double>(n);
 
@@ -918,6 +946,36 @@ void partitionAroundMedoidsInBlocks(const Outputs& out, std::int32_t n, std::int
     describeClusters(w, members, out.clustering, out);
     if (k >= 2 && k <= n - 1)
         silhouettes(w, members, out.clustering, out);
+}
+
+} // namespace
+
+void partitionAroundMedoidsInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
+                                    const double* dissimilarities, int blocks)
+{
+    Medoids w(dissimilarities, n, k);
+    w.blocks = std::max(1, blocks);
+    copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
+    const double total = build(w);
+    improveAndDescribe(w, out, total, false);
+}
+
+void partitionAroundMedoidsFromStart(const Outputs& out, std::int32_t n, std::int32_t k,
+                                     const double* dissimilarities, const std::int32_t* start, int threads)
+{
+    partitionAroundMedoidsFromStartInBlocks(out, n, k, dissimilarities, start,
+                                            parallel::blockCount(n, candidatesPerBlock(n), threads));
+}
+
+void partitionAroundMedoidsFromStartInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
+                                             const double* dissimilarities, const std::int32_t* start,
+                                             int blocks)
+{
+    Medoids w(dissimilarities, n, k);
+    w.blocks = std::max(1, blocks);
+    copyAndMaximum(w, dissimilarities, out.dissimilarityCopy);
+    const double total = startFrom(w, start);
+    improveAndDescribe(w, out, total, true);
 }
 
 } // namespace medoid

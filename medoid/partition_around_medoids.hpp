@@ -51,6 +51,22 @@ void partitionAroundMedoids(const Outputs& out, std::int32_t n, std::int32_t k, 
 void partitionAroundMedoidsInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
                                     const double* dissimilarities, int blocks);
 
+// As partitionAroundMedoids, with SWAP beginning from the k medoids
+// start[0..k-1] (distinct object numbers 1..n, in any order; the gateway
+// checks them) in place of BUILD's. objective[0] is then the mean
+// dissimilarity of the objects to the nearest starting medoid, and SWAP runs
+// for every k, k = 1 included, since a given start need not be the best.
+// Started from BUILD's medoids with k >= 2 it gives partitionAroundMedoids'
+// results bit for bit.
+void partitionAroundMedoidsFromStart(const Outputs& out, std::int32_t n, std::int32_t k,
+                                     const double* dissimilarities, const std::int32_t* start, int threads);
+
+// As partitionAroundMedoidsFromStart, with the candidates split into
+// exactly `blocks` blocks (1 or less: one), whatever the size.
+void partitionAroundMedoidsFromStartInBlocks(const Outputs& out, std::int32_t n, std::int32_t k,
+                                             const double* dissimilarities, const std::int32_t* start,
+                                             int blocks);
+
 // Plain steps of the routine, shared with the tests.
 
 // Cluster numbers in the order of the clusters' lowest-numbered members:

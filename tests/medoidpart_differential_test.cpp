@@ -7,12 +7,14 @@
 // nonzero self slot, every k from 1 to n for small n.
 #include "medoid/partition_around_medoids.hpp"
 #include "reference/medoidpart_literal.hpp"
+#include "reference/medoidswap_literal.hpp"
 
 #include "common/pair_orders.hpp"
 #include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -294,6 +296,90 @@ TEST(MedoidpartDifferential, ThreadCountsGiveTheSameBits)
         Outputs split(d.size(), n, k);
         medoid::partitionAroundMedoids(split.pointers(), n, k, d.data(), threads);
         EXPECT_EQ(firstDifference(split, one), "") << threads << " threads";
+    }
+}
+
+// k distinct object numbers of 1..n in a random order.
+Ints randomStart(int n, int k, std::mt19937& rng)
+{
+    Ints all(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        all[static_cast<std::size_t>(i)] = i + 1;
+    std::shuffle(all.begin(), all.end(), rng);
+    return Ints(all.begin(), all.begin() + k);
+}
+
+// The routine from given medoids against its plain twin, split into
+// `blocks` blocks; the name of the first output that differs, or "".
+std::string firstDifferenceFromStart(int n, int k, const Doubles& d, const Ints& start, int blocks)
+{
+    Outputs fast(d.size(), n, k), plain(d.size(), n, k);
+    medoid::partitionAroundMedoidsFromStartInBlocks(fast.pointers(), n, k, d.data(), start.data(), blocks);
+    literal::partitionAroundMedoidsFromStart(plain.pointers(), n, k, d.data(), start.data());
+    return firstDifference(fast, plain);
+}
+
+TEST(MedoidpartDifferential, FromGivenMedoidsEveryKindAndSplit)
+{
+    std::mt19937 rng(41);
+    for (int trial = 0; trial < 240; ++trial) {
+        const Kind kind = static_cast<Kind>(trial % static_cast<int>(Kind::Count));
+        const int n = (trial % 10 == 0) ? 100 + static_cast<int>(rng() % 101) : 1 + static_cast<int>(rng() % 40);
+        const int k = 1 + static_cast<int>(rng() % std::min(n, trial % 3 == 0 ? n : 8));
+        const Doubles d = makeInput(kind, n, rng);
+        const Ints start = randomStart(n, k, rng);
+        const int blocks = 1 + static_cast<int>(rng() % 9);
+        ASSERT_EQ(firstDifferenceFromStart(n, k, d, start, blocks), "")
+            << name(kind) << ", n = " << n << ", k = " << k << ", blocks = " << blocks << ", trial " << trial;
+    }
+}
+
+TEST(MedoidpartDifferential, FromGivenMedoidsThreadCountsGiveTheSameBits)
+{
+    std::mt19937 rng(5);
+    const int n = 2500;
+    const int k = 6;
+    const Doubles d = makeInput(Kind::FewValues, n, rng);
+    const Ints start = randomStart(n, k, rng);
+    Outputs one(d.size(), n, k);
+    medoid::partitionAroundMedoidsFromStartInBlocks(one.pointers(), n, k, d.data(), start.data(), 1);
+    for (int threads : {1, 2, 3, 8}) {
+        Outputs split(d.size(), n, k);
+        medoid::partitionAroundMedoidsFromStart(split.pointers(), n, k, d.data(), start.data(), threads);
+        EXPECT_EQ(firstDifference(split, one), "") << threads << " threads";
+    }
+}
+
+// Started from BUILD's medoids (in BUILD's order or any other) the routine
+// gives BUILD-and-SWAP's results bit for bit for k >= 2; at k = 1 SWAP
+// runs from the start too, which on integer dissimilarities (exact sums)
+// finds no lower total than BUILD's.
+TEST(MedoidpartDifferential, FromBuildsMedoidsIsTheBuildResult)
+{
+    std::mt19937 rng(99);
+    for (int trial = 0; trial < 200; ++trial) {
+        const Kind kind = static_cast<Kind>(trial % static_cast<int>(Kind::Count));
+        const int n = 1 + static_cast<int>(rng() % 45);
+        const int k = 1 + static_cast<int>(rng() % std::min(n, 7));
+        if (k == 1 && kind != Kind::SmallIntegers && kind != Kind::FewValues && kind != Kind::Line)
+            continue;
+        const Doubles d = makeInput(kind, n, rng);
+        Outputs built(d.size(), n, k);
+        medoid::partitionAroundMedoidsInBlocks(built.pointers(), n, k, d.data(), 1);
+        // BUILD's medoids, before SWAP moved them, from the plain BUILD.
+        literal::detail::Medoids w(d.data(), n, k);
+        Doubles copy(d.size(), 0.0);
+        literal::detail::copyAndMaximum(w, d.data(), copy.data());
+        literal::detail::build(w);
+        Ints start;
+        for (int j = 1; j <= n; ++j)
+            if (w.isMedoid[static_cast<std::size_t>(j)] != 0.0)
+                start.push_back(j);
+        std::shuffle(start.begin(), start.end(), rng);
+        Outputs started(d.size(), n, k);
+        medoid::partitionAroundMedoidsFromStartInBlocks(started.pointers(), n, k, d.data(), start.data(), 1);
+        ASSERT_EQ(firstDifference(started, built), "")
+            << name(kind) << ", n = " << n << ", k = " << k << ", trial " << trial;
     }
 }
 

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// medoidswap: partitioning around medoids with SWAP beginning from the
+// caller's medoids in place of BUILD's.
+// [copy, meanToMedoid, avgSil, medoids, objective, clustering, clusterInfo,
+//  silInfo, isolation] = medoidswap(n, k, dissimilarities, start)
+// start holds k distinct object numbers 1..n in any order; the outputs are
+// medoidpart's, objective(1) the mean dissimilarity to the nearest starting
+// medoid.
+#include "mex.h"
+
+#include "common/gateway.hpp"
+#include "common/messages.hpp"
+#include "common/pair_orders.hpp"
+#include "medoid/partition_around_medoids.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The name in the identifier of every refusal.
+constexpr char kModule[] = "medoidswap";
+
+// The starting medoids as object numbers, or the refusal they earn: a
+// value that is not a whole number, one outside 1..n, or one given twice.
+const char* readStart(const double* values, std::int32_t k, std::int32_t n, std::vector<std::int32_t>& start)
+{
+    for (std::int32_t t = 0; t < k; ++t)
+        if (!std::isfinite(values[t]) || std::floor(values[t]) != values[t])
+            return messages::kMedoidStartNotWhole;
+    for (std::int32_t t = 0; t < k; ++t)
+        if (values[t] < 1.0 || values[t] > static_cast<double>(n))
+            return messages::kMedoidStartOutOfRange;
+    try {
+        start.assign(values, values + k);
+        std::vector<std::int32_t> sorted(start);
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return messages::kMedoidStartRepeated;
+    } catch (const std::bad_alloc&) {
+        return messages::kMedoidSwapOutOfMemory;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    if (nrhs != 4)
+        gateway::refuse(kModule, messages::kFuzzyExpFourInputs);
+    if (nlhs > 9)
+        gateway::refuse(kModule, messages::kTooManyOutputs);
+
+    // Only dimensions and classes are asked for until the class tests passed.
+    const mxArray* startInput = prhs[3];
+    if (!gateway::isRealDouble(startInput))
+        gateway::refuse(kModule, messages::kMedoidStartNotRealDouble);
+    const mxArray* input = prhs[2];
+    const std::int64_t rows = static_cast<std::int64_t>(mxGetM(input));
+    const gateway::ObjectAndClusterCounts counts =
+        gateway::readObjectAndClusterCounts(kModule, prhs[0], prhs[1], input);
+    const std::int32_t n = counts.objects;
+    const std::int32_t k = counts.clusters;
+    if (n < 1)
+        gateway::refuse(kModule, messages::kMedoidObjectCount);
+    if (k < 1 || k > n)
+        gateway::refuse(kModule, messages::kMedoidClusterCount);
+    if (gateway::elementCount(startInput) != k)
+        gateway::refuse(kModule, messages::kMedoidStartCount);
+    const std::int64_t slots = packed::slotCount(n);
+    if (gateway::elementCount(input) < slots)
+        gateway::refuse(kModule, messages::kMedoidTooFewValues);
+    if (rows < slots)
+        gateway::refuse(kModule, messages::kMedoidTooFewRows);
+    if (!gateway::fitsDimension(rows) || !gateway::fitsDimension(5 * static_cast<std::int64_t>(k)) ||
+        !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
+        gateway::refuse(kModule, messages::kTooManyObjectsForHost);
+    std::vector<std::int32_t> start;
+    if (const char* fault = readStart(mxGetPr(startInput), k, n, start))
+        gateway::refuse(kModule, fault);
+    const double* dissimilarities = mxGetPr(input);
+    const int threads = gateway::threadsFromEnvironment();
+    if (!medoid::allFinite(dissimilarities, slots, threads))
+        gateway::refuse(kModule, messages::kMedoidNotFinite);
+    const std::int64_t doubles =
+        rows + k + 1 + 2 + 5 * static_cast<std::int64_t>(k) + 4 * static_cast<std::int64_t>(n);
+    const std::int64_t ints = 2 * static_cast<std::int64_t>(k) + n;
+    gateway::refuseUnlessMemory(kModule, 8 * doubles + 4 * ints, messages::kMedoidSwapOutOfMemory);
+
+    gateway::OutputSlots outputs(kModule, 9);
+    medoid::Outputs out{};
+    out.dissimilarityCopy = outputs.createDouble(0, 1, rows);
+    out.meanToMedoid = outputs.createDouble(1, 1, k);
+    out.averageSilhouette = outputs.createDouble(2, 1, 1);
+    out.medoids = outputs.createInt32Row(3, k);
+    out.objective = outputs.createDouble(4, 1, 2);
+    out.clustering = outputs.createInt32Row(5, n);
+    out.clusterInfo = outputs.createDouble(6, k, 5);
+    out.silhouetteInfo = outputs.createDouble(7, n, 4);
+    out.isolation = outputs.createInt32Row(8, k);
+
+    gateway::runRoutine(outputs, nlhs, plhs, messages::kMedoidSwapOutOfMemory, [&] {
+        medoid::partitionAroundMedoidsFromStart(out, n, k, dissimilarities, start.data(), threads);
+    });
+}
