@@ -41,14 +41,14 @@
     ROW(kMedoidTooFewRows, tooFewRows, "Dissimilarity vector has fewer than 1 + n(n-1)/2 rows.")             \
     ROW(kMedoidNotFinite, notFinite, "Dissimilarities must be finite.")                                      \
     ROW(kMedoidOutOfMemory, outOfMemory, "Out of memory in medoidpart.")                                     \
-    /* medoidswap (besides the texts of medoidpart). */                                                       \
-    ROW(kMedoidStartNotRealDouble, startNotRealDouble, "Starting medoids must be real double values.")        \
-    ROW(kMedoidStartCount, wrongStartCount, "Starting medoids must hold one object number per cluster.")      \
-    ROW(kMedoidStartNotWhole, startNotWhole, "Starting medoids must be whole numbers.")                       \
-    ROW(kMedoidStartOutOfRange, startOutOfRange,                                                              \
-        "Starting medoids must be object numbers between 1 and the number of objects.")                       \
-    ROW(kMedoidStartRepeated, repeatedStart, "Starting medoids must be distinct.")                            \
-    ROW(kMedoidSwapOutOfMemory, outOfMemory, "Out of memory in medoidswap.")                                  \
+    /* medoidswap (besides the texts of medoidpart). */                                                      \
+    ROW(kMedoidStartNotRealDouble, startNotRealDouble, "Starting medoids must be real double values.")       \
+    ROW(kMedoidStartCount, wrongStartCount, "Starting medoids must hold one object number per cluster.")     \
+    ROW(kMedoidStartNotWhole, startNotWhole, "Starting medoids must be whole numbers.")                      \
+    ROW(kMedoidStartOutOfRange, startOutOfRange,                                                             \
+        "Starting medoids must be object numbers between 1 and the number of objects.")                      \
+    ROW(kMedoidStartRepeated, repeatedStart, "Starting medoids must be distinct.")                           \
+    ROW(kMedoidSwapOutOfMemory, outOfMemory, "Out of memory in medoidswap.")                                 \
     /* hiertree. */                                                                                          \
     ROW(kHierCodesNotNumbers, countsNotNumbers, "Object count, linkage method and mode must be numbers.")    \
     ROW(kHierCodesSparse, countsSparse, "Object count, linkage method and mode must not be sparse.")         \
@@ -61,7 +61,7 @@
     ROW(kFuzzyTooLarge, tooLarge, "Too many objects times clusters for this host.")                          \
     ROW(kFuzzyOutOfMemory, outOfMemory, "Out of memory in fuzzypart.")                                       \
     /* fuzzypartexp (besides the texts of fuzzypart). */                                                     \
-    ROW(kFuzzyExpFourInputs, wrongInputCount, "Four input arguments required.") /* and medoidswap */        \
+    ROW(kFuzzyExpFourInputs, wrongInputCount, "Four input arguments required.") /* and medoidswap */         \
     ROW(kFuzzyExpExponentNotReal, exponentNotRealDouble,                                                     \
         "Membership exponent must be one real double value.")                                                \
     ROW(kFuzzyExpExponentRange, badExponent, "Membership exponent must be a finite number greater than 1.")  \

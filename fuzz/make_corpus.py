@@ -15,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Sizes bytes each target reads (fuzz_<module>.cpp).
-SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "binsplit": 2, "mixdiss": 2,
+SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
               "nearestmedoid": 3,
               "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2}
 
@@ -81,6 +81,15 @@ def seeds():
     m["long_column"] = call("medoidpart", [scalar(3), scalar(1), column([0, 3, 4, 3.5, 9, 9])], nlhs=1)
     m["row_refused"] = call("medoidpart", [scalar(4), scalar(2), row([0, 1, 1, 5, 2, 6, 6])])
     m["shaped_n10_k3"] = call("medoidpart", [b"\0", b"\0", b"\0"], sizes=[10, 3])
+
+    w = s["medoidswap"]
+    w["line_poor_start"] = call("medoidswap", [scalar(6), scalar(2), column(packed(6, six)), row([1, 2])])
+    w["line_build_start"] = call("medoidswap", [scalar(6), scalar(2), column(packed(6, six)), row([4, 2])])
+    w["four_k1"] = call("medoidswap", [scalar(4), scalar(1), column([0, 1, 1, 5, 2, 6, 6]), scalar(4)])
+    w["k_equals_n"] = call("medoidswap", [scalar(4), scalar(4), column([0] + [1] * 6), row([4, 3, 2, 1])])
+    w["repeated_refused"] = call("medoidswap", [scalar(4), scalar(2), column([0, 1, 1, 5, 2, 6, 6]), row([3, 3])])
+    w["fraction_refused"] = call("medoidswap", [scalar(4), scalar(2), column([0, 1, 1, 5, 2, 6, 6]), row([1.5, 3])])
+    w["shaped_n10_k3"] = call("medoidswap", [b"\0"] * 4, sizes=[10, 3])
 
     h = s["hiertree"]
     three = table({(1, 2): 1, (1, 3): 4, (2, 3): 2})

@@ -30,9 +30,9 @@ struct Row {
 const std::map<std::string, int>& definedOutputs()
 {
     static const std::map<std::string, int> defined = {
-        {"medoidpart", 9}, {"hiertree", 5},    {"fuzzypart", 5},     {"fuzzypartexp", 5},
-        {"binsplit", 3},   {"mixdiss", 1},     {"nearestmedoid", 4}, {"robscale", 1},
-        {"robskew", 1},    {"ellipsehull", 3}, {"mdsprep", 1},       {"pairdist", 1}};
+        {"medoidpart", 9}, {"hiertree", 5},      {"fuzzypart", 5}, {"fuzzypartexp", 5}, {"binsplit", 3},
+        {"mixdiss", 1},    {"nearestmedoid", 4}, {"robscale", 1},  {"robskew", 1},      {"ellipsehull", 3},
+        {"mdsprep", 1},    {"pairdist", 1},      {"medoidswap", 9}};
     return defined;
 }
 
@@ -295,9 +295,9 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
                 << "line " << number << " has neither a call nor the mark";
         }
     }
-    const std::set<std::string> all = {"medoidpart", "hiertree",    "fuzzypart",     "fuzzypartexp",
-                                       "binsplit",   "mixdiss",     "nearestmedoid", "robscale",
-                                       "robskew",    "ellipsehull", "mdsprep",       "pairdist"};
+    const std::set<std::string> all = {
+        "medoidpart", "hiertree", "fuzzypart",   "fuzzypartexp", "binsplit", "mixdiss",   "nearestmedoid",
+        "robscale",   "robskew",  "ellipsehull", "mdsprep",      "pairdist", "medoidswap"};
     EXPECT_EQ(modulesSeen, all);
 
     for (const Row& row : rows) {

@@ -104,6 +104,11 @@ std::vector<RefusedCall> refusedCalls()
         {"medoidpart", "k above n", 9, inputs(scalar(3), scalar(4), column({0, 3, 4, 3.5}))},
         {"medoidpart", "short vector", 9, inputs(scalar(4), scalar(2), column({0, 1, 1}))},
         {"medoidpart", "NaN dissimilarity", 9, inputs(scalar(3), scalar(2), column({0, kNaN, 4, 3.5}))},
+        {"medoidswap", "output count", 10, inputs(scalar(4), scalar(2), column(four), row({1, 4}))},
+        {"medoidswap", "start as text", 9, inputs(scalar(4), scalar(2), column(four), text("14"))},
+        {"medoidswap", "one medoid for k = 2", 9, inputs(scalar(4), scalar(2), column(four), row({1}))},
+        {"medoidswap", "repeated medoid", 9, inputs(scalar(4), scalar(2), column(four), row({4, 4}))},
+        {"medoidswap", "medoid beyond n", 9, inputs(scalar(4), scalar(2), column(four), row({1, 5}))},
         {"hiertree", "input count", 1, inputs(scalar(3), column({0, 1, 4, 2}), scalar(1))},
         {"hiertree", "output count", 6, inputs(scalar(3), column({0, 1, 4, 2}), scalar(1), scalar(1))},
         {"hiertree", "row vector", 5, inputs(scalar(3), row({0, 1, 4, 2}), scalar(1), scalar(1))},
@@ -212,6 +217,7 @@ std::vector<ValidCall> validCalls()
             line.push_back(std::fabs(x[a - 1] - x[b - 1]));
     return {
         {"medoidpart", 9, inputs(scalar(6), scalar(2), column(line))},
+        {"medoidswap", 9, inputs(scalar(6), scalar(2), column(line), row({1, 2}))},
         {"hiertree", 5, inputs(scalar(6), column(line), scalar(4), scalar(1))},
         {"hiertree", 5, inputs(scalar(6), column(line), scalar(1), scalar(2))},
         {"fuzzypart", 5, inputs(scalar(6), scalar(2), column(line))},

@@ -324,7 +324,8 @@ TEST(MedoidpartDifferential, FromGivenMedoidsEveryKindAndSplit)
     std::mt19937 rng(41);
     for (int trial = 0; trial < 240; ++trial) {
         const Kind kind = static_cast<Kind>(trial % static_cast<int>(Kind::Count));
-        const int n = (trial % 10 == 0) ? 100 + static_cast<int>(rng() % 101) : 1 + static_cast<int>(rng() % 40);
+        const int n =
+            (trial % 10 == 0) ? 100 + static_cast<int>(rng() % 101) : 1 + static_cast<int>(rng() % 40);
         const int k = 1 + static_cast<int>(rng() % std::min(n, trial % 3 == 0 ? n : 8));
         const Doubles d = makeInput(kind, n, rng);
         const Ints start = randomStart(n, k, rng);

@@ -70,35 +70,91 @@ TEST(MedoidswapGateway, RefusalsInTheirOrder)
              return v;
          },
          messages::kFuzzyExpFourInputs},
-        {"ten outputs", 10, [] { return inputs(0, 0, makeRow({0, 1}), makeChar("a")); },
+        {"ten outputs", 10,
+         [] {
+             return inputs(0, 0, makeRow({0, 1}), makeChar("a"));
+         },
          messages::kTooManyOutputs},
-        {"start as text before a row D", 1, [] { return inputs(0, 0, makeRow({0, 1}), makeChar("ab")); },
+        {"start as text before a row D", 1,
+         [] {
+             return inputs(0, 0, makeRow({0, 1}), makeChar("ab"));
+         },
          messages::kMedoidStartNotRealDouble},
-        {"start int32", 1, [] { return onLine(makeNumeric(mxINT32_CLASS, 1, 2, {2, 5})); },
+        {"start int32", 1,
+         [] {
+             return onLine(makeNumeric(mxINT32_CLASS, 1, 2, {2, 5}));
+         },
          messages::kMedoidStartNotRealDouble},
-        {"start complex", 1, [] { return onLine(makeArray(mxDOUBLE_CLASS, {1, 2}, true)); },
+        {"start complex", 1,
+         [] {
+             return onLine(makeArray(mxDOUBLE_CLASS, {1, 2}, true));
+         },
          messages::kMedoidStartNotRealDouble},
         {"start sparse", 1, [] { return onLine(makeSparse(1, 2, 2)); }, messages::kMedoidStartNotRealDouble},
-        {"row D", 1, [] { return inputs(6, 2, makeRow(line()), makeRow({1, 1})); },
+        {"row D", 1,
+         [] {
+             return inputs(6, 2, makeRow(line()), makeRow({1, 1}));
+         },
          messages::kDissimilaritiesNotAColumn},
-        {"n = 0", 1, [] { return inputs(0, 1, makeColumn({0}), makeRow({1, 1})); },
+        {"n = 0", 1,
+         [] {
+             return inputs(0, 1, makeColumn({0}), makeRow({1, 1}));
+         },
          messages::kMedoidObjectCount},
         {"k > n", 1, [] { return inputs(6, 7, makeColumn(line()), makeRow({1})); },
          messages::kMedoidClusterCount},
         {"one medoid for k = 2", 1, [] { return onLine(makeRow({2})); }, messages::kMedoidStartCount},
-        {"three medoids for k = 2", 1, [] { return onLine(makeRow({2, 5, 6})); },
+        {"three medoids for k = 2", 1,
+         [] {
+             return onLine(makeRow({2, 5, 6}));
+         },
          messages::kMedoidStartCount},
         {"no medoids", 1, [] { return onLine(makeDouble(0, 0, {})); }, messages::kMedoidStartCount},
         {"short D before bad start values", 1,
-         [] { return inputs(6, 2, makeColumn({0, 1, 2}), makeRow({kNaN, 0})); }, messages::kMedoidTooFewValues},
-        {"start 2.5", 1, [] { return onLine(makeRow({2.5, 9})); }, messages::kMedoidStartNotWhole},
-        {"start NaN", 1, [] { return onLine(makeRow({2, kNaN})); }, messages::kMedoidStartNotWhole},
-        {"start Inf", 1, [] { return onLine(makeRow({kInf, 2})); }, messages::kMedoidStartNotWhole},
-        {"start 0", 1, [] { return onLine(makeRow({0, 2})); }, messages::kMedoidStartOutOfRange},
-        {"start -1", 1, [] { return onLine(makeRow({-1, 2})); }, messages::kMedoidStartOutOfRange},
-        {"start n + 1", 1, [] { return onLine(makeRow({2, 7})); }, messages::kMedoidStartOutOfRange},
-        {"start 2^31", 1, [] { return onLine(makeRow({2, 2147483648.0})); }, messages::kMedoidStartOutOfRange},
-        {"start repeated", 1, [] { return onLine(makeRow({5, 5})); }, messages::kMedoidStartRepeated},
+         [] {
+             return inputs(6, 2, makeColumn({0, 1, 2}), makeRow({kNaN, 0}));
+         },
+         messages::kMedoidTooFewValues},
+        {"start 2.5", 1,
+         [] {
+             return onLine(makeRow({2.5, 9}));
+         },
+         messages::kMedoidStartNotWhole},
+        {"start NaN", 1,
+         [] {
+             return onLine(makeRow({2, kNaN}));
+         },
+         messages::kMedoidStartNotWhole},
+        {"start Inf", 1,
+         [] {
+             return onLine(makeRow({kInf, 2}));
+         },
+         messages::kMedoidStartNotWhole},
+        {"start 0", 1,
+         [] {
+             return onLine(makeRow({0, 2}));
+         },
+         messages::kMedoidStartOutOfRange},
+        {"start -1", 1,
+         [] {
+             return onLine(makeRow({-1, 2}));
+         },
+         messages::kMedoidStartOutOfRange},
+        {"start n + 1", 1,
+         [] {
+             return onLine(makeRow({2, 7}));
+         },
+         messages::kMedoidStartOutOfRange},
+        {"start 2^31", 1,
+         [] {
+             return onLine(makeRow({2, 2147483648.0}));
+         },
+         messages::kMedoidStartOutOfRange},
+        {"start repeated", 1,
+         [] {
+             return onLine(makeRow({5, 5}));
+         },
+         messages::kMedoidStartRepeated},
         {"repeated start before NaN D", 1,
          [] {
              std::vector<double> d = line();

@@ -12,6 +12,7 @@ function check_installed(repo)
 
 calls = {
   'medoidpart',  @() medoid_clusters(),                                          int32([1 1 1 2])
+  'medoidswap',  @() medoid_clusters_from_start(),                               int32([1 1 1 2])
   'hiertree',    @() merge_list(),                                                int32([-1 -2 1 -3])
   'fuzzypart',   @() crisp_clusters(),                                            int32([1 1 1 2 2])
   'fuzzypartexp', @() crisp_clusters_with_exponent(),                             int32([1 1 1 2 2])
@@ -69,6 +70,10 @@ end
 
 function crisp = crisp_clusters()
 [~, ~, crisp] = fuzzypart(5, 2, [0; 1; 2; 10; 10; 3; 10; 10; 6; 10; 1]);
+end
+
+function c = medoid_clusters_from_start()
+[~, ~, ~, ~, ~, c] = medoidswap(4, 2, [0; 1; 1; 5; 2; 6; 6], [2 3]);
 end
 
 function crisp = crisp_clusters_with_exponent()
