@@ -22,6 +22,15 @@ function [h, geometry] = cluster_plot(varargin)
 %                         before the scaling (default false).
 %     'Ellipses'          false to leave the ellipses out (default true).
 %     'Title'             the title: a text or a cell array of lines.
+%     'ClusterNames'      the legend texts of the clusters 1..k, a cell
+%                         array (or string array) of k texts (default:
+%                         'cluster J (SIZE)').
+%     'Groups'            known classes of the objects, n numbers or texts,
+%                         shown by marker while the clusters keep their
+%                         colours (as gscatter shows groups): the legend
+%                         gives each cluster's colour, then each class's
+%                         marker (numbers in increasing order, texts in
+%                         the order they first appear).
 %   'AdditiveConstant' and 'Ellipses' take true, false, 1 or 0; option
 %   names and texts may be char or string, in any case.
 %     'Parent', 'File', 'Size' as for mexcluster.tree_plot; without 'Size'
@@ -48,7 +57,13 @@ function [h, geometry] = cluster_plot(varargin)
 %               have none), in cluster order.
 %     ellipses  one line object per cluster drawn (empty without them).
 %     medoids   the medoid markers (empty when R has no medoids).
-%     legend    the legend: one entry per cluster, then one for medoids.
+%     legend    the legend, inside the frame in its first empty corner
+%               (northeast, northwest, southeast, southwest; the frame
+%               grows upward to make one when none is): one entry per
+%               cluster, one per class with 'Groups', then one for medoids.
+%     point_groups  with 'Groups', the class of each element of points
+%               (which then holds one line object per cluster and class in
+%               it, clusters in order); empty otherwise.
 %   GEOMETRY is a struct:
 %     coordinates  n-by-2, the plotted positions.
 %     explained    2-by-1, the shares of the point variability.
@@ -63,6 +78,7 @@ function [h, geometry] = cluster_plot(varargin)
 %   name), badPartition (not a result or clustering of the n objects with
 %   cluster numbers 1..n, or medoids that are no object numbers),
 %   badOption, badDistance, badAdditiveConstant, badEllipses, badTitle,
+%   badClusterNames, badGroups,
 %   notEnoughInputs, badParent, badFile, badSize.
 %
 %   Example
@@ -88,22 +104,26 @@ explained = cs.explained;
 k = max(clustering);
 [clusters, outlines] = spanning_ellipses(xy, clustering, k);
 
+names = cluster_names(opts.ClusterNames, clusters, k);
+[group, group_names] = read_groups(opts.Groups, n);
+
 [ax, held] = mexcluster.internal.begin_plot(ax);
-[points, ellipses, medoid_marks, entries, names] = draw_clusters(ax, xy, clusters, outlines, medoids, k, ...
-                                                                 opts.Ellipses);
+[points, ellipses, medoid_marks, entries, names] = draw_clusters(ax, xy, clusters, outlines, medoids, names, ...
+                                                                 group, group_names, opts.Ellipses);
 extent = xy;
 if opts.Ellipses
   extent = [extent; vertcat(outlines{:})];
 end
 box = frame_axes(ax, extent, explained, k, n, opts.Title);
-% The legend goes into an empty corner of the frame, or beside it when no
-% corner is empty.
-[where, crowded] = emptiest_corner(extent, box);
+% The legend goes into an empty corner of the frame; when no corner is
+% empty the frame grows upward by the legend's height.
 width = 7 * 0.775;                   % the frame's width in a saved figure
-if crowded
-  where = 'eastoutside';
-  width = 7 * 0.6;
+if ~isempty(opts.Size)
+  width = opts.Size(1) * 0.775;
 end
+legend_size = mexcluster.internal.legend_extent(names) * (box(2) - box(1)) / width;   % in data units
+[where, box] = legend_corner(extent, box, legend_size);
+set(ax, 'XLim', box(1:2), 'YLim', box(3:4));
 legend_handle = legend(ax, entries, names, 'Location', where);
 if isempty(opts.Size)
   % A figure as high as the equal units need, for a frame the plot fills.
@@ -112,7 +132,10 @@ if isempty(opts.Size)
 end
 mexcluster.internal.end_plot(ax, held, opts);
 h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid_marks, ...
-           'legend', legend_handle);
+           'legend', legend_handle, 'point_groups', []);
+if ~isempty(group)
+  h.point_groups = point_groups(clusters, group);
+end
 geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
 end
 
@@ -133,7 +156,7 @@ if numel(args) >= first
   end
 end
 spec = {'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'AdditiveConstant', false, {'flag'}; ...
-        'Ellipses', true, {'flag'}; 'Title', [], {'label'}};
+        'Ellipses', true, {'flag'}; 'Title', [], {'label'}; 'ClusterNames', [], {'any'}; 'Groups', [], {'any'}};
 [ax, positional, opts, given] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, spec);
 input = positional(1:npositional - 1);
 partition = positional{npositional};
@@ -179,33 +202,112 @@ end
 end
 
 function [points, ellipses, medoid_marks, entries, names] = draw_clusters(ax, xy, clusters, outlines, medoids, ...
-                                                                          k, with_ellipses)
-% Each cluster's points in its colour and marker, its ellipse, the medoids
-% ringed, and the legend entries with their texts.
+                                                                          cluster_name, group, group_names, ...
+                                                                          with_ellipses)
+% Each cluster's points in its colour and marker (with groups: in the
+% marker of each point's group), its ellipse, the medoids ringed, and the
+% legend entries with their texts.
+k = numel(clusters);
 [colours, markers] = mexcluster.palette(k);
+[~, group_markers] = mexcluster.palette(numel(group_names));
 points = [];
 ellipses = [];
+entries = [];
 names = {};
 for j = 1:k
   members = clusters(j).members;
   if isempty(members)
     continue;
   end
-  points(end + 1) = plot(ax, xy(members, 1), xy(members, 2), markers{j}, 'Color', colours(j, :), ...
-                         'MarkerSize', 6, 'LineWidth', 1.2); %#ok<AGROW>
-  names{end + 1} = sprintf('cluster %d (%d)', j, numel(members)); %#ok<AGROW>
+  if isempty(group)
+    points(end + 1) = plot(ax, xy(members, 1), xy(members, 2), markers{j}, 'Color', colours(j, :), ...
+                           'MarkerSize', 6, 'LineWidth', 1.2); %#ok<AGROW>
+    entries(end + 1) = points(end); %#ok<AGROW>
+  else
+    for g = unique(group(members))'
+      in = members(group(members) == g);
+      points(end + 1) = plot(ax, xy(in, 1), xy(in, 2), group_markers{g}, 'Color', colours(j, :), ...
+                             'MarkerSize', 6, 'LineWidth', 1.2); %#ok<AGROW>
+    end
+    % The cluster's colour in the legend, apart from the groups' markers.
+    entries(end + 1) = plot(ax, NaN, NaN, 's', 'Color', colours(j, :), 'MarkerFaceColor', colours(j, :), ...
+                            'MarkerSize', 8); %#ok<AGROW>
+  end
+  names{end + 1} = cluster_name{j}; %#ok<AGROW>
   if with_ellipses
     ellipses(end + 1) = plot(ax, outlines{j}(:, 1), outlines{j}(:, 2), '-', ...
                              'Color', colours(j, :), 'LineWidth', 1.5); %#ok<AGROW>
   end
 end
+for g = 1:numel(group_names)
+  entries(end + 1) = plot(ax, NaN, NaN, group_markers{g}, 'Color', [0 0 0], 'MarkerSize', 6, 'LineWidth', 1.2); %#ok<AGROW>
+  names{end + 1} = group_names{g}; %#ok<AGROW>
+end
 medoid_marks = [];
-entries = points;
 if ~isempty(medoids)
   medoid_marks = plot(ax, xy(medoids, 1), xy(medoids, 2), 'o', 'Color', [0 0 0], ...
                       'MarkerSize', 11, 'LineWidth', 1.5);
   entries(end + 1) = medoid_marks;
   names{end + 1} = 'medoids';
+end
+end
+
+function names = cluster_names(given, clusters, k)
+% The legend text of each cluster: its number and size, or the name given.
+if isempty(given)
+  names = arrayfun(@(j) sprintf('cluster %d (%d)', j, numel(clusters(j).members)), 1:k, 'UniformOutput', false);
+  return;
+end
+if isa(given, 'string')
+  given = cellstr(given);
+end
+if ~iscellstr(given) || numel(given) ~= k || ~all(cellfun(@(c) isempty(c) || size(c, 1) == 1, given))
+  error('mexcluster:cluster_plot:badClusterNames', ...
+        'cluster_plot: ''ClusterNames'' must be %d texts, one per cluster; got %s.', k, ...
+        mexcluster.internal.describe(given));
+end
+names = given(:)';
+end
+
+function [group, names] = read_groups(given, n)
+% The group number of each object (numbers in increasing order, texts in
+% the order they first appear, as gscatter takes them) and the groups'
+% legend texts.
+group = [];
+names = {};
+if isempty(given)
+  return;
+end
+if isa(given, 'string')
+  given = cellstr(given);
+end
+if iscellstr(given) && isvector(given) && numel(given) == n
+  [names, first, group] = unique(given(:), 'first');
+  [~, rank] = sort(first);
+  renumber = zeros(numel(rank), 1);
+  renumber(rank) = 1:numel(rank);
+  group = renumber(group(:));
+  names = names(rank)';
+elseif (isnumeric(given) || islogical(given)) && isreal(given) && isvector(given) && numel(given) == n ...
+       && all(isfinite(given(:)))
+  [values, ~, group] = unique(double(full(given(:))));
+  names = arrayfun(@(v) sprintf('%g', v), values', 'UniformOutput', false);
+  group = group(:);
+else
+  error('mexcluster:cluster_plot:badGroups', ...
+        'cluster_plot: ''Groups'' must give each of the %d objects a class (finite numbers or texts); got %s.', ...
+        n, mexcluster.internal.describe(given));
+end
+end
+
+function groups = point_groups(clusters, group)
+% The group of each element of the points, in drawing order.
+groups = [];
+for j = 1:numel(clusters)
+  members = clusters(j).members;
+  if ~isempty(members)
+    groups = [groups, unique(group(members))']; %#ok<AGROW>
+  end
 end
 end
 
@@ -231,17 +333,24 @@ else
 end
 end
 
-function [where, crowded] = emptiest_corner(extent, box)
-% The corner of the frame with the fewest points and outline vertices in
-% the 45 hundredths of the width and of the height next to it, for the
-% legend; CROWDED when even that corner holds some.
-x = (extent(:, 1) - box(1)) / (box(2) - box(1));
-y = (extent(:, 2) - box(3)) / (box(4) - box(3));
+function [where, box] = legend_corner(extent, box, legend_size)
+% The first corner of the frame (northeast, northwest, southeast,
+% southwest) whose legend-sized rectangle holds no point or outline
+% vertex; when none is empty the frame grows upward by the legend's
+% height and the legend takes the empty top right.
+x = extent(:, 1);
+y = extent(:, 2);
+w = legend_size(1);
+u = legend_size(2);
 corners = {'northeast', 'northwest', 'southeast', 'southwest'};
-counts = [sum(x > 0.55 & y > 0.55), sum(x < 0.45 & y > 0.55), sum(x > 0.55 & y < 0.45), sum(x < 0.45 & y < 0.45)];
-[fewest, best] = min(counts);
+inside = [sum(x > box(2) - w & y > box(4) - u), sum(x < box(1) + w & y > box(4) - u), ...
+          sum(x > box(2) - w & y < box(3) + u), sum(x < box(1) + w & y < box(3) + u)];
+best = find(inside == 0, 1);
+if isempty(best)
+  box(4) = max(box(4), max(y) + u);
+  best = 1;
+end
 where = corners{best};
-crowded = fewest > 0;
 end
 
 function [clustering, medoids] = read_partition(partition, n)

@@ -212,9 +212,10 @@ top = max([height; 0]);
 if top <= 0
   top = 1;
 end
-% The legend's size as shares of the axes (10-point text, marker columns).
-wide = (0.08 * max(cellfun(@numel, names)) + 0.7) / (size_inches(1) * position(3));
-high = (0.23 * numel(names) + 0.25) / (size_inches(2) * position(4));
+% The legend's size as shares of the axes.
+extent = mexcluster.internal.legend_extent(names);
+wide = extent(1) / (size_inches(1) * position(3));
+high = extent(2) / (size_inches(2) * position(4));
 span = limits(2) - limits(1);
 sides = {'northwest', 'northeast'; limits(1), limits(2) - wide * span; limits(1) + wide * span, limits(2)};
 needed = zeros(1, 2);

@@ -87,6 +87,8 @@ calls = {
   'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'AdditiveConstant', v), [12]
   'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'Title', v), [7 11 14]
   'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'Distance', v), []
+  'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'ClusterNames', v), [7 14]
+  'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'Groups', v), [7 14]
   'cluster_plot', @(v) mexcluster.cluster_plot(X, r, v), []
   'silhouette_plot', @(v) mexcluster.silhouette_plot(v), []
   'silhouette_plot', @(v) mexcluster.silhouette_plot(r, 'Title', v), [7 11 14]

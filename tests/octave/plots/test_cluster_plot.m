@@ -118,7 +118,52 @@ ax = subplot(2, 1, 1);
 h = mexcluster.cluster_plot(ax, X, r, 'Ellipses', false);
 assert(h.axes == ax && isempty(h.ellipses) && numel(get(h.medoids, 'XData')) == 2);
 
+% The legend sits inside the frame: in an empty corner, or, when every
+% corner holds points, above them in a frame grown upward; the frame so
+% keeps the figure's width instead of sharing it with the legend.
+clf(fig);
+cross = [(-20:20)', zeros(41, 1); zeros(17, 1), (-8:8)'];   % every corner empty
+[h, g] = mexcluster.cluster_plot(cross, 1 + (cross(:, 2) ~= 0), 'Ellipses', false);
+assert(strcmp(get(h.legend, 'Location'), 'northeast'));
+limits = get(h.axes, 'YLim');
+assert(limits(2) - max(g.coordinates(:, 2)) < 2, mat2str(limits));   % not grown (the pad alone)
+corners = [-10 -5; 10 -5; -10 5; 10 5];      % a point in every corner
+square = [corners; 0 0];
+clf(fig);
+h = mexcluster.cluster_plot(square, [1; 1; 2; 2; 2], 'Ellipses', false);
+g = [get(h.points(1), 'YData')(:); get(h.points(2), 'YData')(:)];
+limits = get(h.axes, 'YLim');
+assert(strcmp(get(h.legend, 'Location'), 'northeast'));
+assert(limits(2) - max(g) > 0.2 * (max(g) - min(g)), mat2str(limits));
+
+% Clusters renamed, and known classes by marker with clusters by colour.
+clf(fig);
+h = mexcluster.cluster_plot(X, c, 'ClusterNames', {'small', 'large'});
+assert(isequal(texts(get(h.legend, 'String')), {'small'; 'large'}));
+classes = repmat({'b'; 'a'; 'c'}, 9, 1)(1:25);
+[colours, markers] = mexcluster.palette(3);
+clf(fig);
+h = mexcluster.cluster_plot(X, c, 'Groups', classes, 'ClusterNames', {'one', 'two'});
+assert(isequal(texts(get(h.legend, 'String')), {'one'; 'two'; 'b'; 'a'; 'c'}));
+assert(numel(h.points) == 6 && isequal(h.point_groups, [1 2 3 1 2 3]));
+order = {'b', 'a', 'c'};
+for p = 1:6
+  cluster = 1 + (p > 3);
+  x = get(h.points(p), 'XData');
+  assert(strcmp(get(h.points(p), 'Marker'), markers{h.point_groups(p)}));
+  assert(isequal(get(h.points(p), 'Color'), colours(cluster, :)));
+  in = find(c == cluster & strcmp(classes, order{h.point_groups(p)}));
+  assert(isequal(x(:), g1.coordinates(in, 1)));
+end
+clf(fig);
+h = mexcluster.cluster_plot(X, c, 'Groups', 3 - mod(1:25, 2));
+assert(isequal(texts(get(h.legend, 'String')), {'cluster 1 (15)'; 'cluster 2 (10)'; '2'; '3'}));
+
 refusals = {{X, [1; 2]}, 'mexcluster:cluster_plot:badPartition'; ...
+            {X, c, 'ClusterNames', {'one'}}, 'mexcluster:cluster_plot:badClusterNames'; ...
+            {X, c, 'ClusterNames', [1 2]}, 'mexcluster:cluster_plot:badClusterNames'; ...
+            {X, c, 'Groups', 1:24}, 'mexcluster:cluster_plot:badGroups'; ...
+            {X, c, 'Groups', [NaN, 1:24]}, 'mexcluster:cluster_plot:badGroups'; ...
             {X, zeros(25, 1)}, 'mexcluster:cluster_plot:badPartition'; ...
             {X, struct('clustering', c, 'medoids', 26)}, 'mexcluster:cluster_plot:badPartition'; ...
             {X, 'abc'}, 'mexcluster:cluster_plot:badPartition'; ...
