@@ -18,11 +18,12 @@ function facts = guide_figures(outdir, guide)
 fig = figure('visible', 'off');
 closing = onCleanup(@() close(fig));
 [X, species_code, names] = read_iris();
-[facts, r3] = medoid_facts(X, species_code, fig, outdir);
+[facts, r3] = medoid_facts(X, species_code, names, fig, outdir);
 facts = [facts, distance_facts(X, species_code)];
 facts = [facts, tree_facts(X, fig, outdir)];
 facts = [facts, comparison_facts(X, species_code, names, r3)];
 facts = [facts, robust_facts(X, species_code, names)];
+robust_figure(X, species_code, fig, outdir);
 facts = [facts, mixed_facts(X, species_code, fig, outdir)];
 facts = [facts, sampled_facts(X, species_code, r3)];
 for f = 1:numel(facts)
@@ -48,7 +49,7 @@ for s = 1:3
 end
 end
 
-function [facts, r3] = medoid_facts(X, species_code, fig, outdir)
+function [facts, r3] = medoid_facts(X, species_code, names, fig, outdir)
 % Medoids for k = 2..6, the average silhouette width of each; k = 3 against
 % the species, its silhouette and cluster plots.
 facts = struct('name', {}, 'text', {});
@@ -67,6 +68,10 @@ mexcluster.silhouette_plot(r3, 'File', fullfile(outdir, 'iris_silhouette.png'));
 clf(fig);
 [~, geometry] = mexcluster.cluster_plot(X, r3, 'File', fullfile(outdir, 'iris_cluster_plot.png'));
 facts(end + 1) = fact('iris shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+clf(fig);
+species = names(species_code);
+mexcluster.cluster_plot(X, r3, 'Groups', species(:), 'ClusterNames', {'A', 'B', 'C'}, ...
+                        'File', fullfile(outdir, 'iris_groups.png'));
 end
 
 function facts = distance_facts(X, species_code)
@@ -165,6 +170,14 @@ for sp = 1:3
   end
   facts(end + 1) = fact(['robust within ' names{sp}], sprintf('| %s | %s |', names{sp}, strjoin(shown, ', '))); %#ok<AGROW>
 end
+end
+
+function robust_figure(X, species_code, fig, outdir)
+% The adjusted boxplots of the four measurements of the setosa flowers.
+clf(fig);
+mexcluster.adjusted_boxplot_plot(X(species_code == 1, :), 'Labels', ...
+                                 {'sepal length', 'sepal width', 'petal length', 'petal width'}, ...
+                                 'File', fullfile(outdir, 'setosa_boxplot.png'));
 end
 
 function facts = mixed_facts(X, species_code, fig, outdir)

@@ -39,6 +39,7 @@
 % Plots
 %   palette                   - colour-blind-safe colours and markers.
 %   tree_plot, banner_plot, silhouette_plot, cluster_plot, classical_scaling
+%   adjusted_boxplot_plot     - adjusted boxplots of the columns.
 %
 % Call every function as mexcluster.NAME; help mexcluster.NAME for details.
 
