@@ -6,11 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 using fuzzharness::Role;
 using fuzzharness::Values;
+
+// Tall data (the host's largest shapes) ask for hundreds of millions of
+// pairs: valid, but beyond a fuzz run.
+bool tooCostly(const std::vector<const mxArray*>& prhs)
+{
+    const double n = static_cast<double>(mxGetM(prhs[0]));
+    const double p = static_cast<double>(mxGetN(prhs[0]));
+    return n * n * (p + 1.0) > 1e8;
+}
 
 const fuzzharness::ModuleInfo module{
     "pairdist",
@@ -26,7 +36,7 @@ const fuzzharness::ModuleInfo module{
     messages::kTooManyOutputs,
     {mxDOUBLE_CLASS},
     72,
-    nullptr,
+    tooCostly,
     2, // the parameter may be left out
 };
 

@@ -570,15 +570,15 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
         }
 
         describe(nrhs, nlhs, inputs);
-        if (module.tooCostly != nullptr && nrhs == module.inputs && module.tooCostly(prhs))
+        const bool countTaken =
+            nrhs == module.inputs ||
+            (module.fewestInputs > 0 && nrhs >= module.fewestInputs && nrhs <= module.inputs);
+        if (module.tooCostly != nullptr && countTaken && module.tooCostly(prhs))
             return 0;
         mexhost::CallResult r = mexhost::callEntry(entry, nlhs, prhs);
 
         if (r.uncaught)
             finding(module, "exception left mexFunction: " + r.message);
-        const bool countTaken =
-            nrhs == module.inputs ||
-            (module.fewestInputs > 0 && nrhs >= module.fewestInputs && nrhs <= module.inputs);
         if (!countTaken) {
             if (!r.refused)
                 finding(module, "wrong input count " + std::to_string(nrhs) + " was not refused");
