@@ -25,18 +25,28 @@ function r = medoid_clustering(varargin)
 %   mexcluster:medoid_clustering:looksLikeDissimilarities says so.
 %   Option names and text values may be char or string, in any case; the
 %   options follow K.
+%   R = mexcluster.medoid_clustering(..., K, 'Start', MEDOIDS) begins SWAP
+%   from the K objects numbered MEDOIDS (distinct whole numbers in 1..n, in
+%   any order; the medoidswap module) in place of BUILD's; 'Start',
+%   'build' is the default. Started from BUILD's medoids it gives the
+%   result of the default bit for bit. MATLAB's kmedoids also takes K rows
+%   of data as 'Start'; here the start is objects, so that the result does
+%   not depend on how a point is matched to an object under the chosen
+%   distance: give the numbers of the objects nearest those rows.
 %   When K is a vector, every K is run and the result is that of the K with
 %   the largest average silhouette (the first such K on ties), with all
 %   results kept in R.candidates.
 %
-%   The medoidpart module does the work; R holds its results by name:
+%   The medoidpart module (medoidswap with 'Start') does the work; R holds its results by name:
 %     clustering     n-by-1 cluster numbers 1..K; clusters are numbered in
 %                    the order of their lowest-numbered object.
 %     medoids        K-by-1 object numbers of the medoids, by cluster.
 %     k, n           the cluster and object counts.
 %     objective_build, objective_swap
 %                    mean dissimilarity of the objects to their nearest
-%                    medoid after BUILD and after SWAP.
+%                    medoid after BUILD (with 'Start', at the start) and
+%                    after SWAP.
+%     start          'build', or the K-by-1 starting medoids given.
 %     silhouette     n-by-1 silhouette widths in object order (NaN for
 %                    K = 1; 0 for clusters of one object).
 %     neighbor       n-by-1 neighbour cluster: the other cluster with the
@@ -68,7 +78,9 @@ function r = medoid_clustering(varargin)
 %
 %   Errors (identifier mexcluster:medoid_clustering:REASON, besides those
 %   of mexcluster.input_dissimilarities): badK (K not whole numbers in
-%   1..n; a sparse K is read as its value), badOption (an unknown option
+%   1..n; a sparse K is read as its value), badStart ('Start' neither
+%   'build' nor K distinct object numbers, or given with a vector K),
+%   badOption (an unknown option
 %   or argument), outOfMemory (the module could not get its memory).
 %
 %   Example
@@ -80,12 +92,12 @@ function r = medoid_clustering(varargin)
 %     s.best_k            % 2
 %
 %   See also mexcluster.silhouette_widths, mexcluster.pairwise_dissimilarities,
-%   mexcluster.hierarchical_clustering, medoidpart.
+%   mexcluster.hierarchical_clustering, medoidpart, medoidswap.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'medoid_clustering';
-[d, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
+[d, n, rest, ~, packed, opts] = mexcluster.input_dissimilarities(fname, varargin, {'Start', 'build', {'any'}}, 1);
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
 end
@@ -96,8 +108,9 @@ if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fi
         mexcluster.internal.describe(ks));
 end
 ks = double(full(ks));
+start = starting_medoids(fname, opts.Start, ks, n);
 for t = 1:numel(ks)
-  results(t) = one_k(packed, d, n, ks(t));
+  results(t) = one_k(packed, d, n, ks(t), start);
 end
 if numel(ks) == 1
   r = results;
@@ -110,16 +123,44 @@ else
 end
 end
 
-function r = one_k(packed, d, n, k)
+function start = starting_medoids(fname, value, ks, n)
+% 'build', or the K starting medoids as a row of doubles.
+if (ischar(value) || isa(value, 'string')) && strcmpi(char(value), 'build')
+  start = 'build';
+  return;
+end
+if numel(ks) ~= 1
+  error(['mexcluster:' fname ':badStart'], '%s: ''Start'' takes the medoids of one K; K is %s.', fname, ...
+        mexcluster.internal.describe(ks));
+end
+if ~isnumeric(value) || ~isreal(value) || ~isvector(value) || numel(value) ~= ks
+  error(['mexcluster:' fname ':badStart'], ...
+        '%s: ''Start'' must be ''build'' or %d distinct object numbers in 1..%d; got %s.', fname, ks, n, ...
+        mexcluster.internal.describe(value));
+end
+start = double(full(value(:)'));
+if any(start ~= fix(start)) || any(start < 1 | start > n) || numel(unique(start)) ~= ks
+  error(['mexcluster:' fname ':badStart'], ...
+        '%s: ''Start'' must be ''build'' or %d distinct object numbers in 1..%d; got %s.', fname, ks, n, ...
+        mexcluster.internal.describe(value));
+end
+end
+
+function r = one_k(packed, d, n, k, start)
 % Dissimilarities whose sums could leave the double range go to the module
 % times a power of two, and every dissimilarity it gives back comes back
 % times its inverse: exact, the same bits wherever the direct call stays in
 % range; medoids, clusters, silhouettes and isolation do not change.
 e = mexcluster.internal.safe_range_exponent(d, n);
 d = mexcluster.internal.times_power_of_two(d, -e);
-[~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
-    mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, ...
-                                   mexcluster.internal.times_power_of_two(packed, -e));
+scaled = mexcluster.internal.times_power_of_two(packed, -e);
+if ischar(start)
+  [~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
+      mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, scaled);
+else
+  [~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
+      mexcluster.internal.run_module('medoid_clustering', 'medoidswap', n, k, scaled, start);
+end
 meanToMedoid = mexcluster.internal.times_power_of_two(meanToMedoid, e);
 objective = mexcluster.internal.times_power_of_two(objective, e);
 clusterInfo(:, 2:5) = mexcluster.internal.times_power_of_two(clusterInfo(:, 2:5), e);
@@ -129,6 +170,11 @@ r.k = k;
 r.n = n;
 r.objective_build = objective(1);
 r.objective_swap = objective(2);
+if ischar(start)
+  r.start = start;
+else
+  r.start = start(:);
+end
 if k >= 2 && k <= n - 1
   r.silhouette = zeros(n, 1);
   r.silhouette(silhouetteInfo(:, 4)) = silhouetteInfo(:, 3);

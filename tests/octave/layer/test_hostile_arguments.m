@@ -37,6 +37,8 @@ calls = {
   'medoid_clustering', @(v) mexcluster.medoid_clustering('Dissimilarities', v, 1), [7 12 14 16 17 19 20]
   'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, 'Distance', v), []
   'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, v), []
+  'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, 'Start', v), []
+  'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 1, 'Start', v), [19]
   'sampled_medoid_clustering', @(v) mexcluster.sampled_medoid_clustering(v, 1), [4 5 10 12 13 16 17 18 19 20]
   'sampled_medoid_clustering', @(v) mexcluster.sampled_medoid_clustering(X, v), [17 19]
   'sampled_medoid_clustering', @(v) mexcluster.sampled_medoid_clustering(X, 2, v), []
