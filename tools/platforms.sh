@@ -118,7 +118,8 @@ for w in "${what[@]}"; do
   arm64)
     log "aarch64 cross build under qemu-user"
     configure_and_build "$builds/arm64" -DMEXLIB_TESTS=ON \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DMEXLIB_GTEST_SOURCE=/usr/src/googletest
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DMEXLIB_GTEST_SOURCE=/usr/src/googletest \
+      -DMEXLIB_TEST_TIMEOUT=1800 -DMEXLIB_TEST_DISCOVERY_TIMEOUT=300
     # qemu-user runs one program; the tests that start mexrun as a second
     # program need the kernel's binfmt hook, which a CI machine may lack.
     ctest --test-dir "$builds/arm64" -j"$jobs" --output-on-failure -E '^Mexrun(ExitCodes|Loading)[.]' \
@@ -134,7 +135,8 @@ for w in "${what[@]}"; do
     # mexrun and the case-set programs are built.
     export WINEDEBUG=-all WINEPREFIX=$builds/wineprefix
     if command -v wine >/dev/null 2>&1; then
-      windows_tests=(-DMEXLIB_TESTS=ON -DMEXLIB_GTEST_SOURCE=/usr/src/googletest)
+      windows_tests=(-DMEXLIB_TESTS=ON -DMEXLIB_GTEST_SOURCE=/usr/src/googletest
+        -DMEXLIB_TEST_TIMEOUT=1800 -DMEXLIB_TEST_DISCOVERY_TIMEOUT=300)
     else
       windows_tests=(-DMEXLIB_TESTS=OFF -DMEXLIB_CASESET=ON)
     fi
