@@ -22,6 +22,22 @@ function h = tree_plot(varargin)
 %                 touch; the height ticks keep the axes' font.
 %     'Title'     the title (default: the number of objects, the method
 %                 and the agglomerative or divisive coefficient).
+%     'Orientation'  where the root stands: 'top' (default; leaves along
+%                 the bottom), 'bottom', 'left' or 'right' (leaves up the
+%                 y axis on the other side), as for MATLAB's dendrogram.
+%     'MaxLeaves' P: only the last P-1 merge steps are drawn, as MATLAB's
+%                 dendrogram(Z, P) draws them; every cluster below them is
+%                 one leaf, labelled '(m)' for its m objects (a leaf of
+%                 one object keeps its label). 0 (default) or Inf draws
+%                 all; 1 is refused (a tree needs two leaves).
+%     'ColorThreshold'  a height, or 'default' (0.7 times the largest
+%                 height), as for MATLAB's dendrogram: the links of each
+%                 group that the steps below the threshold form take a
+%                 colour of their own (the palette's, in turn along the
+%                 order), the links above it are black. Not with
+%                 'Clusters'.
+%   Give mexcluster.optimal_leaf_order(T, X) as T to draw the tree in the
+%   order with the least dissimilarity between neighbouring leaves.
 %     'Parent'    the axes to draw into.
 %     'File'      a file to save the figure to (.png, .pdf, .svg, .eps).
 %     'Size'      [width height] of the saved figure in inches (default
@@ -47,6 +63,7 @@ function h = tree_plot(varargin)
 %     leaf_labels  text objects of the leaf labels in tree order where
 %              they were drawn smaller than the axes' font (empty when
 %              they are the tick labels, or there are none).
+%     leaf_of_object  the leaf (place along the leaf axis) of each object.
 %
 %   Example
 %     X = [randn(10, 2); randn(10, 2) + 4];
@@ -59,16 +76,25 @@ function h = tree_plot(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 spec = {'Clusters', [], {'any'}; 'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; ...
-        'Title', [], {'label'}};
+        'Title', [], {'label'}; 'Orientation', 'top', {'choice', {'top', 'bottom', 'left', 'right'}}; ...
+        'MaxLeaves', 0, {'whole', 0, Inf, 'Inf'}; 'ColorThreshold', [], {'any'}};
 [ax, positional, opts] = mexcluster.internal.plot_inputs('tree_plot', varargin, 1, spec);
 t = positional{1};
 mexcluster.internal.check_tree('tree_plot', t);
+if opts.MaxLeaves == 1
+  error('mexcluster:tree_plot:badMaxLeaves', ...
+        'tree_plot: ''MaxLeaves'' must be 0 (all leaves) or a whole number of leaves of 2 or more; got 1.');
+end
 n = double(t.n);
-order = double(t.order(:));
-height = double(t.height(:));
 labels = mexcluster.internal.object_labels('tree_plot', opts.Labels, n);
-[clustering, cut_height] = tree_colouring(t, opts.Clusters, n, height);
-[leaf_x, segments, group] = link_geometry(double(t.merge), height, order, n, clustering);
+[clustering, cut_height] = tree_colouring(t, opts.Clusters, n, double(t.height(:)));
+[clustering, marked] = threshold_colouring(t, clustering, opts);
+[drawn, labels, clustering, leaf_of_object] = mexcluster.internal.collapsed_tree(t, opts.MaxLeaves, labels, ...
+                                                                                  clustering);
+n = drawn.n;
+order = drawn.order;
+height = drawn.height;
+[leaf_x, segments, group] = link_geometry(drawn.merge, height, order, n, clustering);
 
 [ax, held] = mexcluster.internal.begin_plot(ax);
 k = 0;
@@ -77,7 +103,7 @@ if ~isempty(clustering)
 end
 [colours, markers] = mexcluster.palette(k);
 [links, link_clusters] = draw_links(ax, segments, group, colours, k);
-[leaves, cut, names] = draw_leaves_and_cut(ax, leaf_x, clustering, cut_height, colours, markers, k, n);
+[leaves, cut, names] = draw_leaves_and_cut(ax, leaf_x, clustering, cut_height, colours, markers, k * marked, n);
 label_axes(ax, t, n, height, opts);
 legend_handle = [];
 if ~isempty(names)
@@ -85,13 +111,57 @@ if ~isempty(names)
   set(ax, 'YLim', [-0.03 * ceiling, ceiling]);
   legend_handle = legend(ax, [leaves, cut], names, 'Location', where);
 end
+along = mexcluster.internal.turn_dendrogram(ax, [links, leaves, cut], opts.Orientation, legend_handle);
 leaf_labels = [];
 if n <= opts.MaxLabels
-  leaf_labels = mexcluster.internal.fitted_leaf_labels(ax, 'x', labels(order), opts.Size);
+  leaf_labels = mexcluster.internal.fitted_leaf_labels(ax, along, labels(order), opts.Size);
+  align_turned_labels(ax, leaf_labels, opts.Orientation);
 end
 mexcluster.internal.end_plot(ax, held, opts);
 h = struct('axes', ax, 'links', links, 'link_clusters', link_clusters, 'leaves', leaves, 'cut', cut, ...
-           'legend', legend_handle, 'leaf_labels', leaf_labels);
+           'legend', legend_handle, 'leaf_labels', leaf_labels, 'leaf_of_object', leaf_of_object);
+end
+
+function [clustering, marked] = threshold_colouring(t, clustering, opts)
+% The groups of 'ColorThreshold', which colour the links only; MARKED is
+% false then (no leaf markers, no legend).
+marked = true;
+threshold = opts.ColorThreshold;
+if isempty(threshold)
+  return;
+end
+[is_text, text] = mexcluster.internal.text_value(threshold);
+numeric = isnumeric(threshold) && isreal(threshold) && isscalar(threshold) && isfinite(threshold) ...
+          && threshold >= 0;
+if ~(numeric || (is_text && strcmpi(text, 'default'))) || ~isempty(clustering)
+  error('mexcluster:tree_plot:badColorThreshold', ...
+        ['tree_plot: ''ColorThreshold'' must be a height (a real number, 0 or more) or ''default'', ' ...
+         'and not with ''Clusters''; got %s.'], mexcluster.internal.describe(threshold));
+end
+if numeric
+  text = double(full(threshold));
+end
+clustering = mexcluster.internal.threshold_clusters(t, text);
+marked = false;
+end
+
+function align_turned_labels(ax, labels, orientation)
+% Leaf labels drawn as texts stand outside the axes on the leaves' side:
+% above the frame when the root is at the bottom, right of it when the
+% root is at the left.
+if isempty(labels)
+  return;
+end
+if strcmp(orientation, 'bottom')
+  set(labels, 'VerticalAlignment', 'bottom');
+elseif strcmp(orientation, 'left')
+  limits = get(ax, 'XLim');
+  for k = 1:numel(labels)
+    position = get(labels(k), 'Position');
+    position(1) = limits(1) - 0.015 * (limits(2) - limits(1));
+    set(labels(k), 'Position', position, 'HorizontalAlignment', 'left');
+  end
+end
 end
 
 function [clustering, cut_height] = tree_colouring(t, clusters, n, height)
@@ -196,7 +266,7 @@ if isfield(t, 'method') && strcmpi(t.method, 'divisive')
 else
   ylabel(ax, 'Merge height');
 end
-title(ax, tree_title(t, n, opts.Title));
+title(ax, tree_title(t, double(t.n), opts.Title));
 end
 
 function [where, ceiling] = legend_room(ax, segments, height, names, size_inches)
