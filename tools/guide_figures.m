@@ -22,6 +22,7 @@ closing = onCleanup(@() close(fig));
 facts = [facts, distance_facts(X, species_code)];
 facts = [facts, tree_facts(X, fig, outdir)];
 facts = [facts, comparison_facts(X, species_code, names, r3)];
+facts = [facts, order_facts(X, fig, outdir)];
 facts = [facts, robust_facts(X, species_code, names)];
 robust_figure(X, species_code, fig, outdir);
 facts = [facts, mixed_facts(X, species_code, fig, outdir)];
@@ -138,6 +139,26 @@ g = mexcluster.gap_statistic(X, 1:6);
 facts(end + 1) = fact('gap choice', sprintf('it chooses k = %d here', g.chosen_k));
 g = mexcluster.gap_statistic(X, 1:6, 'ReferenceDistribution', 'PCA');
 facts(end + 1) = fact('gap choice PCA', sprintf('and k = %d with', g.chosen_k));
+end
+
+function facts = order_facts(X, fig, outdir)
+% Cophenetic correlations of the linkages, and the average-linkage tree in
+% its optimal leaf order, folded to 30 leaves, coloured below the default
+% threshold, with its root at the left.
+facts = struct('name', {}, 'text', {});
+for method = {'average', 'single', 'complete', 'ward'}
+  t = mexcluster.hierarchical_clustering(X, method{1});
+  c = mexcluster.cophenetic_correlation(t, X);
+  facts(end + 1) = fact(['cophenetic ' method{1}], sprintf('%s %.3f', method{1}, c)); %#ok<AGROW>
+end
+t = mexcluster.hierarchical_clustering(X, 'average');
+o = mexcluster.optimal_leaf_order(t, X);
+D = mexcluster.convert_dissimilarities(mexcluster.pairwise_dissimilarities(X), 'pdist', 'square');
+own = sum(D(sub2ind(size(D), t.order(1:end - 1), t.order(2:end))));
+facts(end + 1) = fact('adjacent sums', sprintf('from %.1f to %.1f', own, o.adjacent_sum));
+clf(fig);
+mexcluster.tree_plot(o, 'MaxLeaves', 30, 'ColorThreshold', 'default', 'Orientation', 'left', 'File', ...
+                     fullfile(outdir, 'iris_tree_optimal.png'));
 end
 
 function facts = robust_facts(X, species_code, names)

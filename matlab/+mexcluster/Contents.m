@@ -13,6 +13,9 @@
 %   hierarchical_clustering   - agglomerative (5 linkages) or divisive trees.
 %   linkage_matrix            - MATLAB's linkage matrix of a tree.
 %   cut_tree                  - a clustering from a tree: k clusters or a height.
+%   cophenetic_dissimilarities - the height at which a tree joins each pair.
+%   cophenetic_correlation    - how well a tree keeps its dissimilarities.
+%   optimal_leaf_order        - the tree's order with the least neighbour dissimilarity.
 %   fuzzy_clustering          - fuzzy partition, coefficients, silhouettes.
 %   monothetic_clustering     - splits of binary data, variable by variable.
 %   silhouette_widths         - silhouettes of any partition.
