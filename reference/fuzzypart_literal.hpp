@@ -28,8 +28,9 @@ struct Trace {
 // Starting powered memberships, written from the method: u = 0.1/(k - 1)
 // everywhere, 0.9 in the starting cluster (blocks of n div k objects, the
 // last cluster taking the rest, object i in cluster i when n < k), each
-// entry then squared.
-inline void startingMemberships(std::vector<double>& powered, int n, int k)
+// entry then raised to the exponent by raise (squared for exponent 2).
+template <class Raise>
+inline void startingMemberships(std::vector<double>& powered, int n, int k, Raise raise)
 {
     auto w = [&](int i, int c) -> double& { return powered[(i - 1) + n * (c - 1)]; };
     const double step = static_cast<double>(n / k);
@@ -46,13 +47,17 @@ inline void startingMemberships(std::vector<double>& powered, int n, int k)
                 threshold = n;
         }
         for (int c = 1; c <= k; ++c)
-            w(i, c) = w(i, c) * w(i, c);
+            w(i, c) = raise(w(i, c));
     }
 }
 
 // One function on purpose: it reads against the method from top to bottom,
-// in the order of evaluation the fast routine must reproduce.
-inline Trace literalIteration(int n, int k, const std::vector<double>& d)
+// in the order of evaluation the fast routine must reproduce. raise takes a
+// membership to the exponent r (squares for r = 2); update takes the
+// reciprocal derivative of the objective to the power 1/(r - 1) with its
+// sign (itself for r = 2).
+template <class Raise, class Update>
+inline Trace literalIteration(int n, int k, const std::vector<double>& d, Raise raise, Update update)
 {
     auto slot = [&](int i, int j) {
         const int a = i < j ? i : j, b = i < j ? j : i;
@@ -62,7 +67,7 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
     Trace t;
     t.powered.assign(static_cast<std::size_t>(n) * k, 0.0);
     auto w = [&](int i, int c) -> double& { return t.powered[(i - 1) + n * (c - 1)]; };
-    startingMemberships(t.powered, n, k);
+    startingMemberships(t.powered, n, k, raise);
     std::vector<double> D(static_cast<std::size_t>(k) * n, 0.0), S(k + 1), E(k + 1), p(k + 1);
     auto Dc = [&](int c, int i) -> double& { return D[(c - 1) + k * (i - 1)]; };
     for (int c = 1; c <= k; ++c) {
@@ -90,7 +95,7 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
             double T = 0;
             for (int c = 1; c <= k; ++c) {
                 const double A = 2.0 * S[c];
-                p[c] = A * S[c] / (A * Dc(c, i) - E[c]);
+                p[c] = update(A * S[c] / (A * Dc(c, i) - E[c]));
                 T += p[c];
             }
             double N = 0;
@@ -102,7 +107,7 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
             for (int c = 1; c <= k; ++c) {
                 if (p[c] <= 0)
                     p[c] = 0;
-                p[c] = (p[c] / (1 - N)) * (p[c] / (1 - N));
+                p[c] = raise(p[c] / (1 - N));
                 S[c] = (S[c] + p[c]) - w(i, c);
                 for (int j = 1; j <= n; ++j)
                     if (j != i) {
@@ -121,6 +126,24 @@ inline Trace literalIteration(int n, int k, const std::vector<double>& d)
     }
     t.S = S;
     return t;
+}
+
+// The iteration of exponent 2: squares, and the update as it stands.
+inline Trace literalIteration(int n, int k, const std::vector<double>& d)
+{
+    return literalIteration(
+        n, k, d, [](double u) { return u * u; }, [](double x) { return x; });
+}
+
+// The largest of the n(n-1)/2 dissimilarities after the leading slot, zero
+// when there are none above it.
+inline double largestDissimilarity(const double* dissimilarities, std::int64_t slots)
+{
+    double largest = 0.0;
+    for (std::int64_t slot = 2; slot <= slots; ++slot)
+        if (dissimilarities[slot - 1] > largest)
+            largest = dissimilarities[slot - 1];
+    return largest;
 }
 
 // The nearest crisp clustering, written from its description: each
@@ -257,10 +280,7 @@ inline void fuzzyPartition(const fuzzy::Outputs& out, std::int32_t n, std::int32
                            const double* dissimilarities)
 {
     const std::int64_t slots = 1 + std::int64_t{n} * (n - 1) / 2;
-    double largest = 0.0;
-    for (std::int64_t slot = 2; slot <= slots; ++slot)
-        if (dissimilarities[slot - 1] > largest)
-            largest = dissimilarities[slot - 1];
+    const double largest = largestDissimilarity(dissimilarities, slots);
     const Trace t = literalIteration(n, k, std::vector<double>(dissimilarities, dissimilarities + slots));
     out.iterationRecord[0] = static_cast<double>(t.objectives.size() - 1);
     out.iterationRecord[1] = t.objectives.back();
