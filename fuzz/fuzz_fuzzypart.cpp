@@ -1,44 +1,15 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target of fuzzypart: n, k and a dissimilarity column in row-pair order.
 #include "common/messages.hpp"
+#include "fuzz/fuzzy_clustering_target.hpp"
 #include "fuzz/harness.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
-using fuzzharness::Role;
-using fuzzharness::Values;
-
-// Every sweep costs n²k and the outputs n·k: k in the millions for a few
-// objects is valid, but takes gigabytes and minutes.
-bool tooCostly(const std::vector<const mxArray*>& prhs)
-{
-    if (!mxIsNumeric(prhs[0]) || !mxIsNumeric(prhs[1]) || mxIsEmpty(prhs[0]) || mxIsEmpty(prhs[1]))
-        return false;
-    const double n = mxGetScalar(prhs[0]), k = mxGetScalar(prhs[1]);
-    return n >= 2 && k >= 1 && n * n * k > 1e6;
-}
-
-const fuzzharness::ModuleInfo module{
-    "fuzzypart",
-    3,
-    5,
-    {{40}, {0, 0}},
-    {
-        {Role::Count, 0},
-        // k in the tens of thousands is valid and costs n²k a sweep.
-        {Role::Count, 1, -1, Values::General, {}, 64, 8, false},
-        {Role::Packed, 0, -1, Values::Dissimilarity},
-    },
-    messages::kThreeInputsRequired,
-    messages::kTooManyOutputs,
-    {mxDOUBLE_CLASS, mxDOUBLE_CLASS, mxINT32_CLASS, mxDOUBLE_CLASS, mxDOUBLE_CLASS},
-    72,
-    tooCostly,
-};
+const fuzzharness::ModuleInfo module = fuzzy_target::module("fuzzypart", messages::kThreeInputsRequired, {});
 
 } // namespace
 
