@@ -5,6 +5,7 @@
 // degenerate inputs (all zero, NaN, infinite) that end the run early.
 #include "fuzzy/fuzzy_partition.hpp"
 #include "reference/fuzzypart_literal.hpp"
+#include "support/fuzzy_outputs.hpp"
 #include "support/same_bits.hpp"
 
 #include <gtest/gtest.h>
@@ -13,50 +14,32 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
-struct Outputs {
-    std::vector<double> memberships, coefficients, record, silhouettes;
-    std::vector<std::int32_t> crisp;
-    explicit Outputs(int n, int k)
-        : memberships(static_cast<std::size_t>(n) * k), coefficients(2), record(2),
-          silhouettes(static_cast<std::size_t>(n) * 4), crisp(n)
-    {
-    }
-
-    fuzzy::Outputs pointers()
-    {
-        return {memberships.data(), coefficients.data(), crisp.data(), record.data(), silhouettes.data()};
-    }
-};
-
+using testsupport::degenerateDissimilarities;
+using testsupport::expectSameFuzzyOutputs;
+using testsupport::FuzzyOutputs;
 using testsupport::sameBits;
 
 void expectSame(int n, int k, const std::vector<double>& d, const char* what)
 {
-    Outputs fast(n, k), slow(n, k);
+    FuzzyOutputs fast(n, k), slow(n, k);
     fuzzy::fuzzyPartition(fast.pointers(), n, k, d.data(), 8);
     literal::fuzzyPartition(slow.pointers(), n, k, d.data());
-    EXPECT_TRUE(sameBits(fast.memberships, slow.memberships)) << what << " n=" << n << " k=" << k;
-    EXPECT_TRUE(sameBits(fast.coefficients, slow.coefficients)) << what << " n=" << n << " k=" << k;
-    EXPECT_TRUE(sameBits(fast.record, slow.record)) << what << " n=" << n << " k=" << k;
-    EXPECT_TRUE(sameBits(fast.silhouettes, slow.silhouettes)) << what << " n=" << n << " k=" << k;
-    EXPECT_TRUE(sameBits(fast.crisp, slow.crisp)) << what << " n=" << n << " k=" << k;
+    expectSameFuzzyOutputs(fast, slow,
+                           std::string(what) + " n=" + std::to_string(n) + " k=" + std::to_string(k));
 }
 
 TEST(FuzzyDifferential, RandomTiedDissimilarities)
 {
     std::mt19937 rng(20261230);
-    std::uniform_int_distribution<int> value(0, 5);
     for (int round = 0; round < 120; ++round) {
         const int n = round < 60 ? 2 + round % 12 : 10 + static_cast<int>(rng() % 110);
         const int k = 1 + static_cast<int>(rng() % 7);
-        const int levels = 1 + static_cast<int>(rng() % 5); // few levels: many ties
-        std::vector<double> d(1 + static_cast<std::size_t>(n) * (n - 1) / 2, 0.0);
-        for (std::size_t s = 1; s < d.size(); ++s)
-            d[s] = value(rng) % (levels + 1);
+        const std::vector<double> d = testsupport::tiedDissimilarities(rng, n);
         expectSame(n, k, d, "random");
     }
 }
@@ -81,9 +64,7 @@ TEST(FuzzyDifferential, LargerRunsAndDegenerateValues)
     };
     for (const Case& c :
          {Case{"all zero", 0.0, 1}, Case{"some NaN", nan, 17}, Case{"some infinite", inf, 23}}) {
-        std::vector<double> e(1 + 30 * 29 / 2, 0.0);
-        for (std::size_t s = 1; s < e.size(); ++s)
-            e[s] = s % c.every == 0 ? c.value : static_cast<double>(s % 4);
+        const std::vector<double> e = degenerateDissimilarities(c.value, c.every);
         for (int k : {1, 2, 3, 6})
             expectSame(30, k, e, c.what);
     }
