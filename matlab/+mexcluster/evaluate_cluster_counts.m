@@ -117,13 +117,7 @@ if numel(positional) < 4
   error(['mexcluster:' fname ':badK'], '%s: give the data X, the method, the criterion and the list K of cluster counts.', ...
         fname);
 end
-X = mexcluster.internal.check_data(fname, positional{1});
-if size(X, 1) == 0 || size(X, 2) == 0
-  error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give objects (rows) and variables.', fname);
-end
-if size(X, 1) < 2
-  error(['mexcluster:' fname ':tooFewObjects'], '%s: counts of clusters are compared on at least 2 objects; got 1.', fname);
-end
+X = mexcluster.internal.cluster_count_data(fname, positional{1});
 method = named(fname, 'Method', positional{2}, mexcluster.internal.cluster_count_methods());
 criterion = named(fname, 'Criterion', positional{3}, {'silhouette', 'CalinskiHarabasz', 'DaviesBouldin', 'gap'});
 ks = mexcluster.internal.cluster_count_list(fname, positional{4}, size(X, 1));

@@ -103,13 +103,7 @@ spec = {'Method', 'medoids', {'choice', mexcluster.internal.cluster_count_method
 if numel(positional) < 2
   error(['mexcluster:' fname ':badK'], '%s: give the data X and the list K of cluster counts.', fname);
 end
-X = mexcluster.internal.check_data(fname, positional{1});
-if size(X, 1) == 0 || size(X, 2) == 0
-  error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give objects (rows) and variables.', fname);
-end
-if size(X, 1) < 2
-  error(['mexcluster:' fname ':tooFewObjects'], '%s: counts of clusters are compared on at least 2 objects; got 1.', fname);
-end
+X = mexcluster.internal.cluster_count_data(fname, positional{1});
 ks = mexcluster.internal.cluster_count_list(fname, positional{2}, size(X, 1));
 end
 

@@ -18,11 +18,8 @@ if numel(args) > 2
   error(['mexcluster:' caller ':badOption'], '%s: unexpected argument %s after the clustering.', caller, ...
         mexcluster.internal.describe(args{3}));
 end
-X = mexcluster.internal.check_data(caller, args{1});
+X = mexcluster.internal.nonempty_data(caller, args{1});
 n = size(X, 1);
-if n == 0 || size(X, 2) == 0
-  error(['mexcluster:' caller ':badData'], '%s: the data matrix is empty; give objects (rows) and variables.', caller);
-end
 [codes, labels] = mexcluster.internal.label_codes(caller, args{2}, 'the clustering');
 if numel(codes) ~= n
   error(['mexcluster:' caller ':lengthMismatch'], '%s: the clustering must label the %d objects (rows) of X; got %d labels.', ...
