@@ -61,6 +61,17 @@ function r = medoid_clustering(varargin)
 %                    members than to any object outside, and the separation
 %                    exceeds the diameter), 'L' (the first without the
 %                    second) or 'none'.
+%     medoid_data    K-by-p data rows of the medoids, by cluster, as they
+%                    were clustered ([] for a result from dissimilarities);
+%                    with distance, types and variable_limits what
+%                    mexcluster.assign_to_medoids needs.
+%     distance       the 'Distance' given (its default 'euclidean'; a name
+%                    as mexcluster.pairwise_distances lists it); ''
+%                    with 'Types' or dissimilarities.
+%     types          1-by-p cellstr of the 'Types' ({} without).
+%     variable_limits  2-by-p smallest and largest value of each numeric
+%                    variable of mixed data (Gower's range is their
+%                    difference), NaN for the others ([] without 'Types').
 %     raw            the module outputs by their names: meanToMedoid,
 %                    averageSilhouette, medoids, objective, clustering,
 %                    clusterInfo, silhouetteInfo, isolation (the copy of
@@ -97,7 +108,7 @@ function r = medoid_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'medoid_clustering';
-[d, n, rest, ~, packed, opts] = mexcluster.input_dissimilarities(fname, varargin, {'Start', 'build', {'any'}}, 1);
+[d, n, rest, form, packed, opts] = mexcluster.input_dissimilarities(fname, varargin, {'Start', 'build', {'any'}}, 1);
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
 end
@@ -109,8 +120,10 @@ if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fi
 end
 ks = double(full(ks));
 start = starting_medoids(fname, opts.Start, ks, n);
+recorded = data_record(fname, form, varargin{1}, opts);
 for t = 1:numel(ks)
-  results(t) = one_k(packed, d, n, ks(t), start);
+  result = one_k(packed, d, n, ks(t), start);
+  results(t) = with_medoid_data(result, recorded);
 end
 if numel(ks) == 1
   r = results;
@@ -121,6 +134,54 @@ else
   r.best_k = ks(best);
   r.candidates = results;
 end
+end
+
+function recorded = data_record(fname, form, X, opts)
+% What mexcluster.assign_to_medoids needs of the data besides the medoids'
+% rows: the distance, and for Gower's coefficient the types and each
+% numeric variable's smallest and largest value (its range's ends).
+recorded = struct('data', [], 'distance', '', 'types', {{}}, 'variable_limits', []);
+if ~strcmp(form, 'data')
+  return;
+end
+recorded.data = mexcluster.internal.exact_double(fname, X);
+if isempty(opts.Types)
+  % A distance by name is kept by its one name ('cityblock' for
+  % 'Manhattan'), one by handle or with a parameter as given.
+  [~, ~, ~, name] = mexcluster.internal.distance_metric(fname, opts.Distance, [], size(X, 2));
+  recorded.distance = opts.Distance;
+  if mexcluster.internal.text_value(opts.Distance)
+    synonyms = {'manhattan', 'cityblock'; 'sqeuclidean', 'squaredeuclidean'; 'chebyshev', 'chebychev'};
+    which = strcmp(name, synonyms(:, 1));
+    recorded.distance = name;
+    if any(which)
+      recorded.distance = synonyms{which, 2};
+    end
+  end
+  return;
+end
+prep = mexcluster.internal.mixed_variables(fname, X, opts.Types);
+recorded.types = prep.types;
+recorded.variable_limits = NaN(2, size(X, 2));
+for v = find(strcmp(prep.types, 'numeric'))
+  held = recorded.data(~isnan(recorded.data(:, v)), v);
+  if ~isempty(held)
+    recorded.variable_limits(:, v) = [min(held); max(held)];
+  end
+end
+end
+
+function r = with_medoid_data(r, recorded)
+% The medoids' data rows and the data's description, empty for a result
+% made from dissimilarities.
+if isempty(recorded.data)
+  r.medoid_data = [];
+else
+  r.medoid_data = recorded.data(r.medoids, :);
+end
+r.distance = recorded.distance;
+r.types = recorded.types;
+r.variable_limits = recorded.variable_limits;
 end
 
 function start = starting_medoids(fname, value, ks, n)

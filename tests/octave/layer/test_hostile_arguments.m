@@ -304,7 +304,10 @@ warning('off', id);
 looking = mexcluster.medoid_clustering(D, 2);
 warning('on', id);
 distances = mexcluster.pairwise_dissimilarities(D);
-assert(isequal(looking, mexcluster.medoid_clustering('Dissimilarities', distances, 2)) && looking.n == 4);
+dataFields = {'medoid_data', 'distance', 'types', 'variable_limits'};
+assert(isequal(rmfield(looking, dataFields), ...
+               rmfield(mexcluster.medoid_clustering('Dissimilarities', distances, 2), dataFields)) && looking.n == 4);
+assert(isequal(looking.medoid_data, D(looking.medoids, :)));
 % Plot options in MATLAB's forms: 0/1 flags, [] for the default title.
 [h, geometry] = mexcluster.cluster_plot(X, r, 'Ellipses', 0, 'Distance', 'cityblock', 'Title', []);
 cs = mexcluster.classical_scaling(X, 'Distance', 'manhattan');

@@ -16,8 +16,12 @@ d = mexcluster.pairwise_dissimilarities(X);
 D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');
 forms = {mexcluster.medoid_clustering('Dissimilarities', d, 3), mexcluster.medoid_clustering('Dissimilarities', D, 3), ...
          mexcluster.medoid_clustering([], 3, 'Dissimilarities', d.')};
+% Only the data, which dissimilarities do not hold, are not in their results.
+dataFields = {'medoid_data', 'distance', 'types', 'variable_limits'};
+assert(isequal(r.medoid_data, X(r.medoids, :)) && strcmp(r.distance, 'euclidean'));
 for f = 1:numel(forms)
-  assert(isequal(forms{f}, r), 'every input form gives the same bits');
+  assert(isempty(forms{f}.medoid_data) && isempty(forms{f}.distance));
+  assert(isequal(rmfield(forms{f}, dataFields), rmfield(r, dataFields)), 'every input form gives the same bits');
 end
 warning('off', 'Octave:shadowed-function');
 warning('off', 'Octave:gnuplot-graphics');
@@ -75,7 +79,8 @@ assert(all(isnan([s.silhouette; s.neighbor; s.average_silhouette])));
 T = [5.1 1 0; 4.9 1 0; NaN 1 1; 7.0 2 1; 6.4 NaN 1; 6.9 2 NaN];
 types = {'numeric', 'nominal', 'asymmetric'};
 g = mexcluster.mixed_dissimilarities(T, types);
-assert(isequal(mexcluster.medoid_clustering(T, 2, 'Types', types), mexcluster.medoid_clustering('Dissimilarities', g, 2)));
+assert(isequal(rmfield(mexcluster.medoid_clustering(T, 2, 'Types', types), dataFields), ...
+               rmfield(mexcluster.medoid_clustering('Dissimilarities', g, 2), dataFields)));
 assert(isequal(mexcluster.silhouette_widths(T, [1 1 2 2 2 2], 'Types', types), ...
                mexcluster.silhouette_widths('Dissimilarities', g, [1 1 2 2 2 2])));
 
