@@ -1,4 +1,4 @@
-function [column, range] = divided_by_range(column)
+function [column, range] = divided_by_range(column, reference)
 %DIVIDED_BY_RANGE A numeric variable divided by its range, without overflow.
 %   [COLUMN, RANGE] = mexcluster.internal.divided_by_range(COLUMN) divides
 %   the finite values of COLUMN (NaN for missing) by RANGE, the largest
@@ -8,10 +8,17 @@ function [column, range] = divided_by_range(column)
 %   range, which gives the quotients (halving is exact in that range):
 %   [-realmax; realmax; 0] becomes [-0.5; 0.5; 0]. RANGE is NaN for a
 %   column without values.
+%   mexcluster.internal.divided_by_range(COLUMN, REFERENCE) divides COLUMN
+%   by the range of the values of REFERENCE instead (new objects measured
+%   on the scale of the data: REFERENCE the data's smallest and largest
+%   value is enough).
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-held = column(~isnan(column));
+if nargin < 2
+  reference = column;
+end
+held = reference(~isnan(reference));
 if isempty(held)
   range = NaN;
   return;

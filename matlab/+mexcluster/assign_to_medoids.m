@@ -1,0 +1,187 @@
+function a = assign_to_medoids(result, Xnew)
+%ASSIGN_TO_MEDOIDS New objects assigned to the nearest medoid of a medoid clustering.
+%   A = mexcluster.assign_to_medoids(R, XNEW) assigns each of the m rows of
+%   XNEW to the nearest medoid of R, a result of
+%   mexcluster.medoid_clustering made from a data matrix, with the
+%   dissimilarities of that clustering: its 'Distance' (Euclidean or
+%   Manhattan) or, with 'Types', Gower's coefficient with each numeric
+%   variable divided by its range over the clustered data (NaN marks a
+%   missing value in XNEW as in the data). The nearestmedoid module does
+%   the work on the medoids' rows followed by XNEW, so a distance is the
+%   one the clustering's dissimilarities hold for the same two rows, bit
+%   for bit. XNEW has the data's p columns.
+%
+%   A holds
+%     clustering     m-by-1 cluster numbers of R (NaN for a row that has
+%                    no usable variable in common with any medoid).
+%     distance       m-by-1 dissimilarity to that cluster's medoid (NaN
+%                    where clustering is NaN).
+%     cluster_table  struct of K-by-1 columns by cluster number: size (the
+%                    rows of XNEW assigned), max_dissimilarity and
+%                    mean_dissimilarity (to the medoid; 0 and NaN for a
+%                    cluster given none).
+%     objective      mean dissimilarity of the assigned rows to their
+%                    medoid (NaN when none is assigned).
+%
+%   Ties: a row equally near two medoids goes to the medoid with the
+%   lower object number in the clustered data, the rule by which
+%   medoid_clustering assigns its own objects; so XNEW equal to the
+%   clustered data gives R.clustering back, ties included. The cluster
+%   numbers are R's, whatever the medoids' order.
+%
+%   Errors (identifier mexcluster:assign_to_medoids:REASON): badResult (R
+%   not a result of mexcluster.medoid_clustering), noData (R made from
+%   dissimilarities, which hold no data to measure new objects against),
+%   unsupportedDistance (a 'Distance' other than Euclidean and Manhattan),
+%   badData (XNEW not a real numeric matrix), badColumns (XNEW without the
+%   data's number of columns), notFinite (NaN or Inf without 'Types', Inf
+%   with), notBinary (a binary variable with a value other than 0, 1 or
+%   NaN), overflow (a distance beyond the double range).
+%
+%   Example
+%     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
+%     r = mexcluster.medoid_clustering(X, 2);
+%     a = mexcluster.assign_to_medoids(r, [9 9; 1 1]);
+%     a.clustering'       % [2 1]
+%     a.distance'         % [1.4142 1.4142]
+%
+%   See also mexcluster.medoid_clustering, nearestmedoid.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+fname = 'assign_to_medoids';
+check_result(fname, result);
+p = size(result.medoid_data, 2);
+if ~(isnumeric(Xnew) || islogical(Xnew)) || ~isreal(Xnew) || ndims(Xnew) ~= 2
+  error(['mexcluster:' fname ':badData'], '%s: XNEW must be a real numeric m-by-%d matrix (objects in rows); got %s.', ...
+        fname, p, mexcluster.internal.describe(Xnew));
+end
+if size(Xnew, 2) ~= p
+  error(['mexcluster:' fname ':badColumns'], '%s: XNEW must have the %d columns of the clustered data; it has %d.', ...
+        fname, p, size(Xnew, 2));
+end
+Xnew = new_data_as_clustered(result, mexcluster.internal.exact_double(fname, Xnew));
+% The medoids in ascending object number: nearestmedoid's first listed
+% wins a tie, the clustering's own rule.
+[~, order] = sort(result.medoids);
+if isempty(result.types)
+  [data, codes, metric, e] = numeric_codes(fname, result, [result.medoid_data(order, :); Xnew]);
+else
+  [data, codes, metric, e] = gower_codes(fname, result, [result.medoid_data(order, :); Xnew]);
+end
+k = numel(order);
+[nearest, distance] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, 1:k, codes{:}, metric);
+a = assignment(double(nearest(k + 1:end)), distance(k + 1:end), order, k, e);
+if any(isinf(a.distance))
+  error(['mexcluster:' fname ':overflow'], '%s: a distance to a medoid is beyond the double range (above %g).', ...
+        fname, realmax);
+end
+end
+
+function check_result(fname, result)
+needed = {'medoids', 'clustering', 'medoid_data', 'distance', 'types', 'variable_limits'};
+if ~isstruct(result) || ~isscalar(result) || ~all(isfield(result, needed))
+  error(['mexcluster:' fname ':badResult'], '%s: R must be a result of mexcluster.medoid_clustering; got %s.', fname, ...
+        mexcluster.internal.describe(result));
+end
+if isempty(result.medoid_data)
+  error(['mexcluster:' fname ':noData'], ...
+        ['%s: R was made from dissimilarities, which hold no data to measure new objects against; cluster ' ...
+         'the data matrix instead.'], fname);
+end
+end
+
+function X = new_data_as_clustered(result, X)
+% XNEW as the clustered data were before their distances. This is the one
+% place a transformation of the data recorded in R (a standardisation) is
+% to be applied to new objects; the results of today hold none.
+if isfield(result, 'standardization') && ~strcmp(result.standardization.method, 'none')
+  error('mexcluster:assign_to_medoids:badResult', ...
+        'assign_to_medoids: R records a standardisation, which is not yet applied to new objects.');
+end
+end
+
+function [data, codes, metric, e] = numeric_codes(fname, result, data)
+% The module codes of Euclidean or Manhattan distances; data whose
+% distances could leave the double range are taken times a power of two.
+[code, ~, handle] = mexcluster.internal.distance_metric(fname, result.distance, [], size(data, 2));
+if ~isempty(handle) || (code ~= 1 && code ~= 4)
+  error(['mexcluster:' fname ':unsupportedDistance'], ...
+        '%s: new objects are assigned under Euclidean or Manhattan distances or Gower''s coefficient; R used %s.', ...
+        fname, mexcluster.internal.describe(result.distance));
+end
+if ~all(isfinite(data(:)))
+  error(['mexcluster:' fname ':notFinite'], '%s: XNEW must be finite; got NaN or Inf.', fname);
+end
+p = size(data, 2);
+e = mexcluster.internal.safe_range_exponent(data, p);
+data = mexcluster.internal.times_power_of_two(data, -e);
+codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
+metric = 1 + (code == 4);
+end
+
+function [data, codes, metric, e] = gower_codes(fname, result, data)
+% Gower's codes for the medoids' rows and XNEW: each numeric variable
+% divided by its range over the clustered data; missing values marked by
+% a code below every value of the variable, as for the clustering.
+if any(isinf(data(:)))
+  error(['mexcluster:' fname ':notFinite'], '%s: XNEW must not hold Inf (NaN marks a missing value).', fname);
+end
+[p, metric, e] = deal(size(data, 2), 1, 0);
+names = {'numeric', 'nominal', 'symmetric', 'asymmetric'};
+typeCodes = [3 2 2 1];
+codes = {zeros(1, p), ones(1, p), zeros(1, p)};
+for v = 1:p
+  which = find(strcmp(result.types{v}, names));
+  codes{3}(v) = typeCodes(which);
+  column = data(:, v);
+  missing = isnan(column);
+  if which >= 3 && any(column(~missing) ~= 0 & column(~missing) ~= 1)
+    error(['mexcluster:' fname ':notBinary'], '%s: variable %d is binary (%s) but holds values other than 0, 1 and NaN.', ...
+          fname, v, result.types{v});
+  end
+  if which == 1 && ~any(isnan(result.variable_limits(:, v)))
+    column = mexcluster.internal.divided_by_range(column, result.variable_limits(:, v));
+  end
+  codes{1}(v) = missing_code(column(~missing), which >= 3);
+  column(missing) = codes{1}(v);
+  data(:, v) = column;
+  codes{2}(v) = 1 - 2 * any(missing);
+end
+end
+
+function code = missing_code(held, binary)
+% Binary variables take -1, which the binary rule never takes for a 0 or
+% a 1; the others a value below all they hold.
+if binary || isempty(held)
+  code = -1;
+else
+  code = min(held) - 1;
+  if code == min(held)
+    code = -Inf;
+  end
+end
+end
+
+function a = assignment(nearest, distance, order, k, e)
+% The module's positions in ORDER as the result's cluster numbers, with
+% the table by cluster.
+m = numel(nearest);
+a.clustering = NaN(m, 1);
+a.distance = NaN(m, 1);
+held = nearest > 0;
+a.clustering(held) = order(nearest(held));
+a.distance(held) = mexcluster.internal.times_power_of_two(distance(held), e);
+a.cluster_table.size = zeros(k, 1);
+a.cluster_table.max_dissimilarity = zeros(k, 1);
+a.cluster_table.mean_dissimilarity = NaN(k, 1);
+for c = 1:k
+  in = a.clustering == c;
+  a.cluster_table.size(c) = sum(in);
+  if any(in)
+    a.cluster_table.max_dissimilarity(c) = max(a.distance(in));
+    a.cluster_table.mean_dissimilarity(c) = sum(a.distance(in)) / sum(in);
+  end
+end
+a.objective = sum(a.distance(held)) / sum(held);
+end

@@ -1,0 +1,102 @@
+function test_assign_to_medoids()
+% New objects assigned to the medoids of a clustering: the clustered data
+% give back the result's own clustering (ties included), new points agree
+% with a plain nearest-medoid search under each distance, mixed data with
+% missing values are measured on the data's ranges, and the refusals.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+X = iris_measurements();
+
+% The clustered data give the clustering and the distances to the medoid
+% of the result, under both distances; iris has many tied rows.
+for distance = {'euclidean', 'cityblock'}
+  r = mexcluster.medoid_clustering(X, 3, 'Distance', distance{1});
+  a = mexcluster.assign_to_medoids(r, X);
+  assert(isequal(a.clustering, r.clustering));
+  d = mexcluster.convert_dissimilarities(mexcluster.pairwise_dissimilarities(X, distance{1}), 'pdist', 'square');
+  want = d(sub2ind(size(d), (1:150)', r.medoids(r.clustering)));
+  assert(isequal(a.distance, want), 'the bits of the clustering''s own dissimilarities');
+  assert(isequal(a.cluster_table.size, r.cluster_table.size));
+  assert(isequal(a.cluster_table.max_dissimilarity, r.cluster_table.max_dissimilarity));
+end
+
+% New points against a plain search: the nearest medoid, the lower object
+% number on ties, reported by the result's cluster numbers.
+r = mexcluster.medoid_clustering(X, 4);
+rand('seed', 3);
+Y = round(4 * (4 + 4 * rand(60, 4))) / 4;
+Y(1:4, :) = X(r.medoids, :);
+a = mexcluster.assign_to_medoids(r, Y);
+M = X(r.medoids, :);
+for i = 1:size(Y, 1)
+  dist = sqrt(sum((M - Y(i, :)) .^ 2, 2));
+  near = find(dist == min(dist));
+  [~, first] = min(r.medoids(near));
+  assert(a.clustering(i) == near(first) && abs(a.distance(i) - min(dist)) <= 1e-12 * min(dist));
+end
+assert(isequal(a.clustering(1:4), (1:4)') && isequal(a.distance(1:4), zeros(4, 1)));
+assert(isequal(a.cluster_table.size, accumarray(a.clustering, 1, [4 1])));
+assert(abs(a.objective - mean(a.distance)) <= 1e-14 * a.objective);
+
+% A point equally near two medoids goes to the lower object number,
+% whichever cluster number it has.
+T = [0; 1; 10; 11; 5.5];
+rt = mexcluster.medoid_clustering(T, 2);
+tie = mexcluster.assign_to_medoids(rt, 5.5);
+[~, lower] = min(rt.medoids);
+assert(tie.clustering == lower && tie.distance == abs(5.5 - T(rt.medoids(lower))));
+
+% Mixed data with missing values: numeric variables divided by the range
+% of the clustered data, not of the new rows; a new row with no variable
+% in common with any medoid is left unassigned.
+T = [5.1 1 0; 4.9 1 0; NaN 1 1; 7.0 2 1; 6.4 NaN 1; 6.9 2 NaN];
+types = {'numeric', 'nominal', 'asymmetric'};
+rm = mexcluster.medoid_clustering(T, 2, 'Types', types);
+back = mexcluster.assign_to_medoids(rm, T);
+assert(isequal(back.clustering, rm.clustering));
+New = [6.0 2 1; 100 NaN 0; NaN NaN NaN; 5.0 1 NaN];
+am = mexcluster.assign_to_medoids(rm, New);
+range = 7.0 - 4.9;
+for i = [1 2 4]
+  want = zeros(2, 1);
+  for c = 1:2
+    want(c) = plain_gower(New(i, :), T(rm.medoids(c), :), range);
+  end
+  [best, cluster] = min(want);
+  assert(am.clustering(i) == cluster && abs(am.distance(i) - best) <= 1e-15);
+end
+assert(isnan(am.clustering(3)) && isnan(am.distance(3)));
+assert(sum(am.cluster_table.size) == 3);
+
+% Refusals.
+expect_error('mexcluster:assign_to_medoids:badColumns', @() mexcluster.assign_to_medoids(r, X(:, 1:3)));
+expect_error('mexcluster:assign_to_medoids:badData', @() mexcluster.assign_to_medoids(r, {1, 2, 3, 4}));
+expect_error('mexcluster:assign_to_medoids:badData', @() mexcluster.assign_to_medoids(r, 'abcd'));
+expect_error('mexcluster:assign_to_medoids:notFinite', @() mexcluster.assign_to_medoids(r, [1 2 NaN 4]));
+expect_error('mexcluster:assign_to_medoids:notBinary', @() mexcluster.assign_to_medoids(rm, [5 1 2]));
+rd = mexcluster.medoid_clustering('Dissimilarities', mexcluster.pairwise_dissimilarities(X), 3);
+expect_error('mexcluster:assign_to_medoids:noData', @() mexcluster.assign_to_medoids(rd, X));
+expect_error('mexcluster:assign_to_medoids:badResult', @() mexcluster.assign_to_medoids(struct('medoids', 1), X));
+rc = mexcluster.medoid_clustering(X, 3, 'Distance', 'chebychev');
+expect_error('mexcluster:assign_to_medoids:unsupportedDistance', @() mexcluster.assign_to_medoids(rc, X));
+end
+
+function d = plain_gower(x, y, range)
+% Gower's coefficient of two rows of the fixture above: a numeric
+% variable of range RANGE, a nominal one, an asymmetric binary one.
+terms = [];
+if ~isnan(x(1)) && ~isnan(y(1))
+  terms(end + 1) = abs(x(1) - y(1)) / range;
+end
+if ~isnan(x(2)) && ~isnan(y(2))
+  terms(end + 1) = x(2) ~= y(2);
+end
+if ~isnan(x(3)) && ~isnan(y(3)) && (x(3) == 1 || y(3) == 1)
+  terms(end + 1) = x(3) ~= y(3);
+end
+d = mean(terms);
+if isempty(terms)
+  d = Inf;
+end
+end
