@@ -29,8 +29,10 @@ function a = assign_to_medoids(result, Xnew)
 %   clustered data gives R.clustering back, ties included. The cluster
 %   numbers are R's, whatever the medoids' order.
 %
-%   Errors (identifier mexcluster:assign_to_medoids:REASON): badResult (R
-%   not a result of mexcluster.medoid_clustering), noData (R made from
+%   Errors (identifier mexcluster:assign_to_medoids:REASON): missingInput
+%   (fewer than two inputs), badResult (R not a result of
+%   mexcluster.medoid_clustering, or one altered so that its fields
+%   disagree), noData (R made from
 %   dissimilarities, which hold no data to measure new objects against),
 %   unsupportedDistance (a 'Distance' other than Euclidean and Manhattan),
 %   badData (XNEW not a real numeric matrix), badColumns (XNEW without the
@@ -50,6 +52,10 @@ function a = assign_to_medoids(result, Xnew)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'assign_to_medoids';
+if nargin < 2
+  error(['mexcluster:' fname ':missingInput'], '%s: give a result R of mexcluster.medoid_clustering and the data XNEW.', ...
+        fname);
+end
 check_result(fname, result);
 p = size(result.medoid_data, 2);
 if ~(isnumeric(Xnew) || islogical(Xnew)) || ~isreal(Xnew) || ndims(Xnew) ~= 2
@@ -84,10 +90,22 @@ if ~isstruct(result) || ~isscalar(result) || ~all(isfield(result, needed))
   error(['mexcluster:' fname ':badResult'], '%s: R must be a result of mexcluster.medoid_clustering; got %s.', fname, ...
         mexcluster.internal.describe(result));
 end
-if isempty(result.medoid_data)
+if isempty(result.medoid_data) && isnumeric(result.medoid_data)
   error(['mexcluster:' fname ':noData'], ...
         ['%s: R was made from dissimilarities, which hold no data to measure new objects against; cluster ' ...
          'the data matrix instead.'], fname);
+end
+% A result altered since it was made must still describe its data.
+[k, p] = size(result.medoid_data);
+medoids = result.medoids;
+consistent = isa(result.medoid_data, 'double') && ismatrix(result.medoid_data) && isa(medoids, 'double') ...
+             && isequal(size(medoids), [k 1]) && all(medoids == fix(medoids) & medoids >= 1) && iscellstr(result.types);
+if consistent && ~isempty(result.types)
+  consistent = numel(result.types) == p && all(ismember(result.types, {'numeric', 'nominal', 'symmetric', 'asymmetric'})) ...
+               && isa(result.variable_limits, 'double') && isequal(size(result.variable_limits), [2 p]);
+end
+if ~consistent
+  error(['mexcluster:' fname ':badResult'], '%s: R has been altered: its medoids, medoid data and types disagree.', fname);
 end
 end
 
