@@ -64,6 +64,10 @@ r3 = r.candidates([r.candidates.k] == 3);
 facts = [facts, species_table('cluster %d by species', r3.clustering, species_code)];
 facts(end + 1) = fact('average silhouette k=3', sprintf('%.3f', r3.average_silhouette));
 facts(end + 1) = fact('medoids k=3', sprintf('flowers %d, %d and %d', sort(r3.medoids)));
+means = [mean(X(species_code == 1, :)); mean(X(species_code == 2, :)); mean(X(species_code == 3, :))];
+a = mexcluster.assign_to_medoids(r3, means);
+facts(end + 1) = fact('species means assigned', sprintf('clusters %d, %d and %d, at distances %.3f, %.3f and %.3f', ...
+                                                        a.clustering, a.distance));
 clf(fig);
 mexcluster.silhouette_plot(r3, 'File', fullfile(outdir, 'iris_silhouette.png'));
 clf(fig);

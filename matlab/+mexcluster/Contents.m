@@ -10,6 +10,7 @@
 %
 % Clustering (input: data X, 'Dissimilarities', D, or a pdist row D in X's place)
 %   medoid_clustering         - partitioning around medoids, one or several k.
+%   assign_to_medoids         - new objects to the nearest medoid of a result.
 %   hierarchical_clustering   - agglomerative (5 linkages) or divisive trees.
 %   linkage_matrix            - MATLAB's linkage matrix of a tree.
 %   cut_tree                  - a clustering from a tree: k clusters or a height.
