@@ -34,8 +34,9 @@ function [h, geometry] = cluster_plot(varargin)
 %   'AdditiveConstant' and 'Ellipses' take true, false, 1 or 0; option
 %   names and texts may be char or string, in any case.
 %     'Parent', 'File', 'Size' as for mexcluster.tree_plot; without 'Size'
-%                         a saved plot is 7 inches wide and as high as the
-%                         equal units of the two axes need.
+%                         a saved plot that fills its figure is 7 inches
+%                         wide and as high as the equal units of the two
+%                         axes need (one of several subplots: 7 by 5).
 %
 %   The ellipse of a cluster of three or more members not on one line is
 %   the minimum-volume ellipse of the ellipsehull module, scaled so that it
@@ -59,7 +60,8 @@ function [h, geometry] = cluster_plot(varargin)
 %     medoids   the medoid markers (empty when R has no medoids).
 %     legend    the legend, inside the frame in its first empty corner
 %               (northeast, northwest, southeast, southwest; the frame
-%               grows upward to make one when none is): one entry per
+%               grows upward to make one when none is; in axes too small
+%               for that, the corner it covers least of): one entry per
 %               cluster, one per class with 'Groups', then one for medoids.
 %     point_groups  with 'Groups', the class of each element of points
 %               (which then holds one line object per cluster and class in
@@ -118,14 +120,10 @@ box = frame_axes(ax, extent, explained, k, n, opts.Title);
 % The legend goes into an empty corner of the frame; when no corner is
 % empty the frame grows upward by the legend's height.
 width = 7 * 0.775;                   % the frame's width in a saved figure
-if ~isempty(opts.Size)
-  width = opts.Size(1) * 0.775;
-end
-legend_size = mexcluster.internal.legend_extent(names) * (box(2) - box(1)) / width;   % in data units
-[where, box] = legend_corner(extent, box, legend_size);
+[where, box] = legend_corner(extent, box, mexcluster.internal.legend_extent(names), frame_inches(ax, opts.Size));
 set(ax, 'XLim', box(1:2), 'YLim', box(3:4));
 legend_handle = legend(ax, entries, names, 'Location', where);
-if isempty(opts.Size)
+if isempty(opts.Size) && fills_figure(ax)
   % A figure as high as the equal units need, for a frame the plot fills.
   ratio = (box(4) - box(3)) / (box(2) - box(1));
   opts.Size = [7, min(7, max(3, width * ratio / 0.815 + 0.3))];
@@ -333,21 +331,57 @@ else
 end
 end
 
-function [where, box] = legend_corner(extent, box, legend_size)
+function inches = frame_inches(ax, size_inches)
+% The room of the axes in inches: in a figure of SIZE_INCHES, or without
+% it 7 inches wide and, for axes that fill the figure, as high as the plot
+% needs (at most 7 inches), else 5 (the size a plot is saved at).
+position = get(ax, 'Position');
+if isempty(size_inches)
+  size_inches = [7 5];
+  if fills_figure(ax)
+    size_inches = [7 7];
+  end
+end
+inches = size_inches(:)' .* position(3:4);
+end
+
+function yes = fills_figure(ax)
+% Axes that take the figure alone (not one of several subplots).
+position = get(ax, 'Position');
+yes = position(3) >= 0.7 && position(4) >= 0.7;
+end
+
+function [where, box] = legend_corner(extent, box, legend_inches, room)
 % The first corner of the frame (northeast, northwest, southeast,
 % southwest) whose legend-sized rectangle holds no point or outline
-% vertex; when none is empty the frame grows upward by the legend's
-% height and the legend takes the empty top right.
+% vertex; when none is empty the frame grows upward until the legend fits
+% above everything and takes the top right, unless the axes are too small
+% for that (then it takes the corner where it covers the fewest). The frame's equal units fill
+% the width or the height of ROOM (inches), whichever binds, also once
+% it has grown.
 x = extent(:, 1);
 y = extent(:, 2);
-w = legend_size(1);
-u = legend_size(2);
+scale = max((box(2) - box(1)) / room(1), (box(4) - box(3)) / room(2));   % data units per inch
+w = legend_inches(1) * scale;
+u = legend_inches(2) * scale;
 corners = {'northeast', 'northwest', 'southeast', 'southwest'};
 inside = [sum(x > box(2) - w & y > box(4) - u), sum(x < box(1) + w & y > box(4) - u), ...
           sum(x > box(2) - w & y < box(3) + u), sum(x < box(1) + w & y < box(3) + u)];
 best = find(inside == 0, 1);
+if isempty(best) && (legend_inches(1) > 0.6 * room(1) || legend_inches(2) > 0.45 * room(2))
+  % Axes too small to hold the legend above the points (a small subplot):
+  % it takes the corner it covers least of.
+  [~, best] = min(inside);
+  where = corners{best};
+  return;
+end
 if isempty(best)
-  box(4) = max(box(4), max(y) + u);
+  % Rows below the legend: max(y) - box(3); the legend on top takes its
+  % inches at the grown frame's scale, set by the width or the height.
+  below = max(y) - box(3);
+  by_width = below + legend_inches(2) * (box(2) - box(1)) / room(1);
+  by_height = below / (1 - min(0.9, legend_inches(2) / room(2)));
+  box(4) = max(box(4), box(3) + max(by_width, by_height));
   best = 1;
 end
 where = corners{best};
