@@ -17,7 +17,8 @@
 
 #include "common/pair_orders.hpp"
 #include "common/parallel.hpp"
-#include "common/silhouette.hpp"
+#include "medoid/cluster_description.hpp"
+#include "medoid/medoid_steps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -107,34 +108,21 @@ void copyAndMaximum(Medoids& w, const double* dissimilarities, double* dissimila
     w.bigDistance = 1.1 * w.maxDissimilarity + 1.0;
 }
 
+// The medoid rows as the shared steps read them.
+MedoidRows rowsOf(const Medoids& w)
+{
+    return MedoidRows{w.n, static_cast<Index>(w.medoidList.size()), w.medoidList.data(), w.medoidRows.data()};
+}
+
 // Puts the row of a new medoid p into its place in ascending order.
 void addMedoidRow(Medoids& w, Index p)
 {
-    const Index t = w.positionOf(p);
-    const Index count = static_cast<Index>(w.medoidList.size());
-    w.medoidList.insert(w.medoidList.begin() + t, p);
-    const Index stride = w.n + 1;
-    std::copy_backward(w.medoidRows.begin() + t * stride, w.medoidRows.begin() + count * stride,
-                       w.medoidRows.begin() + (count + 1) * stride);
-    gatherRow(w.d.slots, w.n, p, w.rowOf(t));
+    gatherRow(w.d.slots, w.n, p, insertMedoid(w.medoidList, w.medoidRows, w.n, p));
 }
 
 void removeMedoidRow(Medoids& w, Index p)
 {
-    const Index t = w.positionOf(p);
-    const Index count = static_cast<Index>(w.medoidList.size());
-    const Index stride = w.n + 1;
-    std::copy(w.medoidRows.begin() + (t + 1) * stride, w.medoidRows.begin() + count * stride,
-              w.medoidRows.begin() + t * stride);
-    w.medoidList.erase(w.medoidList.begin() + t);
-}
-
-// A term of a BUILD gain: only positive differences count. Adding 0 in
-// place of a term that is not positive leaves a gain as it is, since a gain
-// starts at +0 and is never -0.
-inline double positivePart(double x)
-{
-    return x > 0.0 ? x : 0.0;
+    removeMedoid(w.medoidList, w.medoidRows, w.n, p);
 }
 
 // Rows streamed together in BUILD and SWAP.
@@ -281,22 +269,6 @@ void buildGains(const double* slots, Index n, int blocks, const double* nearest,
     });
 }
 
-// The non-medoid with the largest gain, the last one on equal gains; a gain
-// of 0 is still picked. Gains are sums of positive terms, never NaN, so
-// with a non-medoid left some object is always picked.
-Index largestGain(const Medoids& w)
-{
-    double best = 0.0;
-    Index pick = 0;
-    for (Index j = 1; j <= w.n; ++j) {
-        if (w.isMedoid[j] == 0.0 && best <= w.buildGain[j]) {
-            best = w.buildGain[j];
-            pick = j;
-        }
-    }
-    return pick;
-}
-
 // BUILD: greedy choice of k medoids, each the object that lowers the
 // objects' distances to their nearest medoid the most. Returns the total
 // dissimilarity of the objects to their nearest medoid.
@@ -310,7 +282,7 @@ double build(Medoids& w)
     }
     for (Index count = 0; count < w.k; ++count) {
         buildGains(w.d.slots, n, w.blocks, nearest, w.buildGain.data());
-        const Index pick = largestGain(w);
+        const Index pick = largestGain(w.isMedoid.data(), w.buildGain.data(), n);
         w.isMedoid[pick] = 1.0;
         addMedoidRow(w, pick);
         const double* row = w.rowOf(w.positionOf(pick));
@@ -349,96 +321,6 @@ double startFrom(Medoids& w, const std::int32_t* start)
     for (Index j = 1; j <= n; ++j)
         total += nearest[j];
     return total;
-}
-
-// The current medoids in ascending order, as a key of the visited sets.
-// A type of this file's own, so that the standard containers instantiated
-// over it stay internal to the module.
-struct MedoidSet {
-    std::vector<std::int32_t> objects;
-
-    bool operator<(const MedoidSet& other) const
-    {
-        for (std::size_t t = 0; t < objects.size(); ++t)
-            if (objects[t] != other.objects[t])
-                return objects[t] < other.objects[t];
-        return false;
-    }
-};
-
-MedoidSet medoidSet(const Medoids& w)
-{
-    MedoidSet set{std::vector<std::int32_t>(static_cast<std::size_t>(w.k), 0)};
-    std::size_t t = 0;
-    for (Index j = 1; j <= w.n; ++j)
-        if (w.isMedoid[j] != 0.0)
-            set.objects[t++] = static_cast<std::int32_t>(j);
-    return set;
-}
-
-// Adds object j's term to the changes c[t] of candidate h, for every
-// medoid t, where nd and sd are j's nearest and second nearest medoid
-// distances (sd >= nd always, as they are built) and dh = d(h, j):
-// - nd > dh: whether or not medoid t is one of j's nearest, the term is
-//   dh (for a nearest one, min(sd, dh) = dh since dh < nd <= sd);
-// - otherwise only the medoids at exactly nd from j take a term,
-//   min(sd, dh) with dh chosen only when strictly smaller.
-inline void addSwapTerm(double* c, Index k, double nd, double sd, const std::int32_t* tiedBegin,
-                        const std::int32_t* tiedEnd, double dh)
-{
-    if (nd > dh) {
-        for (Index t = 0; t < k; ++t)
-            c[t] = (c[t] - nd) + dh;
-    } else {
-        const double v = dh < sd ? dh : sd;
-        for (const std::int32_t* p = tiedBegin; p != tiedEnd; ++p)
-            c[*p] = (c[*p] - nd) + v;
-    }
-}
-
-// The nearest and second nearest medoid distances of every object and the
-// medoids (by position t) at exactly the nearest distance of each: those of
-// object j are tied[start[j]] .. tied[start[j + 1] - 1].
-struct NearestMedoids {
-    std::vector<Index> start;       // n + 2
-    std::vector<std::int32_t> tied; // at most n * k, usually about n
-
-    const std::int32_t* tiedBegin(Index j) const { return tied.data() + start[j]; }
-    const std::int32_t* tiedEnd(Index j) const { return tied.data() + start[j + 1]; }
-};
-
-// Nearest and second nearest medoid distance of every object, the medoids
-// taken in ascending order (the second equals the nearest when two medoids
-// are equally near), and the medoids at exactly the nearest distance.
-void findNearestMedoids(Medoids& w, NearestMedoids& m)
-{
-    const Index n = w.n;
-    double* nearest = w.nearestDistance.data();
-    double* second = w.secondDistance.data();
-    for (Index j = 1; j <= n; ++j) {
-        nearest[j] = w.bigDistance;
-        second[j] = w.bigDistance;
-    }
-    for (Index t = 0; t < w.k; ++t) {
-        const double* row = w.rowOf(t);
-        for (Index j = 1; j <= n; ++j) {
-            const double dij = row[j];
-            if (nearest[j] > dij) {
-                second[j] = nearest[j];
-                nearest[j] = dij;
-            } else if (second[j] > dij) {
-                second[j] = dij;
-            }
-        }
-    }
-    m.tied.clear();
-    for (Index j = 1; j <= n; ++j) {
-        m.start[j] = static_cast<Index>(m.tied.size());
-        for (Index t = 0; t < w.k; ++t)
-            if (nearest[j] == w.rowOf(t)[j])
-                m.tied.push_back(static_cast<std::int32_t>(t));
-    }
-    m.start[n + 1] = static_cast<Index>(m.tied.size());
 }
 
 // Rows a0 .. a0 + R - 1 of the SWAP changes, candidates of the block
@@ -522,29 +404,6 @@ void swapChanges(const Medoids& w, const NearestMedoids& m, std::vector<double>&
     });
 }
 
-struct Exchange {
-    double change; // 1.0 when there is no candidate
-    Index object;  // the non-medoid h that comes in
-    Index medoid;  // the medoid i that goes out
-};
-
-// The first exchange, candidates h ascending and the medoids ascending
-// within each, with the strictly smallest change.
-Exchange bestExchange(const Medoids& w, const std::vector<double>& changes)
-{
-    Exchange best{1.0, 0, 0};
-    for (Index h = 1; h <= w.n; ++h) {
-        if (w.isMedoid[h] != 0.0)
-            continue;
-        const double* c = changes.data() + h * w.k;
-        for (Index t = 0; t < w.k; ++t) {
-            if (best.change > c[t])
-                best = Exchange{c[t], h, w.medoidList[t]};
-        }
-    }
-    return best;
-}
-
 // SWAP (k >= 2): makes the best exchange while its change is negative and
 // returns the total, the BUILD total plus the accepted changes.
 // Each pass depends only on the current medoid set, so a set seen before
@@ -556,19 +415,20 @@ Exchange bestExchange(const Medoids& w, const std::vector<double>& changes)
 double swap(Medoids& w, double total)
 {
     std::set<MedoidSet> visited;
-    visited.insert(medoidSet(w));
+    visited.insert(medoidSet(w.isMedoid.data(), w.n, w.k));
     NearestMedoids nearest{std::vector<Index>(w.n + 2, 0), {}};
     nearest.tied.reserve(static_cast<std::size_t>(w.n));
     std::vector<double> changes(static_cast<std::size_t>((w.n + 1) * w.k), 0.0);
     for (;;) {
-        findNearestMedoids(w, nearest);
+        findNearestMedoids(rowsOf(w), w.bigDistance, w.nearestDistance.data(), w.secondDistance.data(),
+                           nearest);
         swapChanges(w, nearest, changes);
-        const Exchange best = bestExchange(w, changes);
+        const Exchange best = bestExchange(w.isMedoid.data(), changes.data(), w.n, w.k, w.medoidList.data());
         if (!(best.change < 0.0))
             break;
         w.isMedoid[best.object] = 1.0;
         w.isMedoid[best.medoid] = 0.0;
-        if (!visited.insert(medoidSet(w)).second) {
+        if (!visited.insert(medoidSet(w.isMedoid.data(), w.n, w.k)).second) {
             w.isMedoid[best.object] = 0.0; // back to the last new set
             w.isMedoid[best.medoid] = 1.0;
             break;
@@ -578,28 +438,6 @@ double swap(Medoids& w, double total)
         total = total + best.change;
     }
     return total;
-}
-
-// Each object goes to its nearest medoid (the lowest numbered one on ties);
-// a medoid belongs to itself.
-void assign(Medoids& w)
-{
-    const Index n = w.n;
-    // bigDistance exceeds every finite dissimilarity, so the first medoid
-    // always replaces it.
-    std::vector<double> best(n + 1, w.bigDistance);
-    for (Index t = 0; t < w.k; ++t) {
-        const double* row = w.rowOf(t);
-        const std::int32_t i = static_cast<std::int32_t>(w.medoidList[t]);
-        for (Index j = 1; j <= n; ++j) {
-            if (best[j] > row[j]) {
-                best[j] = row[j];
-                w.nearestMedoid[j] = i;
-            }
-        }
-    }
-    for (Index t = 0; t < w.k; ++t)
-        w.nearestMedoid[w.medoidList[t]] = static_cast<std::int32_t>(w.medoidList[t]);
 }
 
 // For every object p: the largest dissimilarity to a member of its own
@@ -654,107 +492,28 @@ void withinAndOutside(const Medoids& w, const std::int32_t* clustering, std::vec
     });
 }
 
-// Per-cluster description, 1-based by cluster number.
-struct ClusterShape {
-    std::vector<double> size, largest, diameter, separation;
-
-    explicit ClusterShape(Index k)
-        : size(k + 1, 0.0), largest(k + 1, 0.0), diameter(k + 1, 0.0), separation(k + 1, 0.0)
-    {
-    }
-};
-
-// Medoid, mean and largest dissimilarity to the medoid of every cluster,
-// over its members in ascending order.
-void medoidsAndMeans(const Medoids& w, const ClusterMembers& c, double* meanToMedoid, std::int32_t* medoids,
-                     ClusterShape& shape)
+// The partition as the shared description reads it.
+Partition partitionOf(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering)
 {
-    for (Index l = 1; l <= w.k; ++l) {
-        Index count = 0;
-        double sum = 0.0;
-        double most = -1.0;
-        std::int32_t m = 0;
-        for (Index t = c.first[l]; t < c.first[l + 1]; ++t) {
-            const Index j = c.members[t];
-            ++count;
-            m = w.nearestMedoid[j];
-            const double djm = w.d(j, m);
-            sum += djm;
-            if (djm > most)
-                most = djm;
-        }
-        meanToMedoid[l - 1] = sum / static_cast<double>(count);
-        medoids[l - 1] = m;
-        shape.largest[l] = most;
-    }
+    return Partition{w.n, w.k, w.maxDissimilarity, w.bigDistance, w.nearestMedoid.data(), clustering, &c};
 }
-
-// Size, diameter and separation of every cluster (k >= 2), and the
-// isolation codes: a cluster is an L-cluster when each member's largest
-// dissimilarity inside is below its smallest one outside (a tie counts
-// against it), an L*-cluster (code 2) when its separation also exceeds its
-// diameter. A cluster of one object keeps code 0.
-void sizesAndIsolation(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
-                       std::int32_t* isolation, ClusterShape& shape)
-{
-    std::vector<double> within(w.n + 1, -1.0), outside(w.n + 1, w.bigDistance);
-    withinAndOutside(w, clustering, within, outside);
-    for (Index l = 1; l <= w.k; ++l) {
-        const Index s = c.sizeOf(l);
-        shape.size[l] = static_cast<double>(s);
-        if (s == 1) {
-            // Every other object is outside: the smallest of d(m, j),
-            // j != m, from bigDistance.
-            shape.diameter[l] = 0.0;
-            shape.separation[l] = outside[c.members[c.first[l]]];
-            continue;
-        }
-        double diameter = -1.0;
-        double separation = w.bigDistance;
-        bool lCluster = true;
-        for (Index t = c.first[l]; t < c.first[l + 1]; ++t) {
-            const Index p = c.members[t];
-            if (outside[p] <= within[p])
-                lCluster = false;
-            if (within[p] > diameter)
-                diameter = within[p];
-            if (outside[p] < separation)
-                separation = outside[p];
-        }
-        shape.diameter[l] = diameter;
-        shape.separation[l] = separation;
-        if (lCluster)
-            isolation[l - 1] = (separation <= diameter) ? 1 : 2;
-    }
-}
-
-// Column numbers of the cluster table (output clusterInfo), 0-based.
-enum ClusterInfoColumn { kSize, kLargest, kMean, kDiameter, kSeparation };
 
 // Medoids, means, sizes, diameters, separations and isolation codes, and
 // the cluster table made of them.
 void describeClusters(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
                       const Outputs& out)
 {
-    const Index k = w.k;
-    ClusterShape shape(k);
-    medoidsAndMeans(w, c, out.meanToMedoid, out.medoids, shape);
-    if (k == 1) {
-        // The separation of the only cluster has no object outside to be
-        // measured against: it keeps the 0 it was created with.
-        shape.size[1] = static_cast<double>(w.n);
-        shape.diameter[1] = w.maxDissimilarity;
-    } else {
-        sizesAndIsolation(w, c, clustering, out.isolation, shape);
+    std::vector<double> toMedoid(w.n + 1, 0.0);
+    for (Index j = 1; j <= w.n; ++j)
+        toMedoid[j] = w.d(j, w.nearestMedoid[j]);
+    std::vector<double> within, outside;
+    if (w.k >= 2) {
+        within.assign(w.n + 1, -1.0);
+        outside.assign(w.n + 1, w.bigDistance);
+        withinAndOutside(w, clustering, within, outside);
     }
-    for (Index l = 1; l <= k; ++l) {
-        double* row = out.clusterInfo + (l - 1);
-        row[k * kSize] = shape.size[l];
-        row[k * kLargest] = shape.largest[l];
-        row[k * kMean] = out.meanToMedoid[l - 1];
-        row[k * kDiameter] = shape.diameter[l];
-        row[k * kSeparation] = shape.separation[l];
-    }
+    medoid::describeClusters(partitionOf(w, c, clustering), toMedoid.data(), within.data(), outside.data(),
+                             out);
 }
 
 // sums[p * k + (l - 1)]: the sum of d(p, i) over the members i of cluster l
@@ -790,74 +549,14 @@ void clusterSums(const Medoids& w, const std::int32_t* clustering, std::vector<d
     });
 }
 
-// Width and neighbour of one member of its cluster's list.
-struct MemberWidth {
-    double width;
-    std::int32_t neighbour;
-};
-
-// The neighbour and silhouette width of every member of cluster l, by its
-// position t = 1..s in the member list. a is the sum over the members of l
-// (the object's own term included) divided by s - 1; a cluster of one
-// member has width 0.
-void memberWidths(const ClusterMembers& c, const std::vector<Index>& sizes, const std::vector<double>& sums,
-                  Index k, Index l, double bigDistance, std::vector<MemberWidth>& widths)
-{
-    const Index s = c.sizeOf(l);
-    for (Index t = 1; t <= s; ++t) {
-        const Index j = c.members[c.first[l] - 1 + t];
-        const double* sumOf = sums.data() + j * k - 1; // sumOf[cluster]
-        const silhouette::Neighbour b =
-            silhouette::nearestOtherCluster(sumOf, sizes.data(), k, l, bigDistance);
-        const double width =
-            (s == 1) ? 0.0 : silhouette::width(sumOf[l] / static_cast<double>(s - 1), b.distance);
-        widths[t] = MemberWidth{width, b.cluster};
-    }
-}
-
 // Silhouette widths (2 <= k <= n - 1): rows grouped by cluster and ordered
 // by decreasing width within each, and their mean over all objects.
 void silhouettes(const Medoids& w, const ClusterMembers& c, const std::int32_t* clustering,
                  const Outputs& out)
 {
-    const Index n = w.n;
-    const Index k = w.k;
-    std::vector<double> sums(static_cast<std::size_t>((n + 1) * k), 0.0);
+    std::vector<double> sums(static_cast<std::size_t>((w.n + 1) * w.k), 0.0);
     clusterSums(w, clustering, sums);
-    std::vector<Index> sizes(k + 1, 0);
-    for (Index l = 1; l <= k; ++l)
-        sizes[l] = c.sizeOf(l);
-    std::vector<MemberWidth> widths(n + 1, MemberWidth{0.0, 0});
-    std::vector<Index> order(n + 1, 0);
-    auto cell = [&out, n](Index r, Index column) -> double& {
-        return out.silhouetteInfo[(r - 1) + n * (column - 1)];
-    };
-
-    double total = 0.0;
-    Index nextRow = 1;
-    for (Index l = 1; l <= k; ++l) {
-        const Index s = c.sizeOf(l);
-        memberWidths(c, sizes, sums, k, l, w.bigDistance, widths);
-        // Decreasing width, the lower position first among equal widths.
-        // Widths lie in [-1, 1] and are never NaN or -0, so this is the
-        // repeated search for the first largest remaining width.
-        for (Index t = 1; t <= s; ++t)
-            order[t] = t;
-        std::stable_sort(order.begin() + 1, order.begin() + 1 + s,
-                         [&widths](Index x, Index y) { return widths[x].width > widths[y].width; });
-        double clusterSum = 0.0;
-        for (Index r = 1; r <= s; ++r) {
-            const Index t = order[r];
-            clusterSum += widths[t].width;
-            cell(nextRow, 1) = static_cast<double>(l);
-            cell(nextRow, 2) = static_cast<double>(widths[t].neighbour);
-            cell(nextRow, 3) = widths[t].width;
-            cell(nextRow, 4) = static_cast<double>(c.members[c.first[l] - 1 + t]);
-            ++nextRow;
-        }
-        total = total + clusterSum;
-    }
-    out.averageSilhouette[0] = total / static_cast<double>(n);
+    silhouetteTable(partitionOf(w, c, clustering), sums, out);
 }
 
 } // namespace
@@ -940,7 +639,7 @@ void improveAndDescribe(Medoids& w, const Outputs& out, double total, bool swapA
         total = swap(w, total);
     out.objective[1] = total / static_cast<double>(n);
 
-    assign(w);
+    assignToMedoids(rowsOf(w), w.bigDistance, w.nearestMedoid.data());
     numberClusters(w.nearestMedoid.data(), w.n, out.clustering);
     const ClusterMembers members = listMembers(w.n, w.k, out.clustering);
     describeClusters(w, members, out.clustering, out);
