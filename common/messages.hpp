@@ -49,6 +49,14 @@
         "Starting medoids must be object numbers between 1 and the number of objects.")                      \
     ROW(kMedoidStartRepeated, repeatedStart, "Starting medoids must be distinct.")                           \
     ROW(kMedoidSwapOutOfMemory, outOfMemory, "Out of memory in medoidswap.")                                 \
+    /* medoiddata (besides the texts of medoidpart and mixdiss). */                                          \
+    ROW(kMedoidDataCountsNotNumbers, countsNotNumbers,                                                       \
+        "Object count, cluster count and metric must be numbers.")                                           \
+    ROW(kMedoidDataCountsSparse, countsSparse, "Object count, cluster count and metric must not be sparse.") \
+    ROW(kMedoidDataNoUsableVariable, noUsableVariable,                                                       \
+        "Some pair of objects has no variable usable for both; its dissimilarity is undefined.")             \
+    ROW(kMedoidDataNotFinite, notFinite, "Dissimilarities computed from the data must be finite.")           \
+    ROW(kMedoidDataOutOfMemory, outOfMemory, "Out of memory in medoiddata.")                                 \
     /* hiertree. */                                                                                          \
     ROW(kHierCodesNotNumbers, countsNotNumbers, "Object count, linkage method and mode must be numbers.")    \
     ROW(kHierCodesSparse, countsSparse, "Object count, linkage method and mode must not be sparse.")         \

@@ -15,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Sizes bytes each target reads (fuzz_<module>.cpp).
-SIZE_BYTES = {"medoidpart": 2, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
+SIZE_BYTES = {"medoidpart": 2, "medoiddata": 3, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
               "nearestmedoid": 3,
               "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2}
 
@@ -155,6 +155,18 @@ def seeds():
     x["one_object"] = mix([(1, 2)], [9, 9], [1, 1], [4, 4], 1)
     x["p0"] = call("mixdiss", [scalar(3), scalar(0), matrix(3, 0, []), column([]), column([]), column([]), scalar(1)])
     x["shaped_n8_p4"] = call("mixdiss", [b"\0"] * 7, sizes=[8, 4])
+
+    md = s["medoiddata"]
+    def medoids_from_data(k, data_rows, codes, flags, types, metric):
+        return call("medoiddata", [scalar(len(data_rows)), scalar(k), rows_to_matrix(data_rows), column(codes),
+                                   column(flags), column(types), scalar(metric)])
+    md["two_pairs"] = medoids_from_data(2, [(0, 0), (1, 0), (5, 5), (6, 5)], [-9, -9], [1, 1], [4, 4], 1)
+    md["manhattan_k3"] = medoids_from_data(3, [(0, 0), (1, 0), (5, 5), (6, 5), (9, 9)], [-9, -9], [1, 1], [4, 4], 2)
+    md["missing"] = medoids_from_data(2, [(1, 5), (-9, 6), (2, -9), (7, 7)], [-9, -9], [0, 0], [4, 4], 1)
+    md["mixed"] = medoids_from_data(2, [(1, 5, 0.2), (0, 5, 0.7), (1, 3, 0.1)], [9, 9, 9], [1, 1, 1], [1, 2, 4], 1)
+    md["no_common_variable"] = medoids_from_data(1, [(1, -9), (-9, 2)], [-9, -9], [0, 0], [4, 4], 1)
+    md["one_object"] = medoids_from_data(1, [(1, 2)], [9, 9], [1, 1], [4, 4], 1)
+    md["shaped_n20_k4_p3"] = call("medoiddata", [b"\0"] * 7, sizes=[20, 4, 3])
 
     a = s["nearestmedoid"]
     def nearest(data_rows, medoids, codes, flags, types, metric):

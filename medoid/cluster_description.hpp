@@ -20,8 +20,8 @@ namespace medoid {
 struct Partition {
     std::int64_t n;
     std::int64_t k;
-    double maxDissimilarity; // the largest dissimilarity (0 included)
-    double bigDistance;      // 1.1 * maxDissimilarity + 1
+    double maxDissimilarity;           // the largest dissimilarity (0 included)
+    double bigDistance;                // 1.1 * maxDissimilarity + 1
     const std::int32_t* nearestMedoid; // n + 1: the medoid object j belongs to
     const std::int32_t* clustering;    // n: cluster numbers (0-based storage)
     const ClusterMembers* members;

@@ -30,9 +30,9 @@ struct Row {
 const std::map<std::string, int>& definedOutputs()
 {
     static const std::map<std::string, int> defined = {
-        {"medoidpart", 9}, {"hiertree", 5},      {"fuzzypart", 5}, {"fuzzypartexp", 5}, {"binsplit", 3},
-        {"mixdiss", 1},    {"nearestmedoid", 4}, {"robscale", 1},  {"robskew", 1},      {"ellipsehull", 3},
-        {"mdsprep", 1},    {"pairdist", 1},      {"medoidswap", 9}};
+        {"medoidpart", 9},  {"medoiddata", 8}, {"hiertree", 5},      {"fuzzypart", 5}, {"fuzzypartexp", 5},
+        {"binsplit", 3},    {"mixdiss", 1},    {"nearestmedoid", 4}, {"robscale", 1},  {"robskew", 1},
+        {"ellipsehull", 3}, {"mdsprep", 1},    {"pairdist", 1},      {"medoidswap", 9}};
     return defined;
 }
 
@@ -296,8 +296,8 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
         }
     }
     const std::set<std::string> all = {
-        "medoidpart", "hiertree", "fuzzypart",   "fuzzypartexp", "binsplit", "mixdiss",   "nearestmedoid",
-        "robscale",   "robskew",  "ellipsehull", "mdsprep",      "pairdist", "medoidswap"};
+        "medoidpart",    "medoiddata", "hiertree", "fuzzypart",   "fuzzypartexp", "binsplit", "mixdiss",
+        "nearestmedoid", "robscale",   "robskew",  "ellipsehull", "mdsprep",      "pairdist", "medoidswap"};
     EXPECT_EQ(modulesSeen, all);
 
     for (const Row& row : rows) {

@@ -13,6 +13,7 @@ function check_installed(repo)
 calls = {
   'medoidpart',  @() medoid_clusters(),                                          int32([1 1 1 2])
   'medoidswap',  @() medoid_clusters_from_start(),                               int32([1 1 1 2])
+  'medoiddata',  @() medoid_clusters_from_data(),                               int32([1 1 2 2])
   'hiertree',    @() merge_list(),                                                int32([-1 -2 1 -3])
   'fuzzypart',   @() crisp_clusters(),                                            int32([1 1 1 2 2])
   'fuzzypartexp', @() crisp_clusters_with_exponent(),                             int32([1 1 1 2 2])
@@ -62,6 +63,10 @@ end
 
 function clustering = medoid_clusters()
 [~, ~, ~, ~, ~, clustering] = medoidpart(4, 2, [0; 1; 1; 5; 2; 6; 6]);
+end
+
+function clustering = medoid_clusters_from_data()
+[~, ~, ~, ~, clustering] = medoiddata(4, 2, [0 0; 1 0; 5 5; 6 5], [-9 -9], [1 1], [4 4], 1);
 end
 
 function merge = merge_list()

@@ -81,7 +81,7 @@ assert(isequal(list(3).sources, {'g/gamma_gateway.cpp'}) && isequal(list(3).opti
 
 % The project's own list: the ten modules, each gateway first and present.
 list = read_build_list(fullfile(root, 'CMakeLists.txt'));
-assert(isequal(sort({list.name}), sort({'medoidpart', 'hiertree', 'fuzzypart', 'fuzzypartexp', 'medoidswap', 'binsplit', 'mixdiss', ...
+assert(isequal(sort({list.name}), sort({'medoidpart', 'medoiddata', 'hiertree', 'fuzzypart', 'fuzzypartexp', 'medoidswap', 'binsplit', 'mixdiss', ...
                                         'nearestmedoid', 'robscale', 'robskew', 'ellipsehull', 'mdsprep', 'pairdist'})));
 for m = list
   assert(~isempty(regexp(m.sources{1}, '_gateway\.cpp$', 'once')), m.name);

@@ -11,6 +11,7 @@ function test_hostile_values()
 valid = {
   'medoidpart',  {4, 2, [0; 1; 1; 5; 2; 6; 6]}, 9
   'medoidswap',  {4, 2, [0; 1; 1; 5; 2; 6; 6], [2 3]}, 9
+  'medoiddata',  {4, 2, [0 0; 1 0; 5 5; 6 5], [-9 -9], [1 1], [4 4], 1}, 8
   'hiertree',    {3, [0; 1; 4; 2], 1, 1}, 5
   'fuzzypart',   {4, 2, [0; 1; 1; 5; 2; 6; 6]}, 5
   'fuzzypartexp', {4, 2, [0; 1; 1; 5; 2; 6; 6], 1.5}, 5
