@@ -25,6 +25,7 @@ facts = [facts, comparison_facts(X, species_code, names, r3)];
 facts = [facts, order_facts(X, fig, outdir)];
 facts = [facts, robust_facts(X, species_code, names)];
 robust_figure(X, species_code, fig, outdir);
+facts = [facts, standardized_facts(X, species_code)];
 facts = [facts, mixed_facts(X, species_code, fig, outdir)];
 facts = [facts, sampled_facts(X, species_code, r3)];
 for f = 1:numel(facts)
@@ -203,6 +204,15 @@ clf(fig);
 mexcluster.adjusted_boxplot_plot(X(species_code == 1, :), 'Labels', ...
                                  {'sepal length', 'sepal width', 'petal length', 'petal width'}, ...
                                  'File', fullfile(outdir, 'setosa_boxplot.png'));
+end
+
+function facts = standardized_facts(X, species_code)
+% Medoids of the z-scores: the two deviations quoted and the species.
+facts = struct('name', {}, 'text', {});
+rz = mexcluster.medoid_clustering(X, 3, 'Standardize', 'zscore');
+facts(end + 1) = fact('sepal width deviation', sprintf('(standard deviation %.3f cm)', rz.standardization.scale(2)));
+facts(end + 1) = fact('petal length deviation', sprintf('the petal length (%.3f cm)', rz.standardization.scale(3)));
+facts = [facts, species_table('z-score cluster %d by species', rz.clustering, species_code)];
 end
 
 function facts = mixed_facts(X, species_code, fig, outdir)

@@ -28,6 +28,9 @@ function cs = classical_scaling(varargin)
 %     'Distance'          'euclidean' (default) or 'manhattan' (also
 %                         'cityblock'), or any distance of
 %                         mexcluster.pairwise_distances, for data.
+%     'Standardize'       'zscore' (or true), 'range', 'robust' or 'none'
+%                         (default): each column of the data standardised
+%                         first, as mexcluster.input_dissimilarities has it.
 %     'AdditiveConstant'  true adds to every dissimilarity the smallest
 %                         constant that makes them satisfy the triangle
 %                         inequality (mdsprep's constant), default false;
@@ -60,6 +63,8 @@ function cs = classical_scaling(varargin)
 %                  of the trace, which bounds the difference); otherwise
 %                  every eigenvalue (without eigenvectors) gives it.
 %     n            the number of objects.
+%     standardization  what 'Standardize' did (method, centre, scale,
+%                  zero_spread).
 %
 %   Errors (identifier mexcluster:classical_scaling:REASON, besides those
 %   of mexcluster.input_dissimilarities): badCount (M not a whole number
@@ -78,7 +83,7 @@ function cs = classical_scaling(varargin)
 
 fname = 'classical_scaling';
 spec = {'AdditiveConstant', false, {'flag'}};
-[d, n, rest, ~, ~, opts] = mexcluster.input_dissimilarities(fname, varargin, spec, 1);
+[d, n, rest, ~, ~, opts, standardization] = mexcluster.input_dissimilarities(fname, varargin, spec, 1);
 m = 2;
 if ~isempty(rest)
   [ok, m] = mexcluster.internal.check_value(rest{1}, {'whole', 1, Inf});
@@ -117,7 +122,7 @@ for j = 1:numel(lambda)
   end
 end
 cs = struct('coordinates', coordinates, 'eigenvalues', lambda, 'explained', explained, ...
-            'variability', variability, 'n', n);
+            'variability', variability, 'n', n, 'standardization', standardization);
 end
 
 function [lambda, V, variability] = leading_eigenpairs(B, k)

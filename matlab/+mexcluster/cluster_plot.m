@@ -17,6 +17,9 @@ function [h, geometry] = cluster_plot(varargin)
 %     'Distance'          'euclidean' (default) or 'manhattan' (MATLAB's
 %                         'cityblock' too), or any distance of
 %                         mexcluster.pairwise_distances, for data.
+%     'Standardize'       'zscore' (or true), 'range', 'robust' or 'none'
+%                         (default): standardise each column of the data
+%                         first, as for mexcluster.input_dissimilarities.
 %     'AdditiveConstant'  true to raise the dissimilarities by the constant
 %                         that makes them satisfy the triangle inequality
 %                         before the scaling (default false).
@@ -74,13 +77,15 @@ function [h, geometry] = cluster_plot(varargin)
 %                  of y with (y - centre) * inv(shape) * (y - centre)' <=
 %                  1), kind ('spanning', 'line' or 'point') and status
 %                  (ellipsehull's status, NaN when not used).
+%     standardization  what 'Standardize' did (method, centre, scale,
+%                  zero_spread), as mexcluster.classical_scaling gives it.
 %
 %   Errors (identifier mexcluster:cluster_plot:REASON): those of
 %   mexcluster.classical_scaling for the input (under cluster_plot's
 %   name), badPartition (not a result or clustering of the n objects with
 %   cluster numbers 1..n, or medoids that are no object numbers),
-%   badOption, badDistance, badAdditiveConstant, badEllipses, badTitle,
-%   badClusterNames, badGroups,
+%   badOption, badDistance, badStandardize, badAdditiveConstant,
+%   badEllipses, badTitle, badClusterNames, badGroups,
 %   notEnoughInputs, badParent, badFile, badSize.
 %
 %   Example
@@ -95,8 +100,10 @@ function [h, geometry] = cluster_plot(varargin)
 
 [ax, input, partition, opts, given] = plot_arguments(varargin);
 options = {'AdditiveConstant', opts.AdditiveConstant};
-if given.Distance
-  options = [options, {'Distance', opts.Distance}];
+for name = {'Distance', 'Standardize'}
+  if given.(name{1})
+    options = [options, {name{1}, opts.(name{1})}]; %#ok<AGROW>
+  end
 end
 cs = scaling(input, options);
 n = cs.n;
@@ -134,7 +141,8 @@ h = struct('axes', ax, 'points', points, 'ellipses', ellipses, 'medoids', medoid
 if ~isempty(group)
   h.point_groups = point_groups(clusters, group);
 end
-geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters);
+geometry = struct('coordinates', xy, 'explained', explained(1:2), 'clusters', clusters, ...
+                  'standardization', cs.standardization);
 end
 
 function [ax, input, partition, opts, given] = plot_arguments(args)
@@ -154,7 +162,8 @@ if numel(args) >= first
   end
 end
 spec = {'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'AdditiveConstant', false, {'flag'}; ...
-        'Ellipses', true, {'flag'}; 'Title', [], {'label'}; 'ClusterNames', [], {'any'}; 'Groups', [], {'any'}};
+        'Ellipses', true, {'flag'}; 'Title', [], {'label'}; 'ClusterNames', [], {'any'}; 'Groups', [], {'any'}; ...
+        'Standardize', false, {'any'}};
 [ax, positional, opts, given] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, spec);
 input = positional(1:npositional - 1);
 partition = positional{npositional};

@@ -3,8 +3,11 @@ function f = fuzzy_clustering(varargin)
 %   F = mexcluster.fuzzy_clustering(X, K) divides the n objects in the rows
 %   of the data matrix X into K fuzzy clusters (Euclidean distances; add
 %   'Distance', 'manhattan' or 'cityblock' for Manhattan, or any distance
-%   of mexcluster.pairwise_distances; names and texts
-%   char or string). Every object gets a membership
+%   of mexcluster.pairwise_distances; names and texts char or string).
+%   'Standardize', METHOD standardises each column of the data first:
+%   'zscore' (or true), 'range' or 'robust'; the default 'none' (or false)
+%   uses them as they are (mexcluster.input_dissimilarities has the
+%   arithmetic). Every object gets a membership
 %   in every cluster, its memberships summing to 1, chosen to lower
 %   sum over c of (sum_i sum_j u(i,c)^r u(j,c)^r d(i,j)) / (2 sum_j u(j,c)^r)
 %   with the membership exponent r = 2.
@@ -49,6 +52,9 @@ function f = fuzzy_clustering(varargin)
 %                     (membership_deviation <= 0.01/K) and K > 1: the
 %                     method found no structure at this exponent (see
 %                     below); false otherwise.
+%     standardization what 'Standardize' did: method, and for the p
+%                     columns the centre and scale (each became
+%                     (x - centre)/scale) and zero_spread.
 %     raw             the module outputs by name: memberships,
 %                     coefficients, crisp, iterationRecord, silhouettes.
 %
@@ -101,7 +107,8 @@ function f = fuzzy_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'fuzzy_clustering';
-[d, n, rest, ~, ~, opts] = mexcluster.input_dissimilarities(fname, varargin, {'Exponent', 2, {'number', 1, Inf}}, 1);
+[d, n, rest, ~, ~, opts, standardization] = mexcluster.input_dissimilarities(fname, varargin, ...
+                                                                             {'Exponent', 2, {'number', 1, Inf}}, 1);
 exponent = opts.Exponent;
 if exponent <= 1
   error(['mexcluster:' fname ':badExponent'], '%s: ''Exponent'' must be a real number greater than 1; got %s.', ...
@@ -179,6 +186,7 @@ if f.near_uniform
            'rest on negligible differences. A smaller ''Exponent'' (between 1 and %g) gives crisper ' ...
            'memberships.'], fname, 1 / k, f.membership_deviation, exponent, exponent);
 end
+f.standardization = standardization;
 f.raw = struct('memberships', memberships, 'coefficients', coefficients, 'crisp', crisp, ...
                'iterationRecord', iterationRecord, 'silhouettes', silhouettes);
 end

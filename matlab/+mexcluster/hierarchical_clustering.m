@@ -8,6 +8,10 @@ function t = hierarchical_clustering(varargin)
 %   1-by-1 value: two objects); a square X is data, with the warning
 %   mexcluster:hierarchical_clustering:looksLikeDissimilarities when it is
 %   symmetric, non-negative and has a zero diagonal.
+%   'Standardize', METHOD standardises each column of the data first:
+%   'zscore' (or true), 'range' or 'robust'; the default 'none' (or false)
+%   uses them as they are (mexcluster.input_dissimilarities has the
+%   arithmetic).
 %   T = mexcluster.hierarchical_clustering(X, METHOD) chooses the method:
 %     'average'   group average (the default)
 %     'single'    nearest neighbour
@@ -42,6 +46,9 @@ function t = hierarchical_clustering(varargin)
 %                       over the objects of 1 - (the lower banner height
 %                       beside the object) / (the largest height).
 %     coefficient_name  'agglomerative coefficient' or 'divisive coefficient'.
+%     standardization   what 'Standardize' did: method, and for the p
+%                       columns the centre and scale (each became
+%                       (x - centre)/scale) and zero_spread.
 %     raw               the module outputs by name: order, banner,
 %                       coefficient, merge.
 %   mexcluster.linkage_matrix(T) gives MATLAB's linkage matrix for
@@ -71,7 +78,7 @@ function t = hierarchical_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'hierarchical_clustering';
-[~, n, rest, ~, packed] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
+[~, n, rest, ~, packed, ~, standardization] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
 method = 'average';
 if ~isempty(rest)
   methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
@@ -127,5 +134,6 @@ if mode == 1
 else
   t.coefficient_name = 'divisive coefficient';
 end
+t.standardization = standardization;
 t.raw = struct('order', order, 'banner', banner, 'coefficient', coefficient, 'merge', merge);
 end

@@ -1,4 +1,4 @@
-function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, spec, npositional)
+function [d, n, rest, form, packed, opts, standardization] = input_dissimilarities(caller, args, spec, npositional)
 %INPUT_DISSIMILARITIES Dissimilarities in pdist order from any input form of the clustering functions.
 %   [D, N, REST, FORM] = mexcluster.input_dissimilarities(CALLER, ARGS)
 %   reads the input of a clustering function from the cell array ARGS (the
@@ -17,6 +17,8 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %                                 dissimilarities of mixed data, NaN
 %                                 marking missing values (TYPES as for
 %                                 mexcluster.mixed_dissimilarities).
+%                                 'Standardize', METHOD standardises
+%                                 each column first (see below).
 %                                 A square matrix is data too; when it is
 %                                 symmetric, non-negative and has a zero
 %                                 diagonal, as dissimilarities are, the
@@ -36,7 +38,7 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %                                 the name-value pairs is the same.
 %   Option names and text values may be char rows or string scalars, in
 %   any case. REST is ARGS without the input and without the 'Distance',
-%   'Types' and 'Dissimilarities' pairs; FORM is 'data' or
+%   'Types', 'Standardize' and 'Dissimilarities' pairs; FORM is 'data' or
 %   'dissimilarities'; PACKED the same values in the order of the
 %   medoidpart and hiertree modules (a column with a leading 0, then
 %   (2,1), (3,1), (3,2), ...).
@@ -48,6 +50,29 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %   mexcluster.internal.read_options), whose values OPTS holds. REST is
 %   then the positional arguments.
 %
+%   [..., STANDARDIZATION] = mexcluster.input_dissimilarities(...) also
+%   returns what 'Standardize' did, a struct with the fields method,
+%   centre, scale (1-by-p rows: each column of X became (x - centre) /
+%   scale before the distances) and zero_spread (1-by-p logical). METHOD
+%   is one of
+%     'zscore' or true  the mean and the standard deviation (the n - 1
+%                       form of MATLAB's zscore and std).
+%     'range'           the smallest value and the range (max - min): each
+%                       column runs over [0, 1].
+%     'robust'          the median and the robust scale of
+%                       mexcluster.robust_scale, as
+%                       mexcluster.robust_zscores gives them.
+%     'none' or false   nothing (the default): centre, scale and
+%                       zero_spread are 1-by-0.
+%   A column of zero spread (a constant one) is centred and divided by 1,
+%   as MATLAB's zscore leaves it: it becomes 0 and adds nothing to any
+%   distance. The mean is the sum in row order divided by n, the deviation
+%   the square root of the sum in row order of squared differences from
+%   it, divided by n - 1. 'Standardize' goes with data only: Gower's
+%   coefficient ('Types') divides each numeric variable by its range
+%   itself, and dissimilarities have no columns; with them
+%   STANDARDIZATION has the method 'none'.
+%
 %   Errors carry the identifier mexcluster:CALLER:REASON: badArguments
 %   (ARGS not a cell array), missingInput,
 %   badData, notFinite (NaN or Inf in data or dissimilarities),
@@ -56,10 +81,14 @@ function [d, n, rest, form, packed, opts] = input_dissimilarities(caller, args, 
 %   beyond 2^53), negative,
 %   badLength, notSymmetric, nonzeroDiagonal, badDissimilarities,
 %   badDistance, badParameter, badCovariance, badDistanceFunction
-%   (from mexcluster.pairwise_distances), distanceWithDissimilarities, tooManyObjects (data of more
+%   (from mexcluster.pairwise_distances), distanceWithDissimilarities,
+%   badStandardize (a METHOD not among those above), zeroScale ('robust'
+%   for a column that is not constant but whose robust scale is 0),
+%   tooManyObjects (data of more
 %   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
-%   (an unknown option, a name without its value, or 'Types' with
-%   'Distance' or 'Dissimilarities'), and with 'Types' those of
+%   (an unknown option, a name without its value, 'Types' with
+%   'Distance' or 'Dissimilarities', or 'Standardize' with 'Types' or
+%   dissimilarities), and with 'Types' those of
 %   mexcluster.mixed_dissimilarities; a CALLER that is no function name
 %   gives mexcluster:input_dissimilarities:badCaller.
 %
@@ -92,8 +121,16 @@ if given.Types && (haveD || given.Distance)
         '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''%s.', ...
         caller, row_note(X, haveD));
 end
+method = mexcluster.internal.standardize_method(caller, opts.Standardize);
+if ~strcmp(method, 'none') && (given.Types || haveD)
+  error(['mexcluster:' caller ':badOption'], ...
+        ['%s: ''Standardize'' applies to a data matrix of numeric variables, not to dissimilarities nor to ' ...
+         'Gower''s coefficient (''Types''), which divides each numeric variable by its range itself%s.'], ...
+        caller, row_note(X, haveD));
+end
 form = 'data';
 packed = [];
+standardization = mexcluster.internal.standardization(caller, zeros(0, 0), 'none');
 if given.Types
   refuse_empty(caller, X);
   refuse_too_many(caller, size(X, 1));
@@ -110,7 +147,7 @@ elseif haveD
     packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
   end
 else
-  [d, packed, n] = data_distances(caller, X, opts.Distance);
+  [d, packed, n, standardization] = data_distances(caller, X, opts.Distance, method);
 end
 end
 
@@ -123,7 +160,7 @@ if isempty(args)
         '%s: give a data matrix X (objects in rows) or ''Dissimilarities'', D.', caller);
 end
 own = {'Dissimilarities', [], {'any'}; 'Distance', 'euclidean', mexcluster.internal.distance_rule(); ...
-       'Types', [], {'any'}};
+       'Types', [], {'any'}; 'Standardize', false, {'any'}};
 [isText, first] = mexcluster.internal.text_value(args{1});
 leading = isText && strcmpi(first, 'Dissimilarities');
 if leading
@@ -172,17 +209,18 @@ if haveD && ~isempty(X)
 end
 end
 
-function [d, packed, n] = data_distances(caller, X, distance)
+function [d, packed, n, standardization] = data_distances(caller, X, distance, method)
 % Distances of a numeric data matrix by any pdist name, {name, parameter}
-% or function handle, checked. Euclidean and Manhattan come from mixdiss,
-% already in the modules' packed order; the others from
-% mexcluster.pairwise_distances, rearranged.
+% or function handle, checked, after the standardisation METHOD. Euclidean
+% and Manhattan come from mixdiss, already in the modules' packed order;
+% the others from mexcluster.pairwise_distances, rearranged.
 X = mexcluster.internal.check_data(caller, X);
 refuse_empty(caller, X);
 n = size(X, 1);
 refuse_too_many(caller, n);
 warn_if_dissimilarities(caller, X);
 [code, parameter, handle, name] = mexcluster.internal.distance_metric(caller, distance, [], size(X, 2));
+[standardization, X] = mexcluster.internal.standardization(caller, X, method);
 if isempty(handle) && (code == 1 || code == 4)
   [d, packed] = mexcluster.internal.distances_in_range(caller, X, 1 + (code == 4));
   return;

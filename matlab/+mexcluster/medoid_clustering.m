@@ -12,6 +12,10 @@ function r = medoid_clustering(varargin)
 %   R = mexcluster.medoid_clustering(X, K, 'Types',
 %   TYPES) the Gower dissimilarities of mixed data with NaN for missing
 %   values (TYPES as for mexcluster.mixed_dissimilarities).
+%   'Standardize', METHOD standardises each column of the data first:
+%   'zscore' (or true), 'range' or 'robust'; the default 'none' (or false)
+%   uses them as they are (mexcluster.input_dissimilarities has the
+%   arithmetic).
 %   R = mexcluster.medoid_clustering('Dissimilarities', D, K) clusters from
 %   dissimilarities: D a vector in pdist order ((1,2), (1,3), ..., (1,n),
 %   (2,3), ...; what pdist and mexcluster.pairwise_dissimilarities return)
@@ -72,6 +76,9 @@ function r = medoid_clustering(varargin)
 %     variable_limits  2-by-p smallest and largest value of each numeric
 %                    variable of mixed data (Gower's range is their
 %                    difference), NaN for the others ([] without 'Types').
+%     standardization  what 'Standardize' did: method, and for the p
+%                    columns the centre and scale (each became
+%                    (x - centre)/scale) and zero_spread.
 %     raw            the module outputs by their names: meanToMedoid,
 %                    averageSilhouette, medoids, objective, clustering,
 %                    clusterInfo, silhouetteInfo, isolation (the copy of
@@ -108,7 +115,8 @@ function r = medoid_clustering(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'medoid_clustering';
-[d, n, rest, form, packed, opts] = mexcluster.input_dissimilarities(fname, varargin, {'Start', 'build', {'any'}}, 1);
+[d, n, rest, form, packed, opts, standardization] = mexcluster.input_dissimilarities(fname, varargin, ...
+                                                                                   {'Start', 'build', {'any'}}, 1);
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
 end
@@ -123,6 +131,7 @@ start = starting_medoids(fname, opts.Start, ks, n);
 recorded = data_record(fname, form, varargin{1}, opts);
 for t = 1:numel(ks)
   result = one_k(packed, d, n, ks(t), start);
+  result.standardization = standardization;
   results(t) = with_medoid_data(result, recorded);
 end
 if numel(ks) == 1

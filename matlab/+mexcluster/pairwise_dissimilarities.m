@@ -1,4 +1,4 @@
-function [d, packed] = pairwise_dissimilarities(X, distance)
+function [d, packed, standardization] = pairwise_dissimilarities(X, varargin)
 %PAIRWISE_DISSIMILARITIES Euclidean or Manhattan distances between the rows of a data matrix.
 %   D = mexcluster.pairwise_dissimilarities(X) returns the Euclidean
 %   distance of every pair of rows of the n-by-p matrix X (objects in rows)
@@ -6,6 +6,12 @@ function [d, packed] = pairwise_dissimilarities(X, distance)
 %   (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n).
 %   D = mexcluster.pairwise_dissimilarities(X, 'manhattan') gives the sums
 %   of absolute differences instead; 'euclidean' is the default.
+%   D = mexcluster.pairwise_dissimilarities(X, ..., 'Standardize', METHOD)
+%   standardises each column of X first: 'zscore' (or true; mean and
+%   standard deviation, the n - 1 form of MATLAB's zscore), 'range'
+%   (smallest value and range, onto [0, 1]), 'robust' (median and
+%   mexcluster.robust_scale) or 'none' (default), as
+%   mexcluster.input_dissimilarities has them.
 %
 %   Inputs
 %     X         real numeric (or logical) n-by-p matrix, finite values.
@@ -17,6 +23,9 @@ function [d, packed] = pairwise_dissimilarities(X, distance)
 %               read them: a column with a leading 0, then (2,1), (3,1),
 %               (3,2), ... (what convert_dissimilarities(D, 'pdist',
 %               'packed') gives, without a second rearrangement).
+%     STANDARDIZATION  what 'Standardize' did: method, centre and scale
+%               (1-by-p rows, each column became (x - centre)/scale) and
+%               zero_spread.
 %
 %   The distances are computed by the mixdiss module: the square root of
 %   the sum over the variables, in column order, of squared differences, or
@@ -33,9 +42,14 @@ function [d, packed] = pairwise_dissimilarities(X, distance)
 %     badData      X is not a real numeric matrix.
 %     notFinite    X holds NaN or Inf.
 %     badDistance  DISTANCE is not 'euclidean' or 'manhattan'.
+%     badStandardize  METHOD is none of those above.
+%     badOption    an unknown option or argument.
+%     zeroScale    'robust' for a column that is not constant but whose
+%                  robust scale is 0.
 %     noVariables  X has no columns (and more than one row): no distance
 %                  is defined without variables.
-%     overflow     a distance is beyond the double range (about 1.8e308).
+%     overflow     a distance, a standardised value or the spread of a
+%                  column is beyond the double range (about 1.8e308).
 %     inexactConversion  X is int64 or uint64 with values beyond 2^53 in
 %                  magnitude, which a double cannot all hold.
 %
@@ -49,10 +63,15 @@ function [d, packed] = pairwise_dissimilarities(X, distance)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-if nargin < 2
-  distance = 'euclidean';
+fname = 'pairwise_dissimilarities';
+[opts, positional] = mexcluster.internal.read_options(fname, varargin, 1, {'Standardize', false, {'any'}});
+distance = 'euclidean';
+if ~isempty(positional)
+  distance = positional{1};
 end
-X = mexcluster.internal.check_data('pairwise_dissimilarities', X);
-metric = mexcluster.internal.distance_code('pairwise_dissimilarities', distance);
-[d, packed] = mexcluster.internal.distances_in_range('pairwise_dissimilarities', X, metric);
+X = mexcluster.internal.check_data(fname, X);
+metric = mexcluster.internal.distance_code(fname, distance);
+method = mexcluster.internal.standardize_method(fname, opts.Standardize);
+[standardization, X] = mexcluster.internal.standardization(fname, X, method);
+[d, packed] = mexcluster.internal.distances_in_range(fname, X, metric);
 end

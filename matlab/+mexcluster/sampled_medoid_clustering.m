@@ -26,6 +26,10 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                   mexcluster.mixed_dissimilarities; numeric variables
 %                   are scaled by their range over all n objects).
 %     'Seed'        a whole number in 0..2^53-1 (default 0).
+%     'Standardize' 'zscore' (or true), 'range', 'robust' or 'none'
+%                   (default): each column of numeric data standardised
+%                   first, with the statistics of all n objects, as for
+%                   mexcluster.input_dissimilarities (not with 'Types').
 %   Option names and texts may be char or string, in any case; numbers of
 %   any numeric class (sparse too) are read as their values.
 %
@@ -73,6 +77,8 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                    to each sample's medoids.
 %     samples        Samples-by-S object numbers of every sample.
 %     sample_size, seed
+%     standardization  what 'Standardize' did: method, centre and scale
+%                    (1-by-p) and zero_spread, as medoid_clustering has it.
 %     raw            the best sample's module outputs: medoidpart (its
 %                    fields as in medoid_clustering's raw) and
 %                    nearestmedoid (nearest, distance, summary, objective;
@@ -90,8 +96,9 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %   an object whose values are all NaN), noCommonVariable (two objects, or
 %   an object and every medoid, without a variable usable for both), badK,
 %   kExceedsSampleSize, badSampleSize, sampleSizeExceedsObjects,
-%   badSamples, badSeed, badDistance, badOption (an unknown option or
-%   argument, or a name without its value), outOfMemory (the samples'
+%   badSamples, badSeed, badDistance, badStandardize, zeroScale,
+%   badOption (an unknown option or argument, a name without its value,
+%   or 'Standardize' with 'Types'), outOfMemory (the samples'
 %   table or a module's memory), tooManyObjects (a sample of more than
 %   65536 objects), inexactConversion (int64 or uint64 data beyond 2^53),
 %   and badTypes and notBinary as in mexcluster.prepare_mixed_variables.
@@ -122,8 +129,8 @@ fname = 'sampled_medoid_clustering';
 if nargin < 2
   error(['mexcluster:' fname ':badK'], '%s: give the data X and the number of clusters K.', fname);
 end
-[samples, sampleSize, distance, types, haveTypes, seed] = options(fname, varargin);
-[data, codes, metric] = module_data(fname, X, distance, types, haveTypes);
+[samples, sampleSize, distance, types, haveTypes, seed, method] = options(fname, varargin);
+[data, codes, metric, standardization] = module_data(fname, X, distance, types, haveTypes, method);
 % Numeric data whose distances could leave the double range are clustered
 % times a power of two, and every dissimilarity of the result multiplied
 % back (exact: the values of the direct computation wherever it stays in
@@ -177,6 +184,7 @@ r.sample_objectives = objectives;
 r.samples = allSamples;
 r.sample_size = s;
 r.seed = seed;
+r.standardization = standardization;
 r.raw.medoidpart = kept.result.raw;
 r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
                              'objective', kept.objective);
@@ -211,8 +219,10 @@ if any(isinf([r.dissimilarity_to_medoid; r.sample_cluster_table.diameter; r.samp
 end
 end
 
-function [data, codes, metric] = module_data(fname, X, distance, types, haveTypes)
-% The data and the variable codes of the modules, checked.
+function [data, codes, metric, standardization] = module_data(fname, X, distance, types, haveTypes, method)
+% The data and the variable codes of the modules, checked; numeric data
+% standardised by METHOD over all objects.
+standardization = mexcluster.internal.standardization(fname, zeros(0, 0), 'none');
 if haveTypes
   prep = mexcluster.internal.mixed_variables(fname, X, types);
   data = prep.data;
@@ -235,6 +245,7 @@ else
           '%s: data must be finite; got NaN or Inf. For missing values give ''Types''.', fname);
   end
   metric = mexcluster.internal.distance_code(fname, distance);
+  [standardization, data] = mexcluster.internal.standardization(fname, data, method);
   p = size(data, 2);
   codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
 end
@@ -351,15 +362,21 @@ r.sample_objective_build = sampleResult.objective_build;
 r.sample_objective_swap = sampleResult.objective_swap;
 end
 
-function [samples, sampleSize, distance, types, haveTypes, seed] = options(fname, args)
+function [samples, sampleSize, distance, types, haveTypes, seed, method] = options(fname, args)
 % The name-value options, checked.
 spec = {'Samples', 5, {'whole', 1, Inf}; 'SampleSize', [], {'whole', 1, Inf}; ...
         'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'Types', [], {'any'}; ...
-        'Seed', 0, {'whole', 0, 2^53 - 1}};
+        'Seed', 0, {'whole', 0, 2^53 - 1}; 'Standardize', false, {'any'}};
 [opts, ~, given] = mexcluster.internal.read_options(fname, args, 0, spec);
 if given.Types && given.Distance
   error(['mexcluster:' fname ':badOption'], ...
         '%s: ''Types'' (Gower dissimilarities of the data) does not go with ''Distance''.', fname);
+end
+method = mexcluster.internal.standardize_method(fname, opts.Standardize);
+if given.Types && ~strcmp(method, 'none')
+  error(['mexcluster:' fname ':badOption'], ...
+        '%s: ''Standardize'' does not go with ''Types'': Gower''s coefficient divides each numeric variable by its range itself.', ...
+        fname);
 end
 samples = opts.Samples;
 sampleSize = opts.SampleSize;

@@ -13,6 +13,10 @@ function s = silhouette_widths(varargin)
 %   is symmetric, non-negative and has a zero diagonal). 'Distance' takes
 %   'cityblock' too, and any distance of mexcluster.pairwise_distances;
 %   names and texts may be char or string.
+%   'Standardize', METHOD standardises each column of the data first:
+%   'zscore' (or true), 'range' or 'robust'; the default 'none' (or false)
+%   uses them as they are (mexcluster.input_dissimilarities has the
+%   arithmetic).
 %
 %   For object j in cluster l with s members, a is the sum of its
 %   dissimilarities to the members of l divided by s - 1, and b the
@@ -39,6 +43,8 @@ function s = silhouette_widths(varargin)
 %     cluster_average_silhouette  mean width per cluster, in the order of
 %                                 cluster_labels.
 %     cluster_labels              the distinct labels, ascending.
+%     standardization             what 'Standardize' did (method, centre,
+%                                 scale, zero_spread).
 %   With fewer than two clusters silhouettes are undefined: every width,
 %   neighbour and average is NaN.
 %
@@ -56,7 +62,7 @@ function s = silhouette_widths(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'silhouette_widths';
-[d, n, rest] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
+[d, n, rest, ~, ~, ~, standardization] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
 if numel(rest) ~= 1
   error(['mexcluster:' fname ':badOption'], ...
         '%s: give the clustering after the input: silhouette_widths(INPUT, CLUSTERING).', fname);
@@ -71,5 +77,6 @@ labels = double(labels(:));
 s = mexcluster.internal.silhouette_core(d, n, labels);
 s = struct('clustering', labels, 'silhouette', s.silhouette, 'neighbor', s.neighbor, ...
            'average_silhouette', s.average_silhouette, ...
-           'cluster_average_silhouette', s.cluster_average_silhouette, 'cluster_labels', s.cluster_labels);
+           'cluster_average_silhouette', s.cluster_average_silhouette, 'cluster_labels', s.cluster_labels, ...
+           'standardization', standardization);
 end

@@ -153,6 +153,14 @@ calls = {
   'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', v), [17 19]
   'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 2, v), []
   'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'ward', 'gap', 1:2, 'ReferenceSets', v), [19]
+  'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, 'Standardize', v), [12]
+  'hierarchical_clustering', @(v) mexcluster.hierarchical_clustering(X, 'average', 'Standardize', v), [12]
+  'fuzzy_clustering', @(v) mexcluster.fuzzy_clustering(X, 2, 'Standardize', v), [12]
+  'silhouette_widths', @(v) mexcluster.silhouette_widths(X, [1 1 2 2], 'Standardize', v), [12]
+  'classical_scaling', @(v) mexcluster.classical_scaling(X, 2, 'Standardize', v), [12]
+  'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'Standardize', v), [12]
+  'sampled_medoid_clustering', @(v) mexcluster.sampled_medoid_clustering(X, 2, 'Standardize', v), [12]
+  'pairwise_dissimilarities', @(v) mexcluster.pairwise_dissimilarities(X, 'euclidean', 'Standardize', v), [12]
 };
 wrong = {};
 for c = 1:size(calls, 1)
