@@ -238,6 +238,13 @@ mexcluster.tree_plot(tm, 'Clusters', 3, 'Labels', labels, 'File', fullfile(outdi
 clf(fig);
 [~, geometry] = mexcluster.cluster_plot('Dissimilarities', dm, rm, 'File', fullfile(outdir, 'mixed_cluster_plot.png'));
 facts(end + 1) = fact('mixed shares', sprintf('%.1f%% and %.1f%%', 100 * geometry.explained));
+% The petal size class as ordinal, weighted twice; the two sepal width
+% variables, which say much the same, half each.
+dw = mexcluster.mixed_dissimilarities(M, {'numeric', 'numeric', 'ordinal', 'symmetric'}, [1 0.5 2 0.5]);
+rw = mexcluster.medoid_clustering('Dissimilarities', dw, 3);
+facts(end + 1) = fact('weighted medoids', sprintf('flowers %s, width %.3f', strjoin(labels(sort(rw.medoids)), ', '), ...
+                                                  rw.average_silhouette));
+facts = [facts, species_table('weighted cluster %d by species', rw.clustering, species_code(pick))];
 end
 
 function facts = sampled_facts(X, species_code, r3)

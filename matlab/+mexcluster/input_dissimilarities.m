@@ -16,7 +16,10 @@ function [d, n, rest, form, packed, opts, standardization] = input_dissimilariti
 %                                 'Types', TYPES they are the Gower
 %                                 dissimilarities of mixed data, NaN
 %                                 marking missing values (TYPES as for
-%                                 mexcluster.mixed_dissimilarities).
+%                                 mexcluster.mixed_dissimilarities,
+%                                 'ordinal' among them), and with
+%                                 'Weights', W too Gower's weighted
+%                                 form (W one weight per variable).
 %                                 'Standardize', METHOD standardises
 %                                 each column first (see below).
 %                                 A square matrix is data too; when it is
@@ -38,7 +41,8 @@ function [d, n, rest, form, packed, opts, standardization] = input_dissimilariti
 %                                 the name-value pairs is the same.
 %   Option names and text values may be char rows or string scalars, in
 %   any case. REST is ARGS without the input and without the 'Distance',
-%   'Types', 'Standardize' and 'Dissimilarities' pairs; FORM is 'data' or
+%   'Types', 'Weights', 'Standardize' and 'Dissimilarities' pairs; FORM is
+%   'data' or
 %   'dissimilarities'; PACKED the same values in the order of the
 %   medoidpart and hiertree modules (a column with a leading 0, then
 %   (2,1), (3,1), (3,2), ...).
@@ -87,8 +91,9 @@ function [d, n, rest, form, packed, opts, standardization] = input_dissimilariti
 %   tooManyObjects (data of more
 %   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
 %   (an unknown option, a name without its value, 'Types' with
-%   'Distance' or 'Dissimilarities', or 'Standardize' with 'Types' or
-%   dissimilarities), and with 'Types' those of
+%   'Distance' or 'Dissimilarities', 'Weights' without 'Types', or
+%   'Standardize' with 'Types' or dissimilarities), and with 'Types'
+%   those of
 %   mexcluster.mixed_dissimilarities; a CALLER that is no function name
 %   gives mexcluster:input_dissimilarities:badCaller.
 %
@@ -121,6 +126,10 @@ if given.Types && (haveD || given.Distance)
         '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''%s.', ...
         caller, row_note(X, haveD));
 end
+if given.Weights && ~given.Types
+  error(['mexcluster:' caller ':badOption'], ...
+        '%s: ''Weights'' are the per-variable weights of Gower''s coefficient and go with ''Types''.', caller);
+end
 method = mexcluster.internal.standardize_method(caller, opts.Standardize);
 if ~strcmp(method, 'none') && (given.Types || haveD)
   error(['mexcluster:' caller ':badOption'], ...
@@ -134,7 +143,7 @@ standardization = mexcluster.internal.standardization(caller, zeros(0, 0), 'none
 if given.Types
   refuse_empty(caller, X);
   refuse_too_many(caller, size(X, 1));
-  [d, packed] = mexcluster.internal.gower(caller, X, opts.Types);
+  [d, packed] = mexcluster.internal.gower(caller, X, opts.Types, opts.Weights);
   n = size(X, 1);
 elseif haveD
   if given.Distance
@@ -160,7 +169,7 @@ if isempty(args)
         '%s: give a data matrix X (objects in rows) or ''Dissimilarities'', D.', caller);
 end
 own = {'Dissimilarities', [], {'any'}; 'Distance', 'euclidean', mexcluster.internal.distance_rule(); ...
-       'Types', [], {'any'}; 'Standardize', false, {'any'}};
+       'Types', [], {'any'}; 'Standardize', false, {'any'}; 'Weights', [], {'any'}};
 [isText, first] = mexcluster.internal.text_value(args{1});
 leading = isText && strcmpi(first, 'Dissimilarities');
 if leading

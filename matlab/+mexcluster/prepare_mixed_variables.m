@@ -11,6 +11,11 @@ function prep = prepare_mixed_variables(X, types)
 %                  contributes 0. The module forms |x_i/R - x_j/R| from the
 %                  scaled column, which may differ from |x_i - x_j|/R in the
 %                  last bit.
+%     ordinal      replaced by its ranks r among the non-missing values
+%                  (tied values get the mean of their places), scaled
+%                  to (r - 1)/(max r - 1) (0 for a single value), then
+%                  numeric as above (Kaufman and Rousseeuw, 1990;
+%                  Podani, 1999).
 %     nominal      0 when the two values are equal, 1 otherwise.
 %     symmetric    binary (0/1): as nominal, so 0-0 and 1-1 both agree.
 %     asymmetric   binary (0/1): 0-1 counts 1, 1-1 counts 0 and a 0-0 pair
@@ -22,11 +27,12 @@ function prep = prepare_mixed_variables(X, types)
 %            marks a missing value. Other values must be finite; binary
 %            variables must hold only 0, 1 and NaN.
 %     TYPES  a cell array of p names, or one name for every variable:
-%            'numeric', 'nominal', 'symmetric' (binary), 'asymmetric'
-%            (binary). Case does not matter.
+%            'numeric', 'ordinal', 'nominal', 'symmetric' (binary),
+%            'asymmetric' (binary). Case does not matter.
 %
 %   Output, a struct with the fields
-%     data           n-by-p double: numeric columns divided by their range
+%     data           n-by-p double: numeric columns (and the scaled ranks
+%                    of ordinal ones) divided by their range
 %                    (unchanged when the range is 0 or undefined), each NaN
 %                    replaced by its column's missing code.
 %     missing_code   1-by-p: per column, a value the column does not hold:
@@ -36,24 +42,28 @@ function prep = prepare_mixed_variables(X, types)
 %     missing_flag   1-by-p: 1 for a column without missing values, -1 for a
 %                    column with missing values (the module then compares
 %                    each value with the code).
-%     variable_type  1-by-p module codes: 3 numeric, 2 nominal and
+%     variable_type  1-by-p module codes: 3 numeric and ordinal, 2 nominal and
 %                    symmetric binary, 1 asymmetric binary. Numeric is 3,
 %                    not 4, so that the module always runs its mixed mode.
-%     range          1-by-p: R of each numeric column, NaN for the others
+%     range          1-by-p: R of each numeric column (of the scaled
+%                    ranks for an ordinal one), NaN for the others
 %                    (and for a numeric column without values); Inf for
 %                    a range beyond the double range, where the column is
 %                    divided by it all the same (its halves by the halved
 %                    range): [-realmax; realmax; 0] becomes [-0.5; 0.5; 0].
 %     types          1-by-p cellstr of the type names, in lower case.
 %
-%   Reference: J. C. Gower (1971), A general coefficient of similarity and
-%   some of its properties, Biometrics 27(4), 857-871.
+%   References: J. C. Gower (1971), A general coefficient of similarity
+%   and some of its properties, Biometrics 27(4), 857-871. L. Kaufman and
+%   P. J. Rousseeuw (1990), Finding Groups in Data, Wiley, New York.
+%   J. Podani (1999), Extending Gower's general coefficient of similarity
+%   to ordinal characters, Taxon 48(2), 331-340.
 %
 %   Errors (identifier mexcluster:prepare_mixed_variables:REASON)
 %     badData   X is not a real numeric matrix.
 %     notFinite X holds Inf.
 %     badTypes  TYPES is not one name or a cell array of p names, or a name
-%               is not one of the four.
+%               is not one of the five.
 %     notBinary a binary variable holds a value other than 0, 1 and NaN.
 %     inexactConversion  X is int64 or uint64 with values beyond 2^53 in
 %               magnitude, which a double cannot all hold.

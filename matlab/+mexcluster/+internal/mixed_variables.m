@@ -16,8 +16,8 @@ if any(isinf(X(:)))
   error(['mexcluster:' caller ':notFinite'], '%s: data must not hold Inf (NaN marks a missing value).', caller);
 end
 p = size(X, 2);
-names = {'numeric', 'nominal', 'symmetric', 'asymmetric'};
-codes = [3 2 2 1];
+names = {'numeric', 'nominal', 'symmetric', 'asymmetric', 'ordinal'};
+codes = [3 2 2 1 3];
 [oneName, name] = mexcluster.internal.text_value(types);
 if oneName
   types = repmat({name}, 1, p);
@@ -42,22 +42,25 @@ for v = 1:p
   which = find(strcmp(types{v}, names));
   if isempty(which)
     error(['mexcluster:' caller ':badTypes'], ...
-          '%s: variable %d has type %s; expected ''numeric'', ''nominal'', ''symmetric'' or ''asymmetric''.', ...
+          '%s: variable %d has type %s; expected ''numeric'', ''ordinal'', ''nominal'', ''symmetric'' or ''asymmetric''.', ...
           caller, v, mexcluster.internal.describe(types{v}));
   end
   prep.variable_type(v) = codes(which);
   column = X(:, v);
   missing = isnan(column);
   held = column(~missing);
-  if which >= 3 && any(held ~= 0 & held ~= 1)
+  if (which == 3 || which == 4) && any(held ~= 0 & held ~= 1)
     error(['mexcluster:' caller ':notBinary'], ...
           '%s: variable %d is binary (%s) but holds values other than 0, 1 and NaN.', caller, v, types{v});
   end
-  if which == 1
+  if which == 5
+    column(~missing) = scaled_ranks(held);
+  end
+  if which == 1 || which == 5
     [column, prep.range(v)] = mexcluster.internal.divided_by_range(column);
     held = column(~missing);
   end
-  if isempty(held) || which >= 3
+  if isempty(held) || which == 3 || which == 4
     % Binary columns get -1, which the module's binary rule never takes for
     % a 0 or a 1.
     code = -1;
@@ -73,6 +76,27 @@ for v = 1:p
   if any(missing)
     prep.missing_flag(v) = -1;
   end
+end
+end
+
+function z = scaled_ranks(values)
+% An ordinal variable as a numeric one: the ranks r of VALUES (ties given
+% the mean of their places), then (r - 1)/(max r - 1); 0 for one value.
+m = numel(values);
+[sorted, order] = sort(values);
+r = zeros(m, 1);
+first = 1;
+while first <= m
+  last = first;
+  while last < m && sorted(last + 1) == sorted(first)
+    last = last + 1;
+  end
+  r(order(first:last)) = (first + last) / 2;
+  first = last + 1;
+end
+z = zeros(m, 1);
+if max(r) > 1
+  z = (r - 1) / (max(r) - 1);
 end
 end
 

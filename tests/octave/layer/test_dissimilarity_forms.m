@@ -119,7 +119,7 @@ for c = 1:numel(cases)
 end
 id = 'mexcluster:prepare_mixed_variables:';
 expect_error([id 'badTypes'], @() mexcluster.prepare_mixed_variables([1 2], {'numeric'}));
-expect_error([id 'badTypes'], @() mexcluster.prepare_mixed_variables([1 2], {'numeric', 'ordinal'}));
+expect_error([id 'badTypes'], @() mexcluster.prepare_mixed_variables([1 2], {'numeric', 'interval'}));
 expect_error([id 'badTypes'], @() mexcluster.prepare_mixed_variables([1 2], 3));
 expect_error([id 'notBinary'], @() mexcluster.prepare_mixed_variables([0; 2], 'symmetric'));
 expect_error([id 'notFinite'], @() mexcluster.prepare_mixed_variables([0; Inf], 'numeric'));

@@ -161,6 +161,8 @@ calls = {
   'cluster_plot', @(v) mexcluster.cluster_plot(X, r, 'Standardize', v), [12]
   'sampled_medoid_clustering', @(v) mexcluster.sampled_medoid_clustering(X, 2, 'Standardize', v), [12]
   'pairwise_dissimilarities', @(v) mexcluster.pairwise_dissimilarities(X, 'euclidean', 'Standardize', v), [12]
+  'mixed_dissimilarities', @(v) mexcluster.mixed_dissimilarities(X, 'numeric', v), [7]
+  'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, 'Types', {'ordinal', 'numeric'}, 'Weights', v), [7]
 };
 wrong = {};
 for c = 1:size(calls, 1)
