@@ -1,4 +1,4 @@
-function d = pairwise_distances(X, distance, parameter)
+function [d, standardization] = pairwise_distances(X, distance, varargin)
 %PAIRWISE_DISTANCES Distances between the rows of a data matrix by any usual metric, as pdist gives them.
 %   D = mexcluster.pairwise_distances(X) returns the Euclidean distance of
 %   every pair of rows of the n-by-p matrix X (objects in rows) as a
@@ -8,6 +8,12 @@ function d = pairwise_distances(X, distance, parameter)
 %   named as MATLAB's pdist or scipy's pdist name it; D =
 %   mexcluster.pairwise_distances(X, DISTANCE, PARAMETER) gives its
 %   parameter, as pdist(X, DISTANCE, PARAMETER) does.
+%   [D, STANDARDIZATION] = mexcluster.pairwise_distances(X, DISTANCE, ...,
+%   'Standardize', METHOD) standardises each column of X first, NaN left
+%   out of its statistics: 'zscore' (or true), 'range', 'robust' or
+%   'none' (default), as mexcluster.input_dissimilarities has them;
+%   STANDARDIZATION records the method, each column's centre and scale and
+%   zero_spread.
 %
 %   Inputs
 %     X          real numeric (or logical) n-by-p matrix. NaN is allowed:
@@ -47,6 +53,9 @@ function d = pairwise_distances(X, distance, parameter)
 %     badCovariance        the covariance is not symmetric positive definite.
 %     badDistanceFunction  F fails or does not return a real numeric
 %                          column of m values.
+%     badStandardize, zeroScale, notFinite, overflow, badOption  as for
+%                          mexcluster.input_dissimilarities ('Standardize'
+%                          takes no Inf).
 %
 %   Example
 %     X = [0 0; 3 4; 6 8];
@@ -70,11 +79,19 @@ end
 X = double(full(X));
 if nargin < 2
   distance = 'euclidean';
+elseif mexcluster.internal.text_value(distance) && strcmpi(char(distance), 'Standardize')
+  % pairwise_distances(X, 'Standardize', METHOD): the default distance.
+  varargin = [{distance}, varargin];
+  distance = 'euclidean';
 end
-if nargin < 3
-  parameter = [];
+[opts, positional] = mexcluster.internal.read_options(fname, varargin, 1, {'Standardize', false, {'any'}});
+parameter = [];
+if ~isempty(positional)
+  parameter = positional{1};
 end
+method = mexcluster.internal.standardize_method(fname, opts.Standardize);
 [code, parameter, handle] = mexcluster.internal.distance_metric(fname, distance, parameter, size(X, 2));
+[standardization, X] = mexcluster.internal.standardization(fname, X, method);
 if ~isempty(handle)
   d = handle_distances(fname, X, handle);
   return;

@@ -30,7 +30,8 @@ function [s, Y] = standardization(caller, X, method)
 %   are formed times a power of two and multiplied back (exact: the same
 %   bits wherever the direct sums stay in range).
 %
-%   Errors, with the identifier mexcluster:CALLER:REASON: overflow (a
+%   Errors, with the identifier mexcluster:CALLER:REASON: notFinite (Inf
+%   in a column), overflow (a
 %   scale beyond the double range, as the range of [-realmax; realmax], or
 %   a value of Y beyond it),
 %   zeroScale ('robust' for a column that is not constant but whose
@@ -48,6 +49,10 @@ s = struct('method', method, 'centre', zeros(1, p), 'scale', ones(1, p), 'zero_s
 for v = 1:p
   column = X(:, v);
   held = column(~isnan(column));
+  if any(isinf(held))
+    error(['mexcluster:' caller ':notFinite'], ...
+          '%s: column %d holds Inf, which has no place on a standardised scale (NaN marks a missing value).', caller, v);
+  end
   [centre, spread] = column_statistics(held, method);
   if isinf(spread)
     error(['mexcluster:' caller ':overflow'], ...

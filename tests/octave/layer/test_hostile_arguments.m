@@ -162,6 +162,7 @@ calls = {
   'sampled_medoid_clustering', @(v) mexcluster.sampled_medoid_clustering(X, 2, 'Standardize', v), [12]
   'pairwise_dissimilarities', @(v) mexcluster.pairwise_dissimilarities(X, 'euclidean', 'Standardize', v), [12]
   'mixed_dissimilarities', @(v) mexcluster.mixed_dissimilarities(X, 'numeric', v), [7]
+  'pairwise_distances', @(v) mexcluster.pairwise_distances(X, 'cityblock', 'Standardize', v), [12]
   'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, 'Types', {'ordinal', 'numeric'}, 'Weights', v), [7]
 };
 wrong = {};

@@ -85,6 +85,19 @@ for method = {'zscore', 'range', 'robust'}
   close(gcf);
   assert(isequal(geometry.coordinates, geometry0.coordinates) && isequal(geometry.standardization, s));
 end
+% pdist's distances take it too, NaN (a missing value) left out of the
+% statistics and giving NaN distances as pdist does.
+gappy = X(1:8, :);
+gappy(3, 2) = NaN;
+[s, Y] = mexcluster.internal.standardization('test', gappy, 'zscore');
+[d, recorded] = mexcluster.pairwise_distances(gappy, 'cityblock', 'Standardize', 'zscore');
+assert(isequaln(d, mexcluster.pairwise_distances(Y, 'cityblock')) && isequal(recorded, s) && sum(isnan(d)) == 7);
+[d, recorded] = mexcluster.pairwise_distances(X, 'Standardize', 'range');
+assert(isequal(d, mexcluster.pairwise_distances((X - min(X)) ./ (max(X) - min(X)))) && strcmp(recorded.method, 'range'));
+d = mexcluster.pairwise_distances(X, 'minkowski', 3, 'Standardize', true);
+assert(isequal(d, mexcluster.pairwise_distances(mexcluster.internal.standardized(X, ...
+               mexcluster.internal.standardization('test', X, 'zscore')), 'minkowski', 3)));
+expect_error('mexcluster:pairwise_distances:notFinite', @() mexcluster.pairwise_distances([1 Inf; 2 3], 'Standardize', 'zscore'));
 % What a result records puts new objects on its scale.
 r = mexcluster.medoid_clustering(X(1:30, :), 2, 'Standardize', 'zscore');
 fresh = X(31:end, :);
