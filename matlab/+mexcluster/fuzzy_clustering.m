@@ -127,7 +127,9 @@ if ~isnumeric(ks) || ~isreal(ks) || isempty(ks) || ~isvector(ks) || any(ks ~= fi
 end
 ks = double(full(ks));
 for t = 1:numel(ks)
-  results(t) = one_k(fname, d, n, ks(t), exponent);
+  result = one_k(fname, d, n, ks(t), exponent);
+  result.standardization = standardization;
+  results(t) = result;
 end
 if numel(ks) == 1
   f = results;
@@ -186,7 +188,6 @@ if f.near_uniform
            'rest on negligible differences. A smaller ''Exponent'' (between 1 and %g) gives crisper ' ...
            'memberships.'], fname, 1 / k, f.membership_deviation, exponent, exponent);
 end
-f.standardization = standardization;
 f.raw = struct('memberships', memberships, 'coefficients', coefficients, 'crisp', crisp, ...
                'iterationRecord', iterationRecord, 'silhouettes', silhouettes);
 end

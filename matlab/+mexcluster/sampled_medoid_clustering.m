@@ -142,7 +142,9 @@ if ~haveTypes
 end
 ks = cluster_counts(fname, k);
 for t = 1:numel(ks)
-  results(t) = one_k(fname, data, codes, metric, ks(t), sampleSize, samples, seed, e);
+  result = one_k(fname, data, codes, metric, ks(t), sampleSize, samples, seed, e);
+  result.standardization = standardization;
+  results(t) = result;
 end
 if numel(ks) == 1
   r = results;
@@ -184,7 +186,6 @@ r.sample_objectives = objectives;
 r.samples = allSamples;
 r.sample_size = s;
 r.seed = seed;
-r.standardization = standardization;
 r.raw.medoidpart = kept.result.raw;
 r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
                              'objective', kept.objective);

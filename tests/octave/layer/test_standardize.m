@@ -67,6 +67,8 @@ for method = {'zscore', 'range', 'robust'}
     @(input, varargin) mexcluster.silhouette_widths(input, labels, varargin{:})
     @(input, varargin) mexcluster.classical_scaling(input, 2, varargin{:})
     @(input, varargin) mexcluster.sampled_medoid_clustering(input, 3, 'SampleSize', 20, 'Seed', 4, varargin{:})
+    @(input, varargin) mexcluster.fuzzy_clustering(input, 2:3, 'Exponent', 1.2, varargin{:})
+    @(input, varargin) mexcluster.sampled_medoid_clustering(input, 2:3, 'SampleSize', 20, varargin{:})
   };
   for c = 1:numel(calls)
     with = calls{c}(X, 'Standardize', method{1}, 'Distance', 'manhattan');
