@@ -26,6 +26,11 @@ function e = evaluate_cluster_counts(varargin)
 %   cluster has no silhouette, Calinski-Harabasz or Davies-Bouldin value)
 %   are passed over; ties go to the first K.
 %   E = mexcluster.evaluate_cluster_counts(..., NAME, VALUE, ...) with
+%     'Standardize' 'zscore' (or true), 'range', 'robust' or 'none'
+%                   (default): the data standardised first, as
+%                   mexcluster.input_dissimilarities has it, for the
+%                   method and the criterion alike; the result's field
+%                   standardization records it.
 %     'Distance'    the method's distance and the silhouette's: a distance
 %                   of mexcluster.pairwise_distances (default
 %                   'euclidean'), as the method takes it. The
@@ -57,9 +62,9 @@ function e = evaluate_cluster_counts(varargin)
 %   badMethod, badCriterion,
 %   badDistance, badSeed, badReferenceSets, badReferenceDistribution,
 %   badRule, badOption (an unknown option, or a gap option with another
-%   criterion), and the refusals of the method under this name. With
-%   'gap', the warning mexcluster:gap_statistic:noChoice when its rule
-%   chooses no K.
+%   criterion), badStandardize, zeroScale, overflow, and the refusals of
+%   the method under this name. With 'gap', the warning
+%   mexcluster:gap_statistic:noChoice when its rule chooses no K.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10; 20 0; 21 0; 20 1];
@@ -74,6 +79,8 @@ function e = evaluate_cluster_counts(varargin)
 
 fname = 'evaluate_cluster_counts';
 [X, method, criterion, ks, opts, given] = evaluation_inputs(fname, varargin);
+[standardization, X] = mexcluster.internal.standardization(fname, X, ...
+                                                           mexcluster.internal.standardize_method(fname, opts.Standardize));
 if strcmp(criterion, 'gap')
   g = mexcluster.gap_statistic(X, ks, 'Method', method, 'ReferenceSets', opts.ReferenceSets, ...
                                'ReferenceDistribution', opts.ReferenceDistribution, 'Rule', opts.Rule, ...
@@ -103,6 +110,7 @@ if ~isempty(best)
 end
 e.clusterings = clusterings;
 e.results = results;
+e.standardization = standardization;
 if strcmp(criterion, 'gap')
   e.gap = g;
 end
@@ -111,7 +119,8 @@ end
 function [X, method, criterion, ks, opts, given] = evaluation_inputs(fname, args)
 spec = {'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'Seed', 0, {'whole', 0, 2^53 - 1}; ...
         'ReferenceSets', 100, {'whole', 1, 1e6}; 'ReferenceDistribution', 'uniform', {'choice', {'uniform', 'PCA'}}; ...
-        'Rule', 'standard-error', {'choice', {'standard-error', 'first-maximum', 'global-maximum'}}};
+        'Rule', 'standard-error', {'choice', {'standard-error', 'first-maximum', 'global-maximum'}}; ...
+        'Standardize', false, {'any'}};
 [opts, positional, given] = mexcluster.internal.read_options(fname, args, 4, spec);
 if numel(positional) < 4
   error(['mexcluster:' fname ':badK'], '%s: give the data X, the method, the criterion and the list K of cluster counts.', ...

@@ -71,12 +71,19 @@ function g = gap_statistic(varargin)
 %     clusterings       n-by-numel(K) the partitions of the data.
 %     results           the method's result for each K (cell array).
 %     method, rule, reference_distribution, reference_sets, seed
+%     standardization   what 'Standardize' did (method, centre, scale,
+%                       zero_spread): with 'Standardize', METHOD
+%                       ('zscore' or true, 'range', 'robust'; default
+%                       'none') the data are standardised first, as
+%                       mexcluster.input_dissimilarities has it, and the
+%                       reference sets drawn for the standardised data.
 %
 %   Errors (identifier mexcluster:gap_statistic:REASON): badData,
 %   notFinite, inexactConversion (the data), tooFewObjects (one object),
 %   badK (K not an increasing list of whole numbers in 1..n), badMethod,
 %   badReferenceSets,
 %   badReferenceDistribution, badRule, badDistance, badSeed, badOption,
+%   badStandardize, zeroScale, overflow,
 %   and the refusals of the method under this name. Warning: noChoice.
 %
 %   Example
@@ -91,14 +98,18 @@ function g = gap_statistic(varargin)
 
 fname = 'gap_statistic';
 [X, ks, opts] = gap_inputs(fname, varargin);
+[standardization, X] = mexcluster.internal.standardization(fname, X, ...
+                                                           mexcluster.internal.standardize_method(fname, opts.Standardize));
 g = gap_values(fname, X, ks, opts);
+g.standardization = standardization;
 end
 
 function [X, ks, opts] = gap_inputs(fname, args)
 spec = {'Method', 'medoids', {'choice', mexcluster.internal.cluster_count_methods()}; ...
         'ReferenceSets', 100, {'whole', 1, 1e6}; 'ReferenceDistribution', 'uniform', {'choice', {'uniform', 'PCA'}}; ...
         'Rule', 'standard-error', {'choice', {'standard-error', 'first-maximum', 'global-maximum'}}; ...
-        'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'Seed', 0, {'whole', 0, 2^53 - 1}};
+        'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'Seed', 0, {'whole', 0, 2^53 - 1}; ...
+        'Standardize', false, {'any'}};
 [opts, positional] = mexcluster.internal.read_options(fname, args, 2, spec);
 if numel(positional) < 2
   error(['mexcluster:' fname ':badK'], '%s: give the data X and the list K of cluster counts.', fname);

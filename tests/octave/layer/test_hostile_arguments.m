@@ -163,6 +163,8 @@ calls = {
   'pairwise_dissimilarities', @(v) mexcluster.pairwise_dissimilarities(X, 'euclidean', 'Standardize', v), [12]
   'mixed_dissimilarities', @(v) mexcluster.mixed_dissimilarities(X, 'numeric', v), [7]
   'pairwise_distances', @(v) mexcluster.pairwise_distances(X, 'cityblock', 'Standardize', v), [12]
+  'evaluate_cluster_counts', @(v) mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 2, 'Standardize', v), [12]
+  'gap_statistic', @(v) mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 2, 'Standardize', v), [12]
   'medoid_clustering', @(v) mexcluster.medoid_clustering(X, 2, 'Types', {'ordinal', 'numeric'}, 'Weights', v), [7]
 };
 wrong = {};

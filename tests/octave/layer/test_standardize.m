@@ -100,6 +100,15 @@ d = mexcluster.pairwise_distances(X, 'minkowski', 3, 'Standardize', true);
 assert(isequal(d, mexcluster.pairwise_distances(mexcluster.internal.standardized(X, ...
                mexcluster.internal.standardization('test', X, 'zscore')), 'minkowski', 3)));
 expect_error('mexcluster:pairwise_distances:notFinite', @() mexcluster.pairwise_distances([1 Inf; 2 3], 'Standardize', 'zscore'));
+% Choosing k on standardised data: method and criterion see the same
+% standardised values; the gap's reference sets are drawn for them.
+[s, Y] = mexcluster.internal.standardization('test', X, 'zscore');
+e = mexcluster.evaluate_cluster_counts(X, 'medoids', 'CalinskiHarabasz', 2:4, 'Standardize', 'zscore');
+e0 = mexcluster.evaluate_cluster_counts(Y, 'medoids', 'CalinskiHarabasz', 2:4);
+assert(isequal(e.values, e0.values) && isequal(e.clusterings, e0.clusterings) && isequal(e.standardization, s));
+g = mexcluster.gap_statistic(X, 1:3, 'ReferenceSets', 4, 'Standardize', true);
+g0 = mexcluster.gap_statistic(Y, 1:3, 'ReferenceSets', 4);
+assert(isequal(g.gap, g0.gap) && isequal(g.standardization, s));
 % What a result records puts new objects on its scale.
 r = mexcluster.medoid_clustering(X(1:30, :), 2, 'Standardize', 'zscore');
 fresh = X(31:end, :);
