@@ -110,12 +110,10 @@ end
 end
 
 function X = new_data_as_clustered(result, X)
-% XNEW as the clustered data were before their distances. This is the one
-% place a transformation of the data recorded in R (a standardisation) is
-% to be applied to new objects; the results of today hold none.
-if isfield(result, 'standardization') && ~strcmp(result.standardization.method, 'none')
-  error('mexcluster:assign_to_medoids:badResult', ...
-        'assign_to_medoids: R records a standardisation, which is not yet applied to new objects.');
+% XNEW as the clustered data were before their distances: put on the
+% scale R's standardisation recorded (the medoid rows are held on it).
+if isfield(result, 'standardization')
+  X = mexcluster.internal.standardized(X, result.standardization);
 end
 end
 

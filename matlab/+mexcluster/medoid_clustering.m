@@ -129,6 +129,7 @@ end
 ks = double(full(ks));
 start = starting_medoids(fname, opts.Start, ks, n);
 recorded = data_record(fname, form, varargin{1}, opts);
+recorded.data = mexcluster.internal.standardized(recorded.data, standardization);
 for t = 1:numel(ks)
   result = one_k(packed, d, n, ks(t), start);
   result.standardization = standardization;

@@ -114,6 +114,15 @@ r = mexcluster.medoid_clustering(X(1:30, :), 2, 'Standardize', 'zscore');
 fresh = X(31:end, :);
 expected = (fresh - repmat(r.standardization.centre, size(fresh, 1), 1)) ./ repmat(r.standardization.scale, size(fresh, 1), 1);
 assert(isequal(mexcluster.internal.standardized(fresh, r.standardization), expected));
+% Assigning objects to a standardised result's medoids puts them on its
+% scale first: the clustered objects get their own clusters back, and the
+% medoid rows are held as clustered.
+for method = {'zscore', 'range', 'robust'}
+  r = mexcluster.medoid_clustering(X, 3, 'Standardize', method{1}, 'Distance', 'cityblock');
+  a = mexcluster.assign_to_medoids(r, X);
+  assert(isequal(a.clustering, r.clustering), method{1});
+  assert(isequal(r.medoid_data, mexcluster.internal.standardized(X(r.medoids, :), r.standardization)), method{1});
+end
 % No standardisation is the identity, also on new data.
 plain = mexcluster.medoid_clustering(X, 2);
 assert(isequal(mexcluster.internal.standardized(fresh, plain.standardization), fresh));
