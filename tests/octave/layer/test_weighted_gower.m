@@ -69,7 +69,9 @@ end
 function clustering_and_refusals(X, types, w)
 d = mexcluster.mixed_dissimilarities(X, types, w);
 r = mexcluster.medoid_clustering(X, 2, 'Types', types, 'Weights', w);
-assert(isequal(r, mexcluster.medoid_clustering('Dissimilarities', d, 2)));
+% The same clustering; the result of data records them besides.
+recorded = {'medoid_data', 'distance', 'types', 'variable_limits'};
+assert(isequal(rmfield(r, recorded), rmfield(mexcluster.medoid_clustering('Dissimilarities', d, 2), recorded)));
 t = mexcluster.hierarchical_clustering(X, 'average', 'Types', types, 'Weights', w);
 assert(isequal(t, mexcluster.hierarchical_clustering('Dissimilarities', d, 'average')));
 % The sampled method ranks an ordinal variable over all objects.
