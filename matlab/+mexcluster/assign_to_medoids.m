@@ -35,6 +35,8 @@ function a = assign_to_medoids(result, Xnew)
 %   disagree), noData (R made from
 %   dissimilarities, which hold no data to measure new objects against),
 %   unsupportedDistance (a 'Distance' other than Euclidean and Manhattan),
+%   unsupportedVariables (R clustered with ordinal variables or 'Weights'
+%   other than 1, which new objects cannot be measured by),
 %   badData (XNEW not a real numeric matrix), badColumns (XNEW without the
 %   data's number of columns), notFinite (NaN or Inf without 'Types', Inf
 %   with), notBinary (a binary variable with a value other than 0, 1 or
@@ -94,6 +96,20 @@ if isempty(result.medoid_data) && isnumeric(result.medoid_data)
   error(['mexcluster:' fname ':noData'], ...
         ['%s: R was made from dissimilarities, which hold no data to measure new objects against; cluster ' ...
          'the data matrix instead.'], fname);
+end
+% New objects are measured by nearestmedoid's unweighted coefficient on the
+% clustered data's ranges; ranks of ordinal values and per-variable
+% weights are not part of it, so such results are refused rather than
+% assigned by another coefficient than the one they were clustered by.
+if iscellstr(result.types) && any(strcmp(result.types, 'ordinal'))
+  error(['mexcluster:' fname ':unsupportedVariables'], ...
+        ['%s: R was clustered with ordinal variables, whose ranks depend on the data clustered; new objects ' ...
+         'cannot be ranked among them. Cluster the new objects with the data instead.'], fname);
+end
+if isfield(result, 'weights') && ~isempty(result.weights) && any(result.weights(:) ~= 1)
+  error(['mexcluster:' fname ':unsupportedVariables'], ...
+        ['%s: R was clustered with ''Weights'' other than 1; new objects are measured by the unweighted ' ...
+         'coefficient, so they cannot be assigned by the one R was made with.'], fname);
 end
 % A result altered since it was made must still describe its data.
 [k, p] = size(result.medoid_data);

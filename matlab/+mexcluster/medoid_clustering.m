@@ -150,7 +150,7 @@ function recorded = data_record(fname, form, X, opts)
 % What mexcluster.assign_to_medoids needs of the data besides the medoids'
 % rows: the distance, and for Gower's coefficient the types and each
 % numeric variable's smallest and largest value (its range's ends).
-recorded = struct('data', [], 'distance', '', 'types', {{}}, 'variable_limits', []);
+recorded = struct('data', [], 'distance', '', 'types', {{}}, 'variable_limits', [], 'weights', []);
 if ~strcmp(form, 'data')
   return;
 end
@@ -172,6 +172,9 @@ if isempty(opts.Types)
 end
 prep = mexcluster.internal.mixed_variables(fname, X, opts.Types);
 recorded.types = prep.types;
+if isfield(opts, 'Weights')
+  recorded.weights = opts.Weights;
+end
 recorded.variable_limits = NaN(2, size(X, 2));
 for v = find(strcmp(prep.types, 'numeric'))
   held = recorded.data(~isnan(recorded.data(:, v)), v);
@@ -192,6 +195,7 @@ end
 r.distance = recorded.distance;
 r.types = recorded.types;
 r.variable_limits = recorded.variable_limits;
+r.weights = recorded.weights;
 end
 
 function start = starting_medoids(fname, value, ks, n)

@@ -75,6 +75,15 @@ expect_error('mexcluster:assign_to_medoids:badData', @() mexcluster.assign_to_me
 expect_error('mexcluster:assign_to_medoids:badData', @() mexcluster.assign_to_medoids(r, 'abcd'));
 expect_error('mexcluster:assign_to_medoids:notFinite', @() mexcluster.assign_to_medoids(r, [1 2 NaN 4]));
 expect_error('mexcluster:assign_to_medoids:notBinary', @() mexcluster.assign_to_medoids(rm, [5 1 2]));
+% Ordinal ranks and unequal weights are not what nearestmedoid measures:
+% such results are refused, weights of 1 (the unweighted coefficient) not.
+ro = mexcluster.medoid_clustering(T, 2, 'Types', {'numeric', 'ordinal', 'asymmetric'});
+expect_error('mexcluster:assign_to_medoids:unsupportedVariables', @() mexcluster.assign_to_medoids(ro, T));
+rw = mexcluster.medoid_clustering(T, 2, 'Types', types, 'Weights', [1 2 1]);
+expect_error('mexcluster:assign_to_medoids:unsupportedVariables', @() mexcluster.assign_to_medoids(rw, T));
+r1 = mexcluster.medoid_clustering(T, 2, 'Types', types, 'Weights', [1 1 1]);
+a1 = mexcluster.assign_to_medoids(r1, New);
+assert(isequaln(a1.clustering, am.clustering) && isequaln(a1.distance, am.distance));
 rd = mexcluster.medoid_clustering('Dissimilarities', mexcluster.pairwise_dissimilarities(X), 3);
 expect_error('mexcluster:assign_to_medoids:noData', @() mexcluster.assign_to_medoids(rd, X));
 expect_error('mexcluster:assign_to_medoids:badResult', @() mexcluster.assign_to_medoids(struct('medoids', 1), X));
