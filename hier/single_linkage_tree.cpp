@@ -20,6 +20,7 @@
 #include "common/compiler.hpp"
 #include "common/pair_orders.hpp"
 #include "hier/block_chain.hpp"
+#include "hier/single_linkage_replay.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -32,12 +33,6 @@ namespace hier {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-struct TreeEdge {
-    double value;
-    std::int32_t u;
-    std::int32_t v;
-};
 
 constexpr std::uint64_t kNegativeZeroBits = std::uint64_t{1} << 63;
 
@@ -162,12 +157,11 @@ public:
     std::int32_t representative(std::int32_t root) const { return lowest_[root]; }
 
     // Some member of root's cluster and the one of rootOther's at exactly h?
-    bool joinedAt(const double* d, std::int32_t root, std::int32_t rootOther, double h) const
+    bool joinedAt(const PairReader& pairs, std::int32_t root, std::int32_t rootOther, double h) const
     {
         for (std::int32_t u = firstMember_[root]; u != 0; u = nextMember_[u])
             for (std::int32_t v = firstMember_[rootOther]; v != 0; v = nextMember_[v])
-                if ((u > v ? d[packed::largerFirstRowStart(u) + v] : d[packed::largerFirstRowStart(v) + u]) ==
-                    h)
+                if (pairs(u, v) == h)
                     return true;
         return false;
     }
@@ -334,7 +328,8 @@ std::vector<std::vector<std::int64_t>> levelParts(const TreeEdge* first, const T
 // takes the last linked pair: the highest cluster with a higher neighbour,
 // and its highest neighbour; the merged cluster keeps the lower number and
 // every link of both.
-void mergeLevel(const double* d, const TreeEdge* first, const TreeEdge* last, SingleLinkageMerges& clusters)
+void mergeLevel(const PairReader& pairs, const TreeEdge* first, const TreeEdge* last,
+                SingleLinkageMerges& clusters)
 {
     const std::vector<std::int32_t> roots = levelClusters(first, last, clusters);
     const std::int64_t count = static_cast<std::int64_t>(roots.size());
@@ -343,7 +338,7 @@ void mergeLevel(const double* d, const TreeEdge* first, const TreeEdge* last, Si
     for (const std::vector<std::int64_t>& part : levelParts(first, last, roots, clusters))
         for (std::size_t x = 0; x < part.size(); ++x)
             for (std::size_t y = x + 1; y < part.size(); ++y)
-                if (clusters.joinedAt(d, roots[part[x]], roots[part[y]], h))
+                if (clusters.joinedAt(pairs, roots[part[x]], roots[part[y]], h))
                     graph.link(part[x], part[y]);
     for (std::int64_t k = count - 1; k >= 0;) {
         const std::int64_t l = graph.highestNeighbour(k);
@@ -356,23 +351,34 @@ void mergeLevel(const double* d, const TreeEdge* first, const TreeEdge* last, Si
     }
 }
 
+// The packed vector's value of the pair (u, v).
+double packedPair(const void* context, std::int32_t u, std::int32_t v)
+{
+    const double* d = static_cast<const double*>(context);
+    return u > v ? d[packed::largerFirstRowStart(u) + v] : d[packed::largerFirstRowStart(v) + u];
+}
+
 } // namespace
 
-bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
-                                   const double* dissimilarities, std::int64_t n, std::int64_t tiedEdgeLimit)
+void sortTreeEdges(std::vector<TreeEdge>& edges)
 {
-    std::vector<TreeEdge> edges;
-    if (!spanningTree(dissimilarities, n, edges))
-        return false;
     std::sort(edges.begin(), edges.end(),
               [](const TreeEdge& x, const TreeEdge& y) { return x.value < y.value; });
+}
+
+std::int64_t tiedEdgeCount(const std::vector<TreeEdge>& edges)
+{
     std::int64_t tied = 0;
     for (std::size_t i = 0; i < edges.size(); ++i)
         if ((i > 0 && edges[i - 1].value == edges[i].value) ||
             (i + 1 < edges.size() && edges[i + 1].value == edges[i].value))
             ++tied;
-    if (tied > tiedEdgeLimit)
-        return false;
+    return tied;
+}
+
+void replaySpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
+                        const std::vector<TreeEdge>& edges, std::int64_t n, PairReader pairs)
+{
     SingleLinkageMerges clusters(merge, n);
     for (std::size_t i = 0; i < edges.size();) {
         std::size_t end = i + 1;
@@ -381,10 +387,22 @@ bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int
         if (end == i + 1)
             clusters.join(clusters.root(edges[i].u), clusters.root(edges[i].v), edges[i].value);
         else
-            mergeLevel(dissimilarities, edges.data() + i, edges.data() + end, clusters);
+            mergeLevel(pairs, edges.data() + i, edges.data() + end, clusters);
         i = end;
     }
     clusters.blocks().write(order, banner);
+}
+
+bool singleLinkageFromSpanningTree(std::int32_t* order, double* banner, std::int32_t* merge,
+                                   const double* dissimilarities, std::int64_t n, std::int64_t tiedEdgeLimit)
+{
+    std::vector<TreeEdge> edges;
+    if (!spanningTree(dissimilarities, n, edges))
+        return false;
+    sortTreeEdges(edges);
+    if (tiedEdgeCount(edges) > tiedEdgeLimit)
+        return false;
+    replaySpanningTree(order, banner, merge, edges, n, PairReader{packedPair, dissimilarities});
     return true;
 }
 
