@@ -128,6 +128,13 @@ private:
     bool countFits_;
 };
 
+// Thrown by a gateway's routine call when the routine found that the input
+// has no answer (a value it cannot order, say): runRoutine releases the
+// outputs and refuses with the message.
+struct RoutineRefusal {
+    const char* message;
+};
+
 // Runs the routine. If its scratch storage cannot be had, the outputs are
 // released and the call is refused with oomMessage; any other exception
 // (none is expected: routines throw nothing else) is refused with the
@@ -141,6 +148,8 @@ void runRoutine(OutputSlots& outputs, int nlhs, mxArray* plhs[], const char* oom
         routine();
     } catch (const std::bad_alloc&) {
         failure = oomMessage;
+    } catch (const RoutineRefusal& refusal) {
+        failure = refusal.message;
     } catch (...) {
         failure = messages::kInternalError;
     }

@@ -140,6 +140,10 @@
     ROW(kMdsObjectCount, negativeCount, "Number of objects must not be negative.")                           \
     ROW(kMdsTooFewValues, tooFewValues, "Dissimilarities must hold at least n*n values.")                    \
     ROW(kMdsOutOfMemory, outOfMemory, "Out of memory in mdsprep.")                                           \
+    /* singletree (with the mixdiss rows for its data). */                                                   \
+    ROW(kTreeNaNDissimilarity, nanDissimilarity,                                                             \
+        "A dissimilarity is NaN: single linkage from data needs values that compare.")                       \
+    ROW(kTreeOutOfMemory, outOfMemory, "Out of memory in singletree.")                                       \
     /* Any other failure inside a module: nothing a caller passes should reach it. */                        \
     ROW(kInternalError, internalError, "Internal error in the module.")
 

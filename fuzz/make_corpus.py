@@ -17,7 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Sizes bytes each target reads (fuzz_<module>.cpp).
 SIZE_BYTES = {"medoidpart": 2, "medoiddata": 3, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
               "nearestmedoid": 3,
-              "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2}
+              "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2,
+              "singletree": 2}
 
 
 def scalar(x):
@@ -167,6 +168,18 @@ def seeds():
     md["no_common_variable"] = medoids_from_data(1, [(1, -9), (-9, 2)], [-9, -9], [0, 0], [4, 4], 1)
     md["one_object"] = medoids_from_data(1, [(1, 2)], [9, 9], [1, 1], [4, 4], 1)
     md["shaped_n20_k4_p3"] = call("medoiddata", [b"\0"] * 7, sizes=[20, 4, 3])
+    t = s["singletree"]
+    def tree(data_rows, codes, flags, types, metric):
+        n, p = len(data_rows), len(data_rows[0])
+        return call("singletree", [scalar(n), scalar(p), rows_to_matrix(data_rows), column(codes), column(flags),
+                                   column(types), scalar(metric)])
+    t["euclid"] = tree([(0, 0), (3, 4), (3, 0)], [9, 9], [1, 1], [4, 4], 1)
+    t["ties"] = tree([(0, 0), (1, 0), (0, 1), (1, 1), (2, 2)], [9, 9], [1, 1], [4, 4], 2)
+    t["missing"] = tree([(0, 0), (3, 9), (9, 9)], [9, 9], [1, -1], [4, 4], 1)
+    t["mixed"] = tree([(1, 5, 0.2), (0, 5, 0.7), (1, 3, 0.1)], [9, 9, 9], [1, 1, 1], [1, 2, 4], 1)
+    t["nan"] = tree([(0, 0), (float("nan"), 1), (2, 2)], [9, 9], [1, 1], [4, 4], 1)
+    t["one_object"] = tree([(1, 2)], [9, 9], [1, 1], [4, 4], 1)
+    t["shaped_n8_p4"] = call("singletree", [b"\0"] * 7, sizes=[8, 4])
 
     a = s["nearestmedoid"]
     def nearest(data_rows, medoids, codes, flags, types, metric):

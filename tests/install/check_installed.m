@@ -19,6 +19,7 @@ calls = {
   'fuzzypartexp', @() crisp_clusters_with_exponent(),                             int32([1 1 1 2 2])
   'binsplit',    @() binsplit(4, 2, [1 0 1 0; 1 0 0 1]),                          [1 3 2 4]
   'mixdiss',     @() mixdiss(2, 2, [0 0; 3 4], [-9 -9], [1 1], [4 4], 1),         5
+  'singletree',  @() singletree_merge(),                                           int32([-1 -3 1 -2])
   'nearestmedoid', @() nearestmedoid([0 0; 3 4; 6 8; 6 9], [1 3], [0 0], [1 1], [4 4], 1), int32([1 1 2 2])
   'robscale',    @() robscale((1:10)'),                                           (2.2219 * (10 / 13.8)) * 2
   'robskew',     @() robskew([1; 5; 5; 5]),                                       -1
@@ -71,6 +72,10 @@ end
 
 function merge = merge_list()
 [~, ~, ~, merge] = hiertree(3, [0; 1; 4; 2], 1, 1);
+end
+
+function merge = singletree_merge()
+[~, ~, ~, merge] = singletree(3, 2, [0 0; 3 4; 3 0], [-9 -9], [1 1], [4 4], 1);
 end
 
 function crisp = crisp_clusters()

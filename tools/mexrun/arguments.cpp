@@ -243,6 +243,7 @@ const std::vector<std::string>& outputNames(const std::string& module)
         {"fuzzypartexp", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
         {"binsplit", {"order", "variable", "step"}},
         {"mixdiss", {"dissimilarities"}},
+        {"singletree", {"order", "banner", "coefficient", "merge"}},
         {"nearestmedoid", {"nearest", "distance", "summary", "objective"}},
         {"robscale", {"scale"}},
         {"robskew", {"medcouple"}},
