@@ -35,10 +35,11 @@ int main(int argc, char** argv)
         std::vector<double> banner(n);
         double coefficient = 0.0;
         const auto start = std::chrono::steady_clock::now();
-        const hier::DataLinkageStatus status = hier::singleLinkageFromData(
-            {order.data(), banner.data(), &coefficient, merge.data()}, n, p, x.data(), code.data(), flag.data(),
-            type.data(), 1, threads);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const hier::DataLinkageStatus status =
+            hier::singleLinkageFromData({order.data(), banner.data(), &coefficient, merge.data()}, n, p,
+                                        x.data(), code.data(), flag.data(), type.data(), 1, threads);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (status != hier::DataLinkageStatus::built)
             return 1;
         if (firstMerge.empty())

@@ -60,8 +60,9 @@ inline double term(double xa, double xb)
 }
 
 template <bool Euclidean>
-MEXCLUSTER_WIDE_VECTORS void completeValues(double* out, const double* x, std::int64_t p, const double* values,
-                                            std::int64_t stride, std::int64_t first, std::int64_t len)
+MEXCLUSTER_WIDE_VECTORS void completeValues(double* out, const double* x, std::int64_t p,
+                                            const double* values, std::int64_t stride, std::int64_t first,
+                                            std::int64_t len)
 {
     for (std::int64_t e = 0; e < len; ++e)
         out[e] = 0.0;
@@ -106,7 +107,8 @@ void pairValues(double* out, const DataSet& set, const double* x, const Fringe& 
         const dissim::ObjectValues a{x, 1};
         for (std::int64_t e = 0; e < len; ++e)
             out[e] = dissim::pairDissimilarity(
-                set.vars, set.allNumeric, a, dissim::ObjectValues{fringe.values.data() + first + e, fringe.stride});
+                set.vars, set.allNumeric, a,
+                dissim::ObjectValues{fringe.values.data() + first + e, fringe.stride});
     }
 }
 
@@ -119,8 +121,8 @@ struct BlockLeast {
 };
 
 // Entries begin..end - 1 updated with their values to the new tree object u.
-BlockLeast updateBlock(const DataSet& set, const double* x, std::int32_t u, Fringe& fringe, std::int64_t begin,
-                       std::int64_t end)
+BlockLeast updateBlock(const DataSet& set, const double* x, std::int32_t u, Fringe& fringe,
+                       std::int64_t begin, std::int64_t end)
 {
     double buffer[kBlockLength];
     BlockLeast least{kInfinity, -1, false};
@@ -194,10 +196,11 @@ bool spanningTreeFromData(const DataSet& set, int threads, const DataLinkageTuni
     std::int32_t u = 1;
     while (fringe.count > 0) {
         objectValues(x.data(), set, u);
-        const int blocks = team.forBlocks(0, fringe.count, parallel::blockCount(fringe.count, tuning.objectsPerThread, threads),
-                                          [&](int b, std::int64_t begin, std::int64_t end) {
-                                              least[b] = updateBlock(set, x.data(), u, fringe, begin, end);
-                                          });
+        const int blocks = team.forBlocks(
+            0, fringe.count, parallel::blockCount(fringe.count, tuning.objectsPerThread, threads),
+            [&](int b, std::int64_t begin, std::int64_t end) {
+                least[b] = updateBlock(set, x.data(), u, fringe, begin, end);
+            });
         BlockLeast best{kInfinity, -1, false};
         for (int b = 0; b < blocks; ++b) {
             best.unsettled |= least[b].unsettled;
@@ -219,7 +222,8 @@ bool spanningTreeFromData(const DataSet& set, int threads, const DataLinkageTuni
 double dataPair(const void* context, std::int32_t u, std::int32_t v)
 {
     const DataSet& set = *static_cast<const DataSet*>(context);
-    return dissim::pairDissimilarity(set.vars, set.allNumeric, dissim::ObjectValues{set.data + (u - 1), set.n},
+    return dissim::pairDissimilarity(set.vars, set.allNumeric,
+                                     dissim::ObjectValues{set.data + (u - 1), set.n},
                                      dissim::ObjectValues{set.data + (v - 1), set.n});
 }
 

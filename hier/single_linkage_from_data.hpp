@@ -50,6 +50,7 @@ struct DataLinkageTuning {
 DataLinkageStatus singleLinkageFromData(const DataLinkageOutputs& outputs, std::int32_t n, std::int32_t p,
                                         const double* data, const double* missingCode,
                                         const double* missingFlag, const double* variableType,
-                                        std::int32_t metric, int threads, const DataLinkageTuning& tuning = {});
+                                        std::int32_t metric, int threads,
+                                        const DataLinkageTuning& tuning = {});
 
 } // namespace hier

@@ -73,8 +73,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const int threads = gateway::threadsFromEnvironment();
     gateway::runRoutine(outputs, nlhs, plhs, messages::kTreeOutOfMemory, [&] {
         if (hier::singleLinkageFromData({order, banner, coefficient, merge}, n, p, mxGetPr(data),
-                                             mxGetPr(missingCode), mxGetPr(missingFlag), mxGetPr(variableType),
-                                             metric, threads) != hier::DataLinkageStatus::built)
+                                        mxGetPr(missingCode), mxGetPr(missingFlag), mxGetPr(variableType),
+                                        metric, threads) != hier::DataLinkageStatus::built)
             throw gateway::RoutineRefusal{messages::kTreeNaNDissimilarity};
     });
 }

@@ -13,9 +13,10 @@
 
 namespace literal {
 
-inline bool singleLinkageFromData(std::int32_t* order, double* banner, double* coefficient, std::int32_t* merge,
-                                  std::int32_t n, std::int32_t p, const double* data, const double* missingCode,
-                                  const double* missingFlag, const double* variableType, std::int32_t metric)
+inline bool singleLinkageFromData(std::int32_t* order, double* banner, double* coefficient,
+                                  std::int32_t* merge, std::int32_t n, std::int32_t p, const double* data,
+                                  const double* missingCode, const double* missingFlag,
+                                  const double* variableType, std::int32_t metric)
 {
     const std::int64_t pairs = static_cast<std::int64_t>(n) * (n - 1) / 2;
     std::vector<double> slots(static_cast<std::size_t>(pairs + 1), 0.0);

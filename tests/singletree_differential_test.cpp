@@ -74,9 +74,9 @@ Tree fromData(const DataCase& c, int threads, hier::DataLinkageStatus& status)
     Tree t(c.n);
     hier::DataLinkageTuning tuning;
     tuning.objectsPerThread = 64;
-    status = hier::singleLinkageFromData({t.order.data(), t.banner.data(), &t.coefficient, t.merge.data()}, c.n,
-                                         c.p, c.x.data(), c.code.data(), c.flag.data(), c.type.data(), c.metric,
-                                         threads, tuning);
+    status = hier::singleLinkageFromData({t.order.data(), t.banner.data(), &t.coefficient, t.merge.data()},
+                                         c.n, c.p, c.x.data(), c.code.data(), c.flag.data(), c.type.data(),
+                                         c.metric, threads, tuning);
     return t;
 }
 
@@ -103,8 +103,8 @@ void expectMatchesPackedPath(const DataCase& c, std::initializer_list<int> threa
 {
     const Tree packed = packedPath(c);
     for (int threads : threadCounts) {
-        SCOPED_TRACE(testing::Message() << "n " << c.n << " p " << c.p << " metric " << c.metric << " threads "
-                                        << threads);
+        SCOPED_TRACE(testing::Message()
+                     << "n " << c.n << " p " << c.p << " metric " << c.metric << " threads " << threads);
         hier::DataLinkageStatus status;
         const Tree data = fromData(c, threads, status);
         ASSERT_EQ(status, hier::DataLinkageStatus::built);
@@ -122,10 +122,9 @@ TEST(SingleLinkageFromData, MatchesLiteralTwinOnSmallTiedData)
         const DataCase c = drawCase(rng, n, p, kind, 2 + static_cast<int>(rng() % 4));
         SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " p " << p);
         Tree slow(n);
-        const bool answered = literal::singleLinkageFromData(slow.order.data(), slow.banner.data(),
-                                                             &slow.coefficient, slow.merge.data(), n, p,
-                                                             c.x.data(), c.code.data(), c.flag.data(),
-                                                             c.type.data(), c.metric);
+        const bool answered = literal::singleLinkageFromData(
+            slow.order.data(), slow.banner.data(), &slow.coefficient, slow.merge.data(), n, p, c.x.data(),
+            c.code.data(), c.flag.data(), c.type.data(), c.metric);
         ASSERT_TRUE(answered);
         hier::DataLinkageStatus status;
         const Tree fast = fromData(c, 1 + trial % 4, status);
