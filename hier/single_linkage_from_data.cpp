@@ -153,7 +153,9 @@ Fringe initialFringe(const DataSet& set)
     fringe.stride = n - 1;
     fringe.count = n - 1;
     fringe.object.resize(n - 1);
-    fringe.values.resize(static_cast<std::size_t>((n - 1) * p));
+    // At least one column even without variables, so that the address of
+    // every entry's values lies inside the vector (none is read then).
+    fringe.values.resize(static_cast<std::size_t>((n - 1) * std::max<std::int64_t>(p, 1)));
     fringe.toTree.assign(n - 1, kInfinity);
     fringe.nearest.assign(n - 1, 1);
     for (std::int64_t i = 0; i < n - 1; ++i)
