@@ -26,18 +26,18 @@ inline bool tooCostly(const std::vector<const mxArray*>& prhs)
 // The module's description: (n, k, dissimilarities) followed by the inputs
 // of trailing, refused under inputCountMessage when the count is wrong.
 inline fuzzharness::ModuleInfo module(const char* name, const char* inputCountMessage,
-                                      std::vector<fuzzharness::InputSpec> trailing)
+                                      std::vector<fuzzharness::InputDescription> trailing)
 {
     using fuzzharness::Role;
     using fuzzharness::Values;
-    std::vector<fuzzharness::InputSpec> args{
+    std::vector<fuzzharness::InputDescription> args{
         {Role::Count, 0},
         // k in the tens of thousands is valid and costs n²k a sweep.
         {Role::Count, 1, -1, Values::General, {}, 64, 8, false},
         {Role::Packed, 0, -1, Values::Dissimilarity},
     };
-    for (fuzzharness::InputSpec& spec : trailing)
-        args.push_back(std::move(spec));
+    for (fuzzharness::InputDescription& input : trailing)
+        args.push_back(std::move(input));
     const int inputs = static_cast<int>(args.size());
     return fuzzharness::ModuleInfo{
         name,

@@ -370,7 +370,7 @@ void twistShape(Layout& l, std::uint8_t b)
 }
 
 // The well-formed layout and scalar value of one input.
-Layout wellFormed(const InputSpec& a, const std::vector<std::int64_t>& sizes)
+Layout wellFormed(const InputDescription& a, const std::vector<std::int64_t>& sizes)
 {
     auto size = [&](int i) -> std::int64_t {
         return i >= 0 && i < static_cast<int>(sizes.size()) ? sizes[i] : 0;
@@ -397,7 +397,7 @@ Layout wellFormed(const InputSpec& a, const std::vector<std::int64_t>& sizes)
     return l;
 }
 
-Array makeInput(Reader& in, const InputSpec& a, const std::vector<std::int64_t>& sizes)
+Array makeInput(Reader& in, const InputDescription& a, const std::vector<std::int64_t>& sizes)
 {
     const std::uint8_t kind = in.byte();
     if (kind == 250) {
@@ -545,7 +545,7 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
     const int nlhs = outSel == 0 ? module.maxOutputs : (outSel - 1) % (module.maxOutputs + 2);
 
     std::vector<std::int64_t> sizes;
-    for (const SizeSpec& s : module.sizes) {
+    for (const SizeDescription& s : module.sizes) {
         const std::int64_t bound = s.relativeTo >= 0 && s.relativeTo < static_cast<int>(sizes.size())
                                        ? sizes[s.relativeTo]
                                        : s.bound;
@@ -556,9 +556,9 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
     {
         std::vector<Array> inputs;
         std::vector<std::vector<unsigned char>> before;
-        const InputSpec extra{Role::Free};
+        const InputDescription extra{Role::Free};
         for (int i = 0; i < nrhs; ++i) {
-            const InputSpec& a = i < static_cast<int>(module.args.size()) ? module.args[i] : extra;
+            const InputDescription& a = i < static_cast<int>(module.args.size()) ? module.args[i] : extra;
             inputs.push_back(makeInput(in, a, sizes));
         }
         std::vector<const mxArray*> prhs;

@@ -37,7 +37,7 @@ enum class Role {
 // The values a well-formed input holds.
 enum class Values { Dissimilarity, Binary, TypeCode, Flag, General };
 
-struct InputSpec {
+struct InputDescription {
     Role role;
     int ref = -1;
     int ref2 = -1;
@@ -50,7 +50,7 @@ struct InputSpec {
 
 // A size is drawn from 0..bound + 1, or from 0..s + 1 where s is an earlier
 // size (k against n).
-struct SizeSpec {
+struct SizeDescription {
     int bound;
     int relativeTo = -1;
 };
@@ -59,8 +59,8 @@ struct ModuleInfo {
     const char* name;
     int inputs;
     int maxOutputs;
-    std::vector<SizeSpec> sizes;
-    std::vector<InputSpec> args;
+    std::vector<SizeDescription> sizes;
+    std::vector<InputDescription> args;
     const char* inputCountMessage; // nullptr: any refusal text
     const char* outputCountMessage;
     std::vector<mxClassID> outputClasses;

@@ -45,8 +45,8 @@ function [h, b] = adjusted_boxplot_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-spec = {'Coefficient', 1.5, {'any'}; 'Labels', [], {'any'}; 'Title', [], {'label'}};
-[ax, positional, opts] = mexcluster.internal.plot_inputs('adjusted_boxplot_plot', varargin, 1, spec);
+option_table = {'Coefficient', 1.5, {'any'}; 'Labels', [], {'any'}; 'Title', [], {'label'}};
+[ax, positional, opts] = mexcluster.internal.plot_inputs('adjusted_boxplot_plot', varargin, 1, option_table);
 X = positional{1};
 if (isnumeric(X) || islogical(X)) && isvector(X) && ~isempty(X)
   X = X(:);

@@ -38,8 +38,8 @@ function h = banner_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-spec = {'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; 'Title', [], {'label'}};
-[ax, positional, opts] = mexcluster.internal.plot_inputs('banner_plot', varargin, 1, spec);
+option_table = {'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; 'Title', [], {'label'}};
+[ax, positional, opts] = mexcluster.internal.plot_inputs('banner_plot', varargin, 1, option_table);
 t = positional{1};
 mexcluster.internal.check_tree('banner_plot', t);
 if ~isfield(t, 'banner') || ~isnumeric(t.banner) || ~isreal(t.banner) || numel(t.banner) ~= t.n ...

@@ -82,8 +82,8 @@ function cs = classical_scaling(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'classical_scaling';
-spec = {'AdditiveConstant', false, {'flag'}};
-[d, n, rest, ~, ~, opts, standardization] = mexcluster.input_dissimilarities(fname, varargin, spec, 1);
+option_table = {'AdditiveConstant', false, {'flag'}};
+[d, n, rest, ~, ~, opts, standardization] = mexcluster.input_dissimilarities(fname, varargin, option_table, 1);
 m = 2;
 if ~isempty(rest)
   [ok, m] = mexcluster.internal.check_value(rest{1}, {'whole', 1, Inf});

@@ -161,10 +161,10 @@ if numel(args) >= first
     npositional = 3;
   end
 end
-spec = {'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'AdditiveConstant', false, {'flag'}; ...
+option_table = {'Distance', 'euclidean', mexcluster.internal.distance_rule(); 'AdditiveConstant', false, {'flag'}; ...
         'Ellipses', true, {'flag'}; 'Title', [], {'label'}; 'ClusterNames', [], {'any'}; 'Groups', [], {'any'}; ...
         'Standardize', false, {'any'}};
-[ax, positional, opts, given] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, spec);
+[ax, positional, opts, given] = mexcluster.internal.plot_inputs('cluster_plot', args, npositional, option_table);
 input = positional(1:npositional - 1);
 partition = positional{npositional};
 end

@@ -107,8 +107,8 @@ end
 function [k, h] = cut_arguments(fname, args, n)
 % K, or the height H of the cut (the other one empty), from cut_tree(T, K),
 % cut_tree(T, 'maxclust', K) or cut_tree(T, 'height' or 'cutoff', H).
-spec = {'height', [], {'any'}; 'cutoff', [], {'any'}; 'maxclust', [], {'any'}};
-[opts, positional, given] = mexcluster.internal.read_options(fname, args, 1, spec);
+option_table = {'height', [], {'any'}; 'cutoff', [], {'any'}; 'maxclust', [], {'any'}};
+[opts, positional, given] = mexcluster.internal.read_options(fname, args, 1, option_table);
 ways = [numel(positional), given.height, given.cutoff, given.maxclust];
 if sum(ways) ~= 1
   error(['mexcluster:' fname ':badOption'], ...

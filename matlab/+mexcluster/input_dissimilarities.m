@@ -1,4 +1,4 @@
-function [d, n, rest, form, packed, opts, standardization] = input_dissimilarities(caller, args, spec, npositional)
+function [d, n, rest, form, packed, opts, standardization] = input_dissimilarities(caller, args, option_table, npositional)
 %INPUT_DISSIMILARITIES Dissimilarities in pdist order from any input form of the clustering functions.
 %   [D, N, REST, FORM] = mexcluster.input_dissimilarities(CALLER, ARGS)
 %   reads the input of a clustering function from the cell array ARGS (the
@@ -48,9 +48,9 @@ function [d, n, rest, form, packed, opts, standardization] = input_dissimilariti
 %   (2,1), (3,1), (3,2), ...).
 %
 %   [D, N, REST, FORM, PACKED, OPTS] = mexcluster.input_dissimilarities(
-%   CALLER, ARGS, SPEC, NPOSITIONAL) reads, as the clustering functions
+%   CALLER, ARGS, OPTION_TABLE, NPOSITIONAL) reads, as the clustering functions
 %   do, at most NPOSITIONAL positional arguments after the input and then
-%   only name-value pairs: the three above and those of SPEC (as for
+%   only name-value pairs: the three above and those of OPTION_TABLE (as for
 %   mexcluster.internal.read_options), whose values OPTS holds. REST is
 %   then the positional arguments.
 %
@@ -117,10 +117,10 @@ if ~iscell(args)
         '%s: ARGS must be a cell array of the function''s arguments; got %s.', caller, mexcluster.internal.describe(args));
 end
 if nargin < 3
-  spec = cell(0, 3);
+  option_table = cell(0, 3);
   npositional = Inf;
 end
-[X, D, haveD, opts, given, rest] = read_arguments(caller, args, spec, npositional);
+[X, D, haveD, opts, given, rest] = read_arguments(caller, args, option_table, npositional);
 if given.Types && (haveD || given.Distance)
   error(['mexcluster:' caller ':badOption'], ...
         '%s: ''Types'' (Gower dissimilarities of the data) goes with neither ''Distance'' nor ''Dissimilarities''%s.', ...
@@ -160,7 +160,7 @@ else
 end
 end
 
-function [X, D, haveD, opts, given, rest] = read_arguments(caller, args, spec, npositional)
+function [X, D, haveD, opts, given, rest] = read_arguments(caller, args, option_table, npositional)
 % The input (data X, or 'Dissimilarities', D first or among the pairs, or
 % a pdist row first), the options and the positional arguments left for
 % the caller.
@@ -182,7 +182,7 @@ else
   D = [];
   X = args{1};
 end
-[opts, rest, given] = mexcluster.internal.read_options(caller, args(2 + leading:end), npositional, [own; spec]);
+[opts, rest, given] = mexcluster.internal.read_options(caller, args(2 + leading:end), npositional, [own; option_table]);
 if given.Dissimilarities
   if leading || ~isempty(X)
     error(['mexcluster:' caller ':badOption'], ...

@@ -46,8 +46,8 @@ function [nmi, mi] = normalized_mutual_information(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'normalized_mutual_information';
-spec = {'Normalization', 'arithmetic', {'choice', {'arithmetic', 'geometric', 'min', 'max'}}};
-[opts, labelings] = mexcluster.internal.read_options(fname, varargin, 2, spec);
+option_table = {'Normalization', 'arithmetic', {'choice', {'arithmetic', 'geometric', 'min', 'max'}}};
+[opts, labelings] = mexcluster.internal.read_options(fname, varargin, 2, option_table);
 counts = mexcluster.internal.two_labelings(fname, labelings);
 n = sum(counts(:));
 rows = sum(counts, 2);

@@ -75,10 +75,10 @@ function h = tree_plot(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-spec = {'Clusters', [], {'any'}; 'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; ...
+option_table = {'Clusters', [], {'any'}; 'Labels', [], {'any'}; 'MaxLabels', 60, {'whole', 0, Inf, 'Inf'}; ...
         'Title', [], {'label'}; 'Orientation', 'top', {'choice', {'top', 'bottom', 'left', 'right'}}; ...
         'MaxLeaves', 0, {'whole', 0, Inf, 'Inf'}; 'ColorThreshold', [], {'any'}};
-[ax, positional, opts] = mexcluster.internal.plot_inputs('tree_plot', varargin, 1, spec);
+[ax, positional, opts] = mexcluster.internal.plot_inputs('tree_plot', varargin, 1, option_table);
 t = positional{1};
 mexcluster.internal.check_tree('tree_plot', t);
 if opts.MaxLeaves == 1

@@ -1,15 +1,15 @@
-function [ax, positional, opts, given] = plot_inputs(fname, args, npositional, spec)
+function [ax, positional, opts, given] = plot_inputs(fname, args, npositional, option_table)
 %PLOT_INPUTS Axes, positional inputs and name-value options of a plot call.
-%   [AX, POSITIONAL, OPTS] = plot_inputs(FNAME, ARGS, NPOSITIONAL, SPEC)
+%   [AX, POSITIONAL, OPTS] = plot_inputs(FNAME, ARGS, NPOSITIONAL, OPTION_TABLE)
 %   reads the argument list ARGS of the plot function FNAME: an optional
 %   leading axes handle, NPOSITIONAL positional inputs, then name-value
-%   pairs, read by mexcluster.internal.read_options: those of SPEC (rows
+%   pairs, read by mexcluster.internal.read_options: those of OPTION_TABLE (rows
 %   {NAME, DEFAULT, RULE}) and 'Parent' (axes to draw into), 'File' (where
 %   to save the plot, a text) and 'Size' (its size in inches, [width
 %   height]). AX is the axes given as the leading argument or by 'Parent',
 %   or empty for the current ones; GIVEN tells which options were given.
 %   Errors: mexcluster:FNAME:notEnoughInputs,
-%   :badOption, :badParent, :badFile, :badSize and those of SPEC's rules.
+%   :badOption, :badParent, :badFile, :badSize and those of OPTION_TABLE's rules.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -18,8 +18,8 @@ if ~isempty(args) && is_axes(args{1})
   ax = args{1};
   args = args(2:end);
 end
-spec = [spec; {'Parent', [], {'any'}; 'File', '', {'text'}; 'Size', [], {'any'}}];
-[opts, positional, given] = mexcluster.internal.read_options(fname, args, npositional, spec);
+option_table = [option_table; {'Parent', [], {'any'}; 'File', '', {'text'}; 'Size', [], {'any'}}];
+[opts, positional, given] = mexcluster.internal.read_options(fname, args, npositional, option_table);
 if numel(positional) < npositional
   error(['mexcluster:' fname ':notEnoughInputs'], ...
         '%s: needs %d input(s) before the options; got %d.', fname, npositional, numel(positional));

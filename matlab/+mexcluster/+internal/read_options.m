@@ -1,7 +1,7 @@
-function [opts, positional, given] = read_options(caller, args, npositional, spec)
+function [opts, positional, given] = read_options(caller, args, npositional, option_table)
 %READ_OPTIONS Positional inputs and name-value options of a layer function.
 %   [OPTS, POSITIONAL, GIVEN] = mexcluster.internal.read_options(CALLER,
-%   ARGS, NPOSITIONAL, SPEC) reads the cell array ARGS as MATLAB functions
+%   ARGS, NPOSITIONAL, OPTION_TABLE) reads the cell array ARGS as MATLAB functions
 %   take their arguments: up to NPOSITIONAL positional inputs, then
 %   name-value pairs. The positional inputs end at NPOSITIONAL arguments or
 %   at the first text that names an option, whichever comes first. Names
@@ -10,7 +10,7 @@ function [opts, positional, given] = read_options(caller, args, npositional, spe
 %   With NPOSITIONAL Inf, every argument that is neither an option name
 %   nor its value is positional, wherever it stands.
 %
-%   SPEC is an m-by-3 cell array, one row {NAME, DEFAULT, RULE} an option;
+%   OPTION_TABLE is an m-by-3 cell array, one row {NAME, DEFAULT, RULE} an option;
 %   RULE is a cell array, its first element the kind of value:
 %     {'any'}                 any value (the caller checks it).
 %     {'choice', CHOICES}     a text among the cellstr CHOICES (any case),
@@ -41,11 +41,11 @@ function [opts, positional, given] = read_options(caller, args, npositional, spe
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-names = spec(:, 1)';
+names = option_table(:, 1)';
 opts = struct();
 given = struct();
 for o = 1:numel(names)
-  opts.(names{o}) = spec{o, 2};
+  opts.(names{o}) = option_table{o, 2};
   given.(names{o}) = false;
 end
 positional = {};
@@ -67,7 +67,7 @@ while i <= numel(args)
   if i == numel(args)
     error(['mexcluster:' caller ':badOption'], '%s: the option ''%s'' needs a value.', caller, names{o});
   end
-  opts.(names{o}) = checked_value(caller, names{o}, spec{o, 3}, args{i + 1});
+  opts.(names{o}) = checked_value(caller, names{o}, option_table{o, 3}, args{i + 1});
   given.(names{o}) = true;
   i = i + 2;
 end

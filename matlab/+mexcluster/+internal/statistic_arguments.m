@@ -1,8 +1,8 @@
-function [Y, dim, omit, options] = statistic_arguments(caller, x, args, spec)
+function [Y, dim, omit, options] = statistic_arguments(caller, x, args, option_table)
 %STATISTIC_ARGUMENTS Samples, dimension and NaN rule of a robust statistic call.
 %   [Y, DIM, OMIT, OPTIONS] = mexcluster.internal.statistic_arguments(CALLER,
-%   X, ARGS, SPEC) reads the call forms F(X), F(X, DIM), F(X, NANFLAG),
-%   F(X, DIM, NANFLAG), followed by the name-value pairs of SPEC (rows
+%   X, ARGS, OPTION_TABLE) reads the call forms F(X), F(X, DIM), F(X, NANFLAG),
+%   F(X, DIM, NANFLAG), followed by the name-value pairs of OPTION_TABLE (rows
 %   {NAME, DEFAULT, RULE} as for mexcluster.internal.read_options, which
 %   reads them). DIM defaults to the first dimension of X that is not 1 (so
 %   a row or a column is one sample); NANFLAG is 'includenan' (the default:
@@ -24,7 +24,7 @@ if size(x, 1) == 1 && size(x, 2) ~= 1
 else
   dim = 1;
 end
-[options, positional] = mexcluster.internal.read_options(caller, args, 2, spec);
+[options, positional] = mexcluster.internal.read_options(caller, args, 2, option_table);
 k = 1;
 if k <= numel(positional) && ~mexcluster.internal.text_value(positional{k})
   [ok, dim] = mexcluster.internal.check_value(positional{k}, {'whole', 1, 2});
@@ -40,14 +40,14 @@ if k <= numel(positional)
   if ~ok
     error(['mexcluster:' caller ':badOption'], ...
           '%s: unexpected argument %s; expected F(X, DIM, NANFLAG) with NANFLAG ''omitnan'' or ''includenan''%s.', ...
-          caller, mexcluster.internal.describe(positional{k}), name_list(spec(:, 1)));
+          caller, mexcluster.internal.describe(positional{k}), name_list(option_table(:, 1)));
   end
   omit = strcmp(flag, 'omitnan');
   k = k + 1;
 end
 if k <= numel(positional)
   error(['mexcluster:' caller ':badOption'], '%s: unexpected argument %s after NANFLAG%s.', caller, ...
-        mexcluster.internal.describe(positional{k}), name_list(spec(:, 1)));
+        mexcluster.internal.describe(positional{k}), name_list(option_table(:, 1)));
 end
 if dim == 1
   Y = x;

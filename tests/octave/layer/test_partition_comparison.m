@@ -19,7 +19,7 @@ assert(mexcluster.contingency_table('x', 7) == 1);
 % Against scikit-learn: iris clusterings (medoids, trees) against the
 % species, whose names the layer reads as texts and Python as numbers.
 X = iris_measurements();
-species = iris_species();
+species = iris_labels();
 [~, ~, speciesCode] = unique(species);
 t = mexcluster.hierarchical_clustering(X, 'ward');
 a = mexcluster.hierarchical_clustering(X, 'average');

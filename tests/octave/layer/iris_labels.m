@@ -1,5 +1,5 @@
-function species = iris_species()
-%IRIS_SPECIES The species names of the 150 iris flowers in data/, a 150-by-1 cellstr.
+function species = iris_labels()
+%IRIS_LABELS The species names of the 150 iris flowers in data/, a 150-by-1 cellstr.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
