@@ -7,6 +7,7 @@
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
 #include "common/pair_orders.hpp"
+#include "medoid/medoid_outputs.hpp"
 #include "medoid/partition_around_medoids.hpp"
 
 #include <cstdint>
@@ -51,22 +52,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // than the search's starting value.
     if (!medoid::allFinite(dissimilarities, slots, threads))
         gateway::refuse(kModule, messages::kMedoidNotFinite);
-    const std::int64_t doubles =
-        rows + k + 1 + 2 + 5 * static_cast<std::int64_t>(k) + 4 * static_cast<std::int64_t>(n);
-    const std::int64_t ints = 2 * static_cast<std::int64_t>(k) + n;
-    gateway::refuseUnlessMemory(kModule, 8 * doubles + 4 * ints, messages::kMedoidOutOfMemory);
+    medoid::refuseUnlessOutputMemory(kModule, rows, n, k, messages::kMedoidOutOfMemory);
 
     gateway::OutputSlots outputs(kModule, 9);
-    medoid::Outputs out{};
-    out.dissimilarityCopy = outputs.createDouble(0, 1, rows);
-    out.meanToMedoid = outputs.createDouble(1, 1, k);
-    out.averageSilhouette = outputs.createDouble(2, 1, 1);
-    out.medoids = outputs.createInt32Row(3, k);
-    out.objective = outputs.createDouble(4, 1, 2);
-    out.clustering = outputs.createInt32Row(5, n);
-    out.clusterInfo = outputs.createDouble(6, k, 5);
-    out.silhouetteInfo = outputs.createDouble(7, n, 4);
-    out.isolation = outputs.createInt32Row(8, k);
+    const medoid::Outputs out = medoid::createOutputs(outputs, rows, n, k);
 
     gateway::runRoutine(outputs, nlhs, plhs, messages::kMedoidOutOfMemory,
                         [&] { medoid::partitionAroundMedoids(out, n, k, dissimilarities, threads); });
