@@ -28,10 +28,14 @@
 %                NEAREST is 0).
 %     SUMMARY    K-by-3 double, one row per position in MEDOIDS: the number
 %                of objects assigned, their largest dissimilarity to the
-%                medoid, and their mean dissimilarity (summed in object
-%                order, then divided by the number).
+%                medoid, and their mean dissimilarity: the exact sum of
+%                their dissimilarities rounded once to the nearest double
+%                (ties to even), then divided by the number (so the
+%                division of the correctly rounded sum, two roundings in
+%                all).
 %     OBJECTIVE  double scalar: the mean dissimilarity of the assigned
-%                objects to their medoid, summed in object order.
+%                objects to their medoid, the correctly rounded sum
+%                divided by their number.
 %
 %   Ties: an object that is itself a medoid belongs to it (to its first
 %   listing, if listed twice) at dissimilarity 0, even where MIXDISS would
@@ -74,6 +78,11 @@
 %     a NaN in hand is kept. The work is split over threads in blocks of
 %     objects (MEXCLUSTER_THREADS sets the count); the results do not depend
 %     on it.
+%   - The sums of SUMMARY and OBJECTIVE are exact: they do not depend on
+%     the order of the objects or on how they are split over threads,
+%     processes or machines. A NaN term makes a sum NaN, as do +Inf and
+%     -Inf together; Inf alone gives Inf; a finite sum beyond the double
+%     range rounds to Inf.
 %   - MEXCLUSTER_THREADS is read at every call: a positive whole number
 %     (decimal digits only) is the thread count, even above the cores,
 %     up to 1024 (a larger one is cut to 1024); any other value (0, a

@@ -3,6 +3,7 @@
 
 #include "common/parallel.hpp"
 #include "dissim/pair_dissimilarity.hpp"
+#include "medoid/nearest_assignment.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@
 
 namespace medoid {
 namespace {
+
+static_assert(kNoUsable == dissim::kNoUsableVariable, "one mark for a pair without a usable variable");
 
 // Objects copied together into a block of contiguous rows: the data are
 // column-major, so one object's values lie n apart; copied, each object's
@@ -56,16 +59,12 @@ void assignRange(const Problem& pr, std::int32_t* nearest, double* distance, std
                 }
             }
             if (best == 0) {
-                for (std::int32_t m = 1; m <= pr.k; ++m) {
+                const NearestChoice choice = nearestOf(pr.k, [&](std::int32_t m) {
                     const dissim::ObjectValues medoidValues{pr.medoidValues.data() + (m - 1) * p, 1};
-                    const double d = dissim::pairDissimilarity(pr.vars, pr.allNumeric, object, medoidValues);
-                    if (d == dissim::kNoUsableVariable)
-                        continue;
-                    if (best == 0 || d < bestDistance) {
-                        best = m;
-                        bestDistance = d;
-                    }
-                }
+                    return dissim::pairDissimilarity(pr.vars, pr.allNumeric, object, medoidValues);
+                });
+                best = choice.position;
+                bestDistance = choice.distance;
             }
             nearest[j - 1] = best;
             distance[j - 1] = bestDistance;
@@ -98,33 +97,7 @@ void assign(std::int32_t* nearest, double* distance, double* summary, double* ob
         assignRange(pr, nearest, distance, first, last);
     });
 
-    // Summaries, one thread, ascending object order.
-    std::vector<std::int64_t> count(static_cast<std::size_t>(k) + 1, 0);
-    std::vector<double> sum(static_cast<std::size_t>(k) + 1, 0.0);
-    std::vector<double> largest(static_cast<std::size_t>(k) + 1, -1.0);
-    double total = 0.0;
-    std::int64_t assigned = 0;
-    for (std::int64_t j = 1; j <= n; ++j) {
-        const std::int32_t m = nearest[j - 1];
-        if (m == 0)
-            continue;
-        const double d = distance[j - 1];
-        ++count[m];
-        sum[m] = sum[m] + d;
-        if (d > largest[m])
-            largest[m] = d;
-        total = total + d;
-        ++assigned;
-    }
-    for (std::int32_t m = 1; m <= k; ++m) {
-        if (count[m] == 0)
-            continue;
-        summary[m - 1] = static_cast<double>(count[m]);
-        summary[(m - 1) + k] = largest[m];
-        summary[(m - 1) + 2 * static_cast<std::int64_t>(k)] = sum[m] / static_cast<double>(count[m]);
-    }
-    // Every medoid belongs to itself, so at least one object is assigned.
-    objective[0] = total / static_cast<double>(assigned);
+    summarizeAssignment(summary, objective, nearest, distance, n, k, blocks);
 }
 
 } // namespace

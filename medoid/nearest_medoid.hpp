@@ -9,20 +9,21 @@
 // Rules:
 // - An object that is itself a medoid belongs to that medoid, at
 //   dissimilarity 0 (its first listing when it is listed twice).
-// - Otherwise the medoids are scanned in list order; a medoid without a
-//   usable variable for the object (mixdiss's -1.0) is skipped; the first
-//   usable one is taken, and a later one replaces it only when it is
-//   strictly nearer: on ties the medoid listed first wins. A NaN
-//   dissimilarity (from NaN or Inf data) is never strictly nearer, and a
-//   NaN in hand is replaced by nothing.
+// - Otherwise the medoids are scanned by the rule of
+//   medoid/nearest_assignment.hpp: a medoid without a usable variable for
+//   the object (mixdiss's -1.0) is skipped; the first usable one is taken,
+//   and a later one replaces it only when it is strictly nearer: on ties
+//   the medoid listed first wins. A NaN dissimilarity (from NaN or Inf
+//   data) is never strictly nearer, and a NaN in hand is replaced by
+//   nothing.
 // - An object without a usable variable for any medoid gets medoid 0 and
 //   dissimilarity -1.0, and counts in no summary.
 //
 // Cost: O(n k p) time, split among threads in blocks of objects (each
 // object's scan over the medoids is one thread's, in list order); scratch
 // O(k p) for the medoids' values plus O(p) rows of a block of objects per
-// thread. The summaries are added up afterwards by one thread in object
-// order, so no result depends on the thread count.
+// thread. The summaries' sums are exact sums, rounded once, so no result
+// depends on the thread count or on how the objects are split.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,13 @@ namespace medoid {
 // summary         k x 3 column-major, per medoid position m: the number of
 //                 objects assigned to it; the largest dissimilarity among
 //                 them (starting from -1.0, replaced when strictly larger);
-//                 their mean dissimilarity, the sum in ascending object
-//                 order from 0.0 divided by the number. A medoid without
-//                 objects (listed a second time) gets 0, 0, 0.
-// objective       one value: the sum of the assigned objects' dissimilarities
-//                 in ascending object order from 0.0, divided by their
-//                 number (never 0: every medoid belongs to itself).
+//                 their mean dissimilarity: the exact sum of their
+//                 dissimilarities rounded once to the nearest double,
+//                 then divided by the number. A medoid without objects
+//                 (listed a second time) gets 0, 0, 0.
+// objective       one value: the exact sum of the assigned objects'
+//                 dissimilarities rounded once, divided by their number
+//                 (never 0: every medoid belongs to itself).
 // data is n x p column-major; medoids holds k object numbers in 1..n (as
 // doubles holding whole numbers); missingCode, missingFlag and
 // variableType hold p values each and are read as mixdiss reads them

@@ -7,6 +7,7 @@
 // (count, largest and mean dissimilarity per medoid), objective 1 x 1.
 #include "mex.h"
 
+#include "common/exact_sum.hpp"
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
 #include "dissim/variable_description_checks.hpp"
@@ -80,7 +81,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     dissim::refuseShortVariableDescription(kModule, missingCode, missingFlag, variableType, p);
     const std::int32_t metric = gateway::readInt(metricIn);
 
-    gateway::refuseUnlessMemory(kModule, 4 * n + 8 * n + 8 * 3 * k + 8, messages::kNearestOutOfMemory);
+    // The outputs, and the summary's exact sums (one a medoid, and a total).
+    gateway::refuseUnlessMemory(kModule,
+                                4 * n + 8 * n + 8 * 3 * k + 8 + 8 * exactsum::kExactSumStateSize * (k + 2),
+                                messages::kNearestOutOfMemory);
 
     gateway::OutputSlots outputs(kModule, kOutputs);
     std::int32_t* nearest = outputs.createInt32Row(0, n);

@@ -2,6 +2,7 @@
 // assignNearestMedoids against the dissimilarities of mixdiss's own routine
 // and a plain scan written from the rules, bit for bit, on random tables
 // full of ties and missing values, on any split over threads.
+#include "common/exact_sum.hpp"
 #include "dissim/compute_dissimilarities.hpp"
 #include "medoid/nearest_medoid.hpp"
 #include "support/same_bits.hpp"
@@ -69,9 +70,10 @@ Assignment literalAssignment(const Data& t, const std::vector<double>& medoids)
     const std::size_t k = medoids.size();
     Assignment a;
     a.summary.assign(3 * k, 0.0);
-    std::vector<double> sum(k, 0.0), largest(k, -1.0);
+    std::vector<exactsum::ExactSum> sum(k);
+    std::vector<double> largest(k, -1.0);
     std::vector<std::int64_t> count(k, 0);
-    double total = 0.0;
+    exactsum::ExactSum total;
     std::int64_t assigned = 0;
     for (std::int64_t j = 1; j <= t.n; ++j) {
         std::size_t best = 0;
@@ -96,19 +98,19 @@ Assignment literalAssignment(const Data& t, const std::vector<double>& medoids)
         if (best == 0)
             continue;
         ++count[best - 1];
-        sum[best - 1] = sum[best - 1] + bestDistance;
+        sum[best - 1].add(bestDistance);
         if (bestDistance > largest[best - 1])
             largest[best - 1] = bestDistance;
-        total = total + bestDistance;
+        total.add(bestDistance);
         ++assigned;
     }
     for (std::size_t m = 0; m < k; ++m)
         if (count[m] > 0) {
             a.summary[m] = static_cast<double>(count[m]);
             a.summary[m + k] = largest[m];
-            a.summary[m + 2 * k] = sum[m] / static_cast<double>(count[m]);
+            a.summary[m + 2 * k] = sum[m].rounded() / static_cast<double>(count[m]);
         }
-    a.objective = total / static_cast<double>(assigned);
+    a.objective = total.rounded() / static_cast<double>(assigned);
     return a;
 }
 
@@ -237,8 +239,27 @@ TEST(NearestMedoidRoutine, ThreadCountsGiveTheSameAssignment)
     const Data t = randomData(rng, 40000, 3, false, 1);
     const std::vector<double> medoids = {17, 39999, 5, 20000, 123};
     const Assignment one = assign(t, medoids, 0, 1);
-    for (int threads : {2, 5})
+    expectSame(one, literalAssignment(t, medoids), "one thread");
+    for (int threads : {3, 8})
         expectSame(assign(t, medoids, 0, threads), one, "threads " + std::to_string(threads));
+}
+
+// Objects at 0, 1e16, 1, 1 around the medoid 0: summed in object order the
+// two 1s are lost against 1e16 (each sum a tie rounded to even), the exact
+// sum 1e16 + 2 is a double.
+TEST(NearestMedoidRoutine, MeansAndObjectiveAreExactlyRoundedSums)
+{
+    Data t;
+    t.n = 4;
+    t.p = 1;
+    t.x = {0, 1e16, 1, 1};
+    t.code = {-9};
+    t.flag = {1};
+    t.type = {4};
+    const Assignment a = assign(t, {1}, 1);
+    EXPECT_EQ(a.summary, (std::vector<double>{4, 1e16, 2500000000000000.5}));
+    EXPECT_EQ(a.objective, 2500000000000000.5);
+    EXPECT_NE(((0.0 + 1e16) + 1.0) + 1.0, 1e16 + 2.0); // what the object order would have given
 }
 
 } // namespace

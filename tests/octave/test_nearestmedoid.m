@@ -2,7 +2,7 @@ function test_nearestmedoid()
 % Checks nearestmedoid in the real host: distances bit for bit those of
 % mixdiss on random data full of ties (numeric and mixed, with missing
 % values), the tie rule, the outputs' classes and shapes, refusals, and
-% the thread count not changing a result.
+% the summaries not depending on the objects' order or the thread count.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -52,11 +52,17 @@ for trial = 1:40
     assert(isequal(typecast(distance(j), 'uint64'), typecast(dist, 'uint64')), ...
            sprintf('trial %d object %d: %.17g, expected %.17g', trial, j, distance(j), dist));
   end
-  total = 0;
-  for j = find(nearest > 0)
-    total = total + distance(j);
-  end
-  assert(objective == total / nnz(nearest));
+  % Exactly rounded sums: the objects in another order give the same
+  % summary and objective, bit for bit, and the objective lies within the
+  % rounding of the plain sum.
+  order = randperm(n);
+  where = zeros(1, n);
+  where(order) = 1:n;
+  [~, ~, summary2, objective2] = nearestmedoid(x(order, :), where(medoids), code, flag, types, metric);
+  assert(isequal(typecast([summary(:); objective], 'uint64'), typecast([summary2(:); objective2], 'uint64')), ...
+         sprintf('trial %d: the summary depends on the order of the objects', trial));
+  plain = sum(distance(nearest > 0)) / nnz(nearest);
+  assert(abs(objective - plain) <= n * eps(plain));
 end
 
 % Ties: object 2 is 5 from both medoids and goes to the one listed first.

@@ -40,14 +40,18 @@ for c = 1:rows(cases)
   assert(isequaln(r.cluster_average_silhouette, full.cluster_average_silhouette), what);
   assert(isequal(r.cluster_table.size, full.cluster_table.size), what);
   assert(isequal(r.cluster_table.max_dissimilarity, full.cluster_table.max_dissimilarity), what);
-  assert(isequal(r.cluster_table.mean_dissimilarity, full.cluster_table.mean_dissimilarity), what);
+  % The means over all objects are exactly rounded sums (nearestmedoid),
+  % the full method's sums in object order (medoidpart): equal up to
+  % rounding.
+  means = full.cluster_table.mean_dissimilarity;
+  assert(all(abs(r.cluster_table.mean_dissimilarity - means) <= n * eps(means)), what);
   assert(isequaln(r.sample_cluster_table, full.cluster_table) && isequal(r.sample_isolation, full.isolation), what);
   assert(r.sample_objective_swap == full.objective_swap, what);
 end
 
 % Sampled: every object's dissimilarity is mixdiss's to the medoid of its
 % cluster, the smallest to any medoid, ties to the lowest-numbered medoid;
-% the cluster table and the objective are sums in object order.
+% the cluster table and the objective are exactly rounded sums.
 rand('state', 5);
 big = [floor(4 * rand(400, 2)), rand(400, 1) > 0.7, floor(5 * rand(400, 1)) / 4];
 big([false(400, 1), rand(400, 3) < 0.05]) = NaN;
@@ -66,7 +70,6 @@ for c = 1:rows(checks)
   pairs = mixdiss(n, columns(coded), coded, codes{:}, metric);
   d = @(i, j) pairs((max(i, j) - 1) * (max(i, j) - 2) / 2 + min(i, j));
   ascending = sort(r.medoids);
-  total = 0;
   for j = 1:n
     near = r.medoids(r.clustering(j));
     if any(r.medoids == j)
@@ -80,18 +83,15 @@ for c = 1:rows(checks)
     end
     assert(isequal(typecast(r.dissimilarity_to_medoid(j), 'uint64'), typecast(want, 'uint64')), ...
            sprintf('check %d object %d', c, j));
-    total = total + want;
   end
-  assert(r.objective == total / n && r.objective == r.sample_objectives(r.best_sample));
+  assert(r.objective == rational_sum(r.dissimilarity_to_medoid) / n);
+  assert(r.objective == r.sample_objectives(r.best_sample));
   assert(r.best_sample == find(r.sample_objectives == min(r.sample_objectives), 1));
   [~, firsts] = unique(r.clustering, 'first');
   assert(issorted(firsts), 'clusters numbered by their lowest-numbered object');
   for l = 1:k
     members = find(r.clustering == l);
-    sum_l = 0;
-    for j = members'
-      sum_l = sum_l + r.dissimilarity_to_medoid(j);
-    end
+    sum_l = rational_sum(r.dissimilarity_to_medoid(members));
     assert(r.cluster_table.size(l) == numel(members) && r.cluster_table.mean_dissimilarity(l) == sum_l / numel(members));
     assert(r.cluster_table.max_dissimilarity(l) == max(r.dissimilarity_to_medoid(members)));
   end
