@@ -5,7 +5,8 @@
 // The rules every caller keeps:
 // - Each index of the range is handled by exactly one thread, and what it
 //   computes depends on that index alone: a sum is accumulated by one
-//   thread in its defined order, never split into partial sums.
+//   thread in its defined order, never split into partial sums (an exact
+//   sum, common/exact_sum.hpp, is the exception: its parts merge exactly).
 // - A reduction over candidates (the best gain, the smallest distance)
 //   gives each thread a contiguous block of the scan; the caller combines
 //   the per-block winners in block order with the same tie rule the plain
