@@ -104,13 +104,15 @@ inline int summaryBlocks(std::int64_t n, std::int32_t k, int blocks)
 inline void summarizeAssignment(double* summary, double* objective, const std::int32_t* nearest,
                                 const double* distance, std::int64_t n, std::int32_t k, int blocks)
 {
-    std::vector<AssignmentTotals> parts(static_cast<std::size_t>(summaryBlocks(n, k, blocks)), AssignmentTotals(k));
-    parallel::forBlocks(0, n, static_cast<int>(parts.size()), [&](int b, std::int64_t first, std::int64_t last) {
-        AssignmentTotals& part = parts[static_cast<std::size_t>(b)];
-        for (std::int64_t j = first; j < last; ++j)
-            if (nearest[j] != 0)
-                part.add(nearest[j], distance[j]);
-    });
+    std::vector<AssignmentTotals> parts(static_cast<std::size_t>(summaryBlocks(n, k, blocks)),
+                                        AssignmentTotals(k));
+    parallel::forBlocks(0, n, static_cast<int>(parts.size()),
+                        [&](int b, std::int64_t first, std::int64_t last) {
+                            AssignmentTotals& part = parts[static_cast<std::size_t>(b)];
+                            for (std::int64_t j = first; j < last; ++j)
+                                if (nearest[j] != 0)
+                                    part.add(nearest[j], distance[j]);
+                        });
     for (std::size_t b = 1; b < parts.size(); ++b)
         parts[0].merge(parts[b]);
     const AssignmentTotals& all = parts[0];

@@ -57,7 +57,8 @@ TEST(ExactSum, RoundsOnceToNearestEven)
         {"a negative total beyond the range", {-kMax, -kMax / 2}, -kInf},
         {"rounding up to 2^1024 is Inf", {kMax, std::ldexp(1.0, 970)}, kInf},
         {"just below the rounding to Inf", {kMax, std::ldexp(1.0, 969)}, kMax},
-        {"the smallest normal from subnormals", {std::ldexp(1.0, -1023), std::ldexp(1.0, -1023)},
+        {"the smallest normal from subnormals",
+         {std::ldexp(1.0, -1023), std::ldexp(1.0, -1023)},
          std::ldexp(1.0, -1022)},
         {"negative result", {-3.5, 1.25}, -2.25},
     };
