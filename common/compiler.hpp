@@ -26,6 +26,22 @@
 #define MEXCLUSTER_PREFETCH_READ(address) ((void)sizeof(address)) // names used, nothing evaluated
 #endif
 
+// Inside a loop that waits for another thread: tell the core so (x86's
+// pause), which saves power and the other hardware thread's time.
+#if MEXCLUSTER_HINTS && (defined(__x86_64__) || defined(__i386__))
+#define MEXCLUSTER_SPIN_HINT() __builtin_ia32_pause()
+#else
+#define MEXCLUSTER_SPIN_HINT() ((void)0)
+#endif
+
+// Before a small function called from a MEXCLUSTER_WIDE_VECTORS copy:
+// always inline it, so that its body is compiled for that copy's vectors.
+#if MEXCLUSTER_HINTS
+#define MEXCLUSTER_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MEXCLUSTER_ALWAYS_INLINE inline
+#endif
+
 // Unroll the loop that follows N times (GCC; clang reads its own pragma).
 #define MEXCLUSTER_PRAGMA(text) _Pragma(#text)
 #if MEXCLUSTER_HINTS && defined(__clang__)

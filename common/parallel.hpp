@@ -22,7 +22,10 @@
 // gateways); nothing here reads the environment.
 #pragma once
 
+#include "common/compiler.hpp"
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -121,21 +124,31 @@ void forBlocks(std::int64_t first, std::int64_t last, int blocks, Work&& work)
 }
 
 // Threads kept for the length of one routine, for work split again and
-// again (pass after pass of one method), where starting threads for every
-// pass would cost more than the pass. forBlocks has the meaning of the free
-// function of that name, with at most size() blocks: block 0 runs on the
-// calling thread, block b on worker b. A worker that cannot be started
-// leaves the team smaller, so the split may hold fewer blocks than asked:
-// forBlocks returns the number of blocks it used (their indices 0 to that
-// count minus one), and a caller that keeps a result per block reads only
-// those. The same rules hold: no worker calls the host, and the first
-// exception is rethrown once every block has finished. The destructor
-// stops and joins every worker.
+// again (pass after pass of one method, or the thousands of short steps of
+// a greedy method), where starting threads for every pass would cost more
+// than the pass. forBlocks has the meaning of the free function of that
+// name, with at most size() blocks: block 0 runs on the calling thread,
+// block b on worker b. A worker that cannot be started leaves the team
+// smaller, so the split may hold fewer blocks than asked: forBlocks returns
+// the number of blocks it used (their indices 0 to that count minus one),
+// and a caller that keeps a result per block reads only those. The same
+// rules hold: no worker calls the host, and the first exception is
+// rethrown once every block has finished. The destructor stops and joins
+// every worker.
+//
+// A pass is handed out and collected through atomic counters, and a worker
+// between passes (or the caller waiting for the last block) first spins
+// for a few tens of microseconds, yielding its core now and then, before it
+// sleeps on a condition variable: steps of a few microseconds then cost
+// about a microsecond each to hand out, while long passes and a loaded
+// machine lose no more than that spin.
 class Team {
 public:
     explicit Team(int threads)
     {
         try {
+            // The pass word holds the block count in kBlockBits bits.
+            threads = std::min(threads, (1 << kBlockBits) - 1);
             workers_.reserve(static_cast<std::size_t>(std::max(threads - 1, 0)));
             for (int b = 1; b < threads; ++b)
                 workers_.emplace_back([this, b] { serve(b); });
@@ -145,11 +158,8 @@ public:
     }
     ~Team()
     {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
+        stopping_.store(true);
+        publish(0);
         for (std::thread& worker : workers_)
             worker.join();
     }
@@ -169,17 +179,13 @@ public:
         auto call = [](void* context, int b, std::int64_t begin, std::int64_t end) {
             (*static_cast<std::remove_reference_t<Work>*>(context))(b, begin, end);
         };
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            job_ = Job{call, &work, first, last, blocks};
-            pending_ = blocks - 1;
-            failure_ = nullptr;
-            ++generation_;
-        }
-        wake_.notify_all();
+        // No worker reads the job now: the last pass has been collected.
+        job_ = Job{call, &work, first, last, blocks};
+        failure_ = nullptr;
+        pending_.store(blocks - 1);
+        publish(blocks);
         runBlock(0);
-        std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [this] { return pending_ == 0; });
+        awaitCollection();
         if (failure_)
             std::rethrow_exception(failure_);
         return blocks;
@@ -192,6 +198,63 @@ private:
         std::int64_t first, last;
         int blocks;
     };
+
+    // Spin rounds before a waiting thread sleeps, and how often a round
+    // yields the core instead of pausing.
+    static constexpr int kSpinRounds = 4096;
+    static constexpr int kYieldEvery = 64;
+
+    // The pass word: the pass number above, its block count in the low 16
+    // bits, so that a worker learns both from one read and never touches
+    // a job it has no block of.
+    static constexpr int kBlockBits = 16;
+
+    static void pauseRound(int round)
+    {
+        if (round % kYieldEvery == kYieldEvery - 1)
+            std::this_thread::yield();
+        else
+            MEXCLUSTER_SPIN_HINT();
+    }
+
+    void publish(int blocks)
+    {
+        const std::uint64_t next = ((pass_.load() >> kBlockBits) + 1) << kBlockBits;
+        pass_.store(next | static_cast<std::uint64_t>(blocks));
+        if (sleepers_.load() > 0) {
+            std::lock_guard<std::mutex> hold(lock_);
+            wake_.notify_all();
+        }
+    }
+
+    // The next pass word after `seen`, spinning first, then sleeping.
+    std::uint64_t awaitPass(std::uint64_t seen)
+    {
+        for (int round = 0; round < kSpinRounds; ++round) {
+            const std::uint64_t word = pass_.load();
+            if (word != seen)
+                return word;
+            pauseRound(round);
+        }
+        std::unique_lock<std::mutex> hold(lock_);
+        sleepers_.fetch_add(1);
+        wake_.wait(hold, [&] { return pass_.load() != seen; });
+        sleepers_.fetch_sub(1);
+        return pass_.load();
+    }
+
+    void awaitCollection()
+    {
+        for (int round = 0; round < kSpinRounds; ++round) {
+            if (pending_.load() == 0)
+                return;
+            pauseRound(round);
+        }
+        std::unique_lock<std::mutex> hold(lock_);
+        callerSleeping_.store(true);
+        done_.wait(hold, [this] { return pending_.load() == 0; });
+        callerSleeping_.store(false);
+    }
 
     void runBlock(int b)
     {
@@ -209,19 +272,17 @@ private:
     {
         std::uint64_t seen = 0;
         for (;;) {
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [&] { return stopping_ || generation_ != seen; });
-                if (stopping_)
-                    return;
-                seen = generation_;
-                if (b >= job_.blocks)
-                    continue;
-            }
+            seen = awaitPass(seen);
+            if (stopping_.load())
+                return;
+            const int blocks = static_cast<int>(seen & ((std::uint64_t{1} << kBlockBits) - 1));
+            if (b >= blocks)
+                continue;
             runBlock(b);
-            std::lock_guard<std::mutex> hold(lock_);
-            if (--pending_ == 0)
+            if (pending_.fetch_sub(1) == 1 && callerSleeping_.load()) {
+                std::lock_guard<std::mutex> hold(lock_);
                 done_.notify_one();
+            }
         }
     }
 
@@ -229,10 +290,12 @@ private:
     std::mutex lock_;
     std::condition_variable wake_, done_;
     Job job_{};
-    int pending_ = 0;
     std::exception_ptr failure_;
-    std::uint64_t generation_ = 0;
-    bool stopping_ = false;
+    std::atomic<std::uint64_t> pass_{0};
+    std::atomic<int> pending_{0};
+    std::atomic<int> sleepers_{0};
+    std::atomic<bool> callerSleeping_{false};
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace parallel

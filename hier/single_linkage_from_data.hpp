@@ -36,8 +36,10 @@ enum class DataLinkageStatus {
 struct DataLinkageTuning {
     // A step of Prim's method is split over threads when each gets at least
     // this many objects outside the tree: a step is short (n p terms), and
-    // waking the threads for it costs tens of microseconds.
-    std::int64_t objectsPerThread = 16384;
+    // handing it to a spinning team and collecting it costs about a
+    // microsecond; from 2 048 objects a thread the blocks of 10^5 objects
+    // spread over every core of a 15-core machine and fit in their caches.
+    std::int64_t objectsPerThread = 2048;
 };
 
 // data is n x p column-major (x(i, v) at (i - 1) + n(v - 1)); missingCode,

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -171,6 +173,53 @@ TEST(Parallel, TeamServesPassAfterPass)
             sum += i;
     });
     EXPECT_EQ(sum.load(), 45);
+}
+
+// Passes far apart, so that the workers have stopped spinning and sleep
+// when the next one is handed out, and blocks far longer than the caller's
+// own, so that the caller sleeps until the last worker wakes it: every
+// pass still runs each of its blocks once and returns only after all of
+// them (a lost wake-up would hang here).
+TEST(Parallel, TeamWakesSleepingWorkersAndASleepingCaller)
+{
+    parallel::Team team(4);
+    ASSERT_EQ(team.size(), 4);
+    for (int pass = 0; pass < 12; ++pass) {
+        if (pass % 2 == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool slowWorker = pass % 3 == 0;
+        std::vector<int> hits(40, 0);
+        std::atomic<int> ran{0};
+        const int used = team.forBlocks(0, 40, 4, [&](int b, std::int64_t lo, std::int64_t hi) {
+            if (slowWorker && b == 3)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (std::int64_t i = lo; i < hi; ++i)
+                ++hits[static_cast<std::size_t>(i)];
+            ++ran;
+        });
+        EXPECT_EQ(used, 4) << "pass " << pass;
+        EXPECT_EQ(ran.load(), 4) << "pass " << pass;
+        EXPECT_EQ(hits, std::vector<int>(40, 1)) << "pass " << pass;
+    }
+}
+
+// Many passes of a few items each, as the steps of a greedy method, the
+// split changing from pass to pass so that items move between threads:
+// each pass must see every item as the pass before left it.
+TEST(Parallel, TeamShortPassesSeeThePassBefore)
+{
+    parallel::Team team(6);
+    auto step = [](std::int64_t value, std::int64_t i, int pass) { return (2 * value + i + pass) % 1000003; };
+    std::vector<std::int64_t> teamed(64, 0), alone(64, 0);
+    for (int pass = 0; pass < 20000; ++pass) {
+        team.forBlocks(0, 64, 1 + pass % 6, [&](int, std::int64_t lo, std::int64_t hi) {
+            for (std::int64_t i = lo; i < hi; ++i)
+                teamed[static_cast<std::size_t>(i)] = step(teamed[static_cast<std::size_t>(i)], i, pass);
+        });
+        for (std::int64_t i = 0; i < 64; ++i)
+            alone[static_cast<std::size_t>(i)] = step(alone[static_cast<std::size_t>(i)], i, pass);
+    }
+    EXPECT_EQ(teamed, alone);
 }
 
 TEST(Parallel, BlockCountsFollowTheSizeAndTheThreads)

@@ -67,13 +67,14 @@ DataCase drawCase(std::mt19937_64& rng, std::int32_t n, std::int32_t p, Kind kin
     return c;
 }
 
-// Steps split over threads from 64 objects outside the tree on, so that
-// small cases take the threaded path too.
-Tree fromData(const DataCase& c, int threads, hier::DataLinkageStatus& status)
+// Steps split over threads from objectsPerThread objects outside the tree
+// on (64 unless given), so that small cases take the threaded path too.
+Tree fromData(const DataCase& c, int threads, hier::DataLinkageStatus& status,
+              std::int64_t objectsPerThread = 64)
 {
     Tree t(c.n);
     hier::DataLinkageTuning tuning;
-    tuning.objectsPerThread = 64;
+    tuning.objectsPerThread = objectsPerThread;
     status = hier::singleLinkageFromData({t.order.data(), t.banner.data(), &t.coefficient, t.merge.data()},
                                          c.n, c.p, c.x.data(), c.code.data(), c.flag.data(), c.type.data(),
                                          c.metric, threads, tuning);
@@ -130,6 +131,31 @@ TEST(SingleLinkageFromData, MatchesLiteralTwinOnSmallTiedData)
         const Tree fast = fromData(c, 1 + trial % 4, status);
         ASSERT_EQ(status, hier::DataLinkageStatus::built);
         expectSameTree(fast, slow);
+    }
+}
+
+// Every step split down to one object a block: more threads than objects,
+// blocks of one or two entries, and the tied least values of a step spread
+// over many blocks, where only the block order keeps the first one.
+TEST(SingleLinkageFromData, BlocksOfSingleObjectsGiveTheTwinsTree)
+{
+    std::mt19937_64 rng(2705);
+    for (int trial = 0; trial < 300; ++trial) {
+        const Kind kind = static_cast<Kind>(trial % 3);
+        const auto n = static_cast<std::int32_t>(2 + rng() % 40);
+        const auto p = static_cast<std::int32_t>(1 + rng() % 4);
+        const DataCase c = drawCase(rng, n, p, kind, 2 + static_cast<int>(rng() % 2));
+        Tree slow(n);
+        ASSERT_TRUE(literal::singleLinkageFromData(slow.order.data(), slow.banner.data(), &slow.coefficient,
+                                                   slow.merge.data(), n, p, c.x.data(), c.code.data(),
+                                                   c.flag.data(), c.type.data(), c.metric));
+        for (int threads : {2, 15, 64}) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " threads " << threads);
+            hier::DataLinkageStatus status;
+            const Tree fast = fromData(c, threads, status, 1);
+            ASSERT_EQ(status, hier::DataLinkageStatus::built);
+            expectSameTree(fast, slow);
+        }
     }
 }
 

@@ -27,6 +27,8 @@ suites=(
   "fuzzypartexp_tests:FuzzyExponentDifferential.ThreadCountsOfTheSilhouettes"
   "nearestmedoid_tests:NearestMedoidRoutine.AgreesWithMixdissOnRandomTablesOnEverySplit:NearestMedoidRoutine.ThreadCountsGiveTheSameAssignment"
   "pairdist_tests:PairdistDifferential.ThreadCountLeavesTheBits:PairdistDifferential.LongRowsAndRunsOfPartners"
+  "singletree_tests:SingleLinkageFromData.BlocksOfSingleObjects*:SingleLinkageFromData.MatchesPackedPathOnLargeTiedData*"
+  "medoiddata_tests:MedoidsFromData.MoreObjectsThanOneTileAndThreadCounts"
 )
 
 [[ ${SKIP_INSTALL:-0} == 1 ]] || "$root/tools/install_deps.sh" test
