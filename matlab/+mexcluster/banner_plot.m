@@ -19,6 +19,9 @@ function h = banner_plot(varargin)
 %     'MaxLabels' the most objects that are labelled (default 60). Below
 %                 it the object labels (only they) get smaller where they
 %                 would touch; the height ticks keep the axes' font.
+%                 Labels that would need less than 4 points to stay apart
+%                 at the figure's 'Size' (a small subplot) are left out,
+%                 with the ticks, whose marks would run together.
 %     'Title'     the title (default: the method and the coefficient).
 %     'Parent', 'File', 'Size' as for mexcluster.tree_plot.
 %

@@ -19,7 +19,9 @@ function h = tree_plot(varargin)
 %     'MaxLabels' the most leaves that are labelled (default 60); beyond
 %                 it the labels would overlap and are left out. Below it
 %                 the leaf labels (only they) get smaller where they would
-%                 touch; the height ticks keep the axes' font.
+%                 touch; the height ticks keep the axes' font. Labels that
+%                 would need less than 4 points to stay apart at the
+%                 figure's 'Size' (a small subplot) are left out too.
 %     'Title'     the title (default: the number of objects, the method
 %                 and the agglomerative or divisive coefficient).
 %     'Orientation'  where the root stands: 'top' (default; leaves along

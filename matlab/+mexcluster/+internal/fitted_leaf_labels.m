@@ -8,8 +8,13 @@ function drawn = fitted_leaf_labels(ax, along, labels, size_inches)
 %   blanks that keep the room of a label row, and the labels are text
 %   objects (DRAWN, one per place) in a font small enough to keep them
 %   apart: the axes' font, and with it the other axis' ticks, the title
-%   and the axis labels, keep their size. Call it after the limits are
-%   set.
+%   and the axis labels, keep their size. The blanks of a vertical axis
+%   are as wide as the drawn labels, so that the axis label stands beside
+%   them. Labels that would need a font below 4 points to stay apart (too
+%   many places for the axes' height or width, as in a small subplot) are
+%   left out, with the ticks, whose marks would run together: the axis is
+%   then bare, as with more places than 'MaxLabels'. Call it after the
+%   limits are set.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -32,7 +37,11 @@ if fitting >= font
   set(ax, [upper(along) 'Tick'], 1:n, [upper(along) 'TickLabel'], labels);
   return;
 end
-fitting = max(4, fitting);
+smallest = 4;
+if fitting < smallest
+  set(ax, [upper(along) 'Tick'], []);
+  return;
+end
 if strcmp(along, 'x')
   set(ax, 'XTick', 1:n, 'XTickLabel', repmat({' '}, n, 1));
   limits = get(ax, 'YLim');
@@ -40,7 +49,8 @@ if strcmp(along, 'x')
   drawn = text(1:n, repmat(below, 1, n), labels, 'Parent', ax, 'FontSize', fitting, ...
                'HorizontalAlignment', 'center', 'VerticalAlignment', 'top');
 else
-  set(ax, 'YTick', 1:n, 'YTickLabel', repmat({repmat(' ', 1, longest)}, n, 1));
+  blanks = repmat(' ', 1, ceil(longest * fitting / font));
+  set(ax, 'YTick', 1:n, 'YTickLabel', repmat({blanks}, n, 1));
   limits = get(ax, 'XLim');
   beside = limits(1) - 0.015 * (limits(2) - limits(1));
   if strcmp(get(ax, 'XDir'), 'reverse')

@@ -64,6 +64,28 @@ h = mexcluster.banner_plot(tree, 'MaxLabels', 10);
 assert(isempty(h.labels) && isempty(get(h.axes, 'YTick')));
 assert(strcmp(get(get(h.axes, 'YLabel'), 'String'), 'Objects in tree order'));
 
+% In subplots: where the labels stay apart (at the size the figure is
+% printed at) they are drawn, beside blanks as wide as they are; where
+% they would run together they are left out with the ticks, whose marks
+% would form a band; the axes keep the place the subplot gave them.
+names = arrayfun(@(j) sprintf('versicolor %d', j), 1:40, 'UniformOutput', false);
+layouts = {[2 2 2], [10 10], 40, {}; [3 1 2], [7 5], 0, {}; [2 2 4], [10 10], 40, {'Labels', names}; ...
+           [1 2 1], [7 5], 40, {}; [2 1 2], [7 5], 0, {'MaxLabels', Inf}};
+for c = 1:size(layouts, 1)
+  clf(fig);
+  place = layouts{c, 1};
+  ax = subplot(place(1), place(2), place(3));
+  where = get(ax, 'Position');
+  h = mexcluster.banner_plot(ax, tree, 'Size', layouts{c, 2}, layouts{c, 4}{:});
+  assert(numel(h.labels) == layouts{c, 3}, sprintf('subplot %s: %d labels', mat2str(place), numel(h.labels)));
+  check_labels_apart(h.axes, h.labels, 'y', layouts{c, 2});
+  assert(isequal(get(h.axes, 'Position'), where));
+end
+clf(fig);
+h = mexcluster.banner_plot(subplot(3, 1, 1), hierarchical_tree_of(150));
+check_labels_apart(h.axes, h.labels, 'y', [7 5]);
+assert(isempty(h.labels));
+
 no_banner = rmfield(t, 'banner');
 negative = setfield(t, 'banner', [0; -1; 1; 4; 2.5]);
 for bad = {no_banner, negative}
@@ -74,4 +96,10 @@ for bad = {no_banner, negative}
     assert(strcmp(err.identifier, 'mexcluster:banner_plot:badTree'), err.message);
   end
 end
+end
+
+function tree = hierarchical_tree_of(n)
+% An average-linkage tree of n random points.
+rand('seed', 5);
+tree = mexcluster.hierarchical_clustering(rand(n, 2), 'average');
 end

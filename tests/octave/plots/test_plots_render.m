@@ -38,11 +38,20 @@ end
 % All four in one figure, saved by the last.
 clf(fig);
 mexcluster.tree_plot(subplot(2, 2, 1), t, 'Clusters', 3);
-mexcluster.banner_plot(subplot(2, 2, 2), t);
+place = subplot(2, 2, 2);
+where = get(place, 'Position');
+banner = mexcluster.banner_plot(place, t, 'MaxLabels', Inf, 'Size', [10 8]);
 mexcluster.silhouette_plot(subplot(2, 2, 3), r);
 file = fullfile(folder, 'all.png');
 mexcluster.cluster_plot(subplot(2, 2, 4), X, r, 'File', file, 'Size', [10 8]);
 check_png(file, [1200, 1500], colours(1, :));
+% The banner keeps its subplot's place (a toolkit that makes room for the
+% texts around the axes, as Qt does, takes a little of it), its 150
+% labels (too many for its rows) left out with their ticks.
+now = get(banner.axes, 'Position');
+assert(all(now(3:4) >= 0.8 * where(3:4)), sprintf('%s in the place of %s', mat2str(now, 3), mat2str(where, 3)));
+check_labels_apart(banner.axes, banner.labels, 'y', [10 8]);
+assert(isempty(banner.labels));
 end
 
 function check_png(file, expected, colour)

@@ -79,6 +79,12 @@ for m = 1:numel(methods)
   assert(get(h.axes, 'FontSize') == font && all(cell2mat(get(h.leaf_labels, 'FontSize')) < font));
   assert(get(get(h.axes, 'XLabel'), 'FontSize') >= font);
 end
+% In half the width the 40 labels would run together even at 4 points:
+% they are left out with the ticks.
+clf(fig);
+h = mexcluster.tree_plot(subplot(1, 2, 1), tree);
+check_labels_apart(h.axes, h.leaf_labels, 'x', [7 5]);
+assert(isempty(h.leaf_labels));
 
 % The legend sits inside the axes, in the upper corner the links leave
 % free, and the height axis rises to make room for it above them; the
