@@ -213,6 +213,10 @@ rz = mexcluster.medoid_clustering(X, 3, 'Standardize', 'zscore');
 facts(end + 1) = fact('sepal width deviation', sprintf('(standard deviation %.3f cm)', rz.standardization.scale(2)));
 facts(end + 1) = fact('petal length deviation', sprintf('the petal length (%.3f cm)', rz.standardization.scale(3)));
 facts = [facts, species_table('z-score cluster %d by species', rz.clustering, species_code)];
+plain = mexcluster.calinski_harabasz_index(X, rz.clustering);
+[scaled, s] = mexcluster.calinski_harabasz_index(X, rz.clustering, 'Standardize', 'zscore');
+assert(strcmp(s.method, 'zscore'));
+facts(end + 1) = fact('z-score clusters rated', sprintf('%.1f on the z-scores against %.1f', scaled, plain));
 end
 
 function facts = mixed_facts(X, species_code, fig, outdir)

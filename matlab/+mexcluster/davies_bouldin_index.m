@@ -1,4 +1,4 @@
-function db = davies_bouldin_index(varargin)
+function [db, standardization] = davies_bouldin_index(varargin)
 %DAVIES_BOULDIN_INDEX Mean over clusters of the worst ratio of spread to separation (Davies and Bouldin, 1979).
 %   DB = mexcluster.davies_bouldin_index(X, CLUSTERING) rates the partition
 %   CLUSTERING (n labels of any kind, as for mexcluster.contingency_table;
@@ -12,6 +12,11 @@ function db = davies_bouldin_index(varargin)
 %   measure, IEEE Transactions on Pattern Analysis and Machine
 %   Intelligence 1, 224-227.)
 %
+%   [DB, STANDARDIZATION] = mexcluster.davies_bouldin_index(X, CLUSTERING,
+%   'Standardize', METHOD) rates the partition of X with each column
+%   standardised first, and records what was done, as
+%   mexcluster.calinski_harabasz_index does.
+%
 %   Undefined cases: DB is NaN for K = 1 (no other cluster); R(r,q) is Inf
 %   when the two centroids coincide (the clusters are not separated), 0
 %   when they differ and both spreads are 0. scikit-learn's
@@ -20,8 +25,9 @@ function db = davies_bouldin_index(varargin)
 %   0; otherwise it agrees with it to rounding.
 %
 %   Errors (identifier mexcluster:davies_bouldin_index:REASON): badData,
-%   notFinite, inexactConversion, badLabels, lengthMismatch, badOption, as
-%   for mexcluster.calinski_harabasz_index.
+%   notFinite, inexactConversion, badLabels, lengthMismatch,
+%   badStandardize, zeroScale, overflow, badOption, as for
+%   mexcluster.calinski_harabasz_index.
 %
 %   Example
 %     X = [0 0; 0 2; 10 0; 10 2];
@@ -32,7 +38,8 @@ function db = davies_bouldin_index(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[X, codes, k, centroids, sizes] = mexcluster.internal.data_and_partition('davies_bouldin_index', varargin);
+[X, codes, k, centroids, sizes, standardization] = ...
+  mexcluster.internal.data_and_partition('davies_bouldin_index', varargin);
 if k == 1
   db = NaN;
   return;

@@ -8,12 +8,14 @@ average_method arithmetic, geometric, min and max, fowlkes_mallows_score.
 
 peer_partition_scores.py criteria FILE reads a first line "p m", then one
 line an object: p data values, then m cluster labels; it prints one line
-a labeling: calinski_harabasz_score, davies_bouldin_score.
+a labeling: calinski_harabasz_score, davies_bouldin_score. A third
+argument, StandardScaler or MinMaxScaler, scales the data first with that
+scikit-learn scaler.
 """
 import sys
 
 import numpy as np
-from sklearn import metrics
+from sklearn import metrics, preprocessing
 
 mode, source = sys.argv[1], sys.argv[2]
 with open(source) as f:
@@ -31,6 +33,8 @@ else:
     p, m = (int(v) for v in lines[0].split())
     table = np.array([[float(v) for v in line.split(",")] for line in lines[1:]])
     data = table[:, :p]
+    if len(sys.argv) > 3:
+        data = getattr(preprocessing, sys.argv[3])().fit_transform(data)
     for j in range(m):
         labels = table[:, p + j]
         print(repr(float(metrics.calinski_harabasz_score(data, labels))) + "," +

@@ -1,4 +1,4 @@
-function values = sklearn_peer(mode, rows)
+function values = sklearn_peer(mode, rows, scaler)
 %SKLEARN_PEER scikit-learn's partition scores of ROWS, through Debian's Python.
 %   VALUES = SKLEARN_PEER('compare', LABELINGS) with LABELINGS a cell array
 %   of numeric label vectors, two a pair: one row a pair, the columns
@@ -7,6 +7,8 @@ function values = sklearn_peer(mode, rows)
 %   VALUES = SKLEARN_PEER('criteria', {X, C}) with X n-by-p data and C
 %   n-by-m labelings: one row a labeling, the columns Calinski-Harabasz
 %   and Davies-Bouldin.
+%   VALUES = SKLEARN_PEER('criteria', {X, C}, SCALER) scales X first with
+%   scikit-learn's SCALER ('StandardScaler' or 'MinMaxScaler').
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -22,7 +24,10 @@ else
 end
 fclose(fid);
 script = fullfile(fileparts(mfilename('fullpath')), 'peer_partition_scores.py');
-[status, out] = system(sprintf('/usr/bin/python3 %s %s %s', script, mode, file));
+if nargin < 3
+  scaler = '';
+end
+[status, out] = system(sprintf('/usr/bin/python3 %s %s %s %s', script, mode, file, scaler));
 delete(file);
 assert(status == 0, out);
 values = str2num(strrep(strtrim(out), char(10), ';')); %#ok<ST2NM>

@@ -37,12 +37,36 @@ for j = 1:6
   R(:, j) = [(1:j + 1)'; ceil(rand(119 - j, 1) * (j + 1))];   % every cluster present
 end
 check_criteria(Y, R, 'random');
+% Standardised in the call, on wine: scikit-learn's scalers first. Its
+% standard deviation has the n form, ours n - 1: a common factor of every
+% column, which neither criterion sees.
+wine = csvread('/usr/lib/python3/dist-packages/sklearn/datasets/data/wine_data.csv', 1, 0);
+W = wine(:, 1:13);
+C = [wine(:, 14), zeros(178, 4)];
+for k = 2:5
+  m = mexcluster.medoid_clustering(W, k, 'Standardize', true);
+  C(:, k) = m.clustering;
+end
+check_criteria(W, C, 'wine z-scores', 'zscore', 'StandardScaler');
+check_criteria(W, C, 'wine ranges', 'range', 'MinMaxScaler');
 end
 
-function check_criteria(X, C, what)
-peer = sklearn_peer('criteria', {X, C});
+function check_criteria(X, C, what, method, scaler)
+% With METHOD, 'Standardize' in the call against scikit-learn's SCALER,
+% and the record of what was done.
+options = {};
+peer_arguments = {};
+if nargin > 3
+  options = {'Standardize', method};
+  peer_arguments = {scaler};
+end
+peer = sklearn_peer('criteria', {X, C}, peer_arguments{:});
 for j = 1:size(C, 2)
-  ours = [mexcluster.calinski_harabasz_index(X, C(:, j)), mexcluster.davies_bouldin_index(X, C(:, j))];
+  [ch, s] = mexcluster.calinski_harabasz_index(X, C(:, j), options{:});
+  [db, s2] = mexcluster.davies_bouldin_index(X, C(:, j), options{:});
+  assert(isequal(s, s2) && isequal(s, mexcluster.internal.standardization('test', X, s.method)));
+  assert(nargin == 3 || strcmp(s.method, method));
+  ours = [ch, db];
   assert(all(abs(ours - peer(j, :)) <= 1e-12 * abs(peer(j, :))), ...
          sprintf('%s labeling %d: layer %s, scikit-learn %s', what, j, mat2str(ours, 17), mat2str(peer(j, :), 17)));
 end

@@ -78,6 +78,10 @@ for method = {'zscore', 'range', 'robust'}
     assert(isequal(unrecorded(with), unrecorded(before)), sprintf('%s: call %d differs from standardising first', ...
                                                                   method{1}, c));
   end
+  [ch, recorded] = mexcluster.calinski_harabasz_index(X, labels, 'Standardize', method{1});
+  [db, recorded2] = mexcluster.davies_bouldin_index(X, labels, 'standardize', method{1});
+  assert(isequal(ch, mexcluster.calinski_harabasz_index(Y, labels)) && isequal(recorded, s));
+  assert(isequal(db, mexcluster.davies_bouldin_index(Y, labels)) && isequal(recorded2, s));
   [d, packed, recorded] = mexcluster.pairwise_dissimilarities(X, 'manhattan', 'Standardize', method{1});
   [d0, packed0] = mexcluster.pairwise_dissimilarities(Y, 'manhattan');
   assert(isequal(d, d0) && isequal(packed, packed0) && isequal(recorded, s));
@@ -190,6 +194,12 @@ expect_error('mexcluster:pairwise_dissimilarities:badStandardize', ...
              @() mexcluster.pairwise_dissimilarities(X, 'Standardize', 'mad'));
 expect_error('mexcluster:sampled_medoid_clustering:badStandardize', ...
              @() mexcluster.sampled_medoid_clustering(X, 2, 'Standardize', 'mad'));
+labels = [1 1 1 1 1 2 2 2 2 2];
+expect_error('mexcluster:calinski_harabasz_index:badStandardize', ...
+             @() mexcluster.calinski_harabasz_index(X, labels, 'Standardize', 'mad'));
+expect_error('mexcluster:davies_bouldin_index:zeroScale', ...
+             @() mexcluster.davies_bouldin_index([X(:, 1), [0 0 0 0 0 0 0 1 2 3]'], labels, 'Standardize', 'robust'));
+expect_error('mexcluster:davies_bouldin_index:badOption', @() mexcluster.davies_bouldin_index(X, labels, 'Standardize'));
 % Dissimilarities have no columns; Gower's coefficient scales by the range.
 expect_error('mexcluster:medoid_clustering:badOption', @() mexcluster.medoid_clustering('Dissimilarities', d, 2, 'Standardize', true));
 expect_error('mexcluster:hierarchical_clustering:badOption', @() mexcluster.hierarchical_clustering(d, 'Standardize', 'range'));
