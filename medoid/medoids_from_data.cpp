@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -29,9 +30,12 @@ namespace {
 
 using Index = std::int64_t;
 
-// Partners computed together, and rows streamed together over them.
-constexpr Index kTile = 256;
-constexpr Index kRowsTogether = 4;
+// Partners computed together, and rows streamed together over them: each
+// tile of partners' data is read once for kRowsTogether rows, and the
+// tile of values (kRowsTogether * kTile doubles, 16 KB) stays in the
+// first-level cache while it is filled and consumed.
+constexpr Index kTile = 128;
+constexpr Index kRowsTogether = 16;
 
 // Term evaluations that make a block of candidates worth a thread.
 constexpr Index kTermsPerBlock = Index{1} << 18;
@@ -53,35 +57,126 @@ Source sourceOf(const DataObjects& objects)
     return Source{objects, objects.n, allNumeric, complete};
 }
 
+// A term of a complete pair: the squared (Euclidean) or absolute
+// (Manhattan) difference.
+template <bool Euclidean>
+inline double completeTerm(double xr, double xc)
+{
+    const double difference = xr - xc;
+    if (Euclidean)
+        return difference * difference;
+    return std::fabs(difference);
+}
+
+// Rows and partners a block of accumulators holds: 4 x 8 values stay in
+// registers while the variables go by, each accumulator one pair.
+constexpr Index kRowsInRegisters = 4;
+constexpr Index kPartnersInRegisters = 8;
+static_assert(kRowsTogether % kRowsInRegisters == 0, "a group of rows is whole blocks of registers");
+
+#if MEXCLUSTER_HINTS
+// Four pairs' values side by side, each lane its own pair: every operation
+// is the scalar one lane by lane, so the bits are those of the plain loop.
+typedef double Lanes __attribute__((vector_size(32)));
+typedef std::int64_t LaneBits __attribute__((vector_size(32)));
+
+// acc = acc + the terms of row value xr with the four partners' values xc.
+// Arguments by reference (no vector passes through a call) and always
+// inlined into the wide-vector copy that calls it.
+template <bool Euclidean>
+MEXCLUSTER_ALWAYS_INLINE void addTerms(Lanes& acc, double xr, const Lanes& xc)
+{
+    const Lanes difference = xr - xc;
+    if (Euclidean)
+        acc = acc + difference * difference;
+    else // the sign bit cleared: fabs lane by lane
+        acc = acc + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(difference) & INT64_MAX);
+}
+
+// sum[r * kTile + t0 .. t0 + 7] for 4 rows (their values contiguous:
+// rowValues[r * p + v]) and the partners t0 .. t0 + 7 of the tile starting
+// at `column`: each pair's terms added in variable order from 0.0, the 32
+// sums in eight registers while the variables go by.
+template <bool Euclidean>
+MEXCLUSTER_ALWAYS_INLINE void completeBlock(const double* rowValues, const double* column, Index n, Index p,
+                                            Index t0, double* sum)
+{
+    Lanes a0 = {}, a1 = {}, b0 = {}, b1 = {}, c0 = {}, c1 = {}, d0 = {}, d1 = {};
+    for (Index v = 0; v < p; ++v) {
+        Lanes low, high;
+        std::memcpy(&low, column + v * n + t0, sizeof(low));
+        std::memcpy(&high, column + v * n + t0 + 4, sizeof(high));
+        const double* x = rowValues + v;
+        addTerms<Euclidean>(a0, x[0], low);
+        addTerms<Euclidean>(a1, x[0], high);
+        addTerms<Euclidean>(b0, x[p], low);
+        addTerms<Euclidean>(b1, x[p], high);
+        addTerms<Euclidean>(c0, x[2 * p], low);
+        addTerms<Euclidean>(c1, x[2 * p], high);
+        addTerms<Euclidean>(d0, x[3 * p], low);
+        addTerms<Euclidean>(d1, x[3 * p], high);
+    }
+    double* out = sum + t0;
+    const Lanes* sums[8] = {&a0, &a1, &b0, &b1, &c0, &c1, &d0, &d1};
+    for (Index q = 0; q < 8; ++q)
+        std::memcpy(out + (q / 2) * kTile + (q % 2) * 4, sums[q], sizeof(Lanes));
+}
+#else
+// sum[r * kTile + t0 .. t0 + 7] for 4 rows (their values contiguous:
+// rowValues[r * p + v]) and the partners t0 .. t0 + 7 of the tile starting
+// at `column`: each pair's terms added in variable order from 0.0.
+template <bool Euclidean>
+inline void completeBlock(const double* rowValues, const double* column, Index n, Index p, Index t0,
+                          double* sum)
+{
+    double acc[kRowsInRegisters][kPartnersInRegisters] = {};
+    for (Index v = 0; v < p; ++v) {
+        const double* c = column + v * n + t0;
+        for (Index r = 0; r < kRowsInRegisters; ++r) {
+            const double xr = rowValues[r * p + v];
+            for (Index w = 0; w < kPartnersInRegisters; ++w)
+                acc[r][w] = acc[r][w] + completeTerm<Euclidean>(xr, c[w]);
+        }
+    }
+    for (Index r = 0; r < kRowsInRegisters; ++r)
+        for (Index w = 0; w < kPartnersInRegisters; ++w)
+            sum[r * kTile + t0 + w] = acc[r][w];
+}
+#endif
+
+// The same sums for one row and one partner t.
+template <bool Euclidean>
+inline double completeSum(const double* rowValues, const double* column, Index n, Index p, Index t)
+{
+    double total = 0.0;
+    for (Index v = 0; v < p; ++v)
+        total = total + completeTerm<Euclidean>(rowValues[v], column[v * n + t]);
+    return total;
+}
+
 // tile[r * kTile + t] = d(rows[r], j0 + t), t < m, for data whose
 // variables are all usable for every pair: the sum of squared (Euclidean)
 // or absolute differences in variable order from 0.0, times p / p = 1, and
 // its square root for the Euclidean metric, as the per-pair rule has it.
-MEXCLUSTER_WIDE_VECTORS void completeTile(const double* data, Index n, Index p, bool euclidean,
-                                          const Index* rows, Index count, Index j0, Index m, double* tile)
+// rowValues holds the rows' values, p a row, for a multiple of 4 rows
+// (the last repeated); the rows past `count` are filled and never read.
+template <bool Euclidean>
+MEXCLUSTER_WIDE_VECTORS void completeTile(const double* data, Index n, Index p, const double* rowValues,
+                                          Index count, Index j0, Index m, double* tile)
 {
     const double enlargement = 1.0;
-    for (Index r = 0; r < count; ++r)
-        std::fill(tile + r * kTile, tile + r * kTile + m, 0.0);
-    for (Index v = 0; v < p; ++v) {
-        const double* column = data + v * n + (j0 - 1);
-        for (Index r = 0; r < count; ++r) {
-            const double xr = data[v * n + rows[r] - 1];
-            double* sum = tile + r * kTile;
-            if (euclidean) {
-                for (Index t = 0; t < m; ++t) {
-                    const double difference = xr - column[t];
-                    sum[t] = sum[t] + difference * difference;
-                }
-            } else {
-                for (Index t = 0; t < m; ++t)
-                    sum[t] = sum[t] + std::fabs(xr - column[t]);
-            }
-        }
+    const double* column = data + (j0 - 1);
+    const Index whole = m - m % kPartnersInRegisters;
+    for (Index r0 = 0; r0 < count; r0 += kRowsInRegisters) {
+        for (Index t0 = 0; t0 < whole; t0 += kPartnersInRegisters)
+            completeBlock<Euclidean>(rowValues + r0 * p, column, n, p, t0, tile + r0 * kTile);
+        for (Index r = r0; r < r0 + kRowsInRegisters; ++r)
+            for (Index t = whole; t < m; ++t)
+                tile[r * kTile + t] = completeSum<Euclidean>(rowValues + r * p, column, n, p, t);
     }
     for (Index r = 0; r < count; ++r) {
         double* sum = tile + r * kTile;
-        if (euclidean)
+        if (Euclidean)
             for (Index t = 0; t < m; ++t)
                 sum[t] = std::sqrt(sum[t] * enlargement);
         else
@@ -92,13 +187,15 @@ MEXCLUSTER_WIDE_VECTORS void completeTile(const double* data, Index n, Index p, 
 
 // The tile of rows[0..count-1] and partners j0 .. j0 + m - 1; an object's
 // dissimilarity to itself is 0.
-void fillTile(const Source& s, const Index* rows, Index count, Index j0, Index m, double* tile)
+void fillTile(const Source& s, const Index* rows, Index count, const double* rowValues, Index j0, Index m,
+              double* tile)
 {
     const DataObjects& o = s.objects;
     const dissim::Variables& vars = o.variables;
-    if (s.complete) {
-        completeTile(o.data, s.n, vars.count, vars.metric == dissim::kEuclideanMetric, rows, count, j0, m,
-                     tile);
+    if (s.complete && vars.metric == dissim::kEuclideanMetric) {
+        completeTile<true>(o.data, s.n, vars.count, rowValues, count, j0, m, tile);
+    } else if (s.complete) {
+        completeTile<false>(o.data, s.n, vars.count, rowValues, count, j0, m, tile);
     } else {
         for (Index r = 0; r < count; ++r) {
             const dissim::ObjectValues a{o.data + rows[r] - 1, s.n};
@@ -113,15 +210,31 @@ void fillTile(const Source& s, const Index* rows, Index count, Index j0, Index m
             tile[r * kTile + (rows[r] - j0)] = 0.0;
 }
 
+// The values of rows[0..count-1], p a row, for data without missing
+// values; the last row repeated up to a multiple of kRowsInRegisters rows.
+std::vector<double> rowValuesOf(const Source& s, const Index* rows, Index count)
+{
+    if (!s.complete)
+        return {};
+    const Index p = s.objects.variables.count;
+    const Index padded = (count + kRowsInRegisters - 1) / kRowsInRegisters * kRowsInRegisters;
+    std::vector<double> values(static_cast<std::size_t>(padded * p));
+    for (Index r = 0; r < padded; ++r)
+        for (Index v = 0; v < p; ++v)
+            values[r * p + v] = s.objects.data[v * s.n + rows[std::min(r, count - 1)] - 1];
+    return values;
+}
+
 // consume(j0, m, tile) for the partners [first, last) of rows[0..count-1],
 // a tile at a time in ascending order.
 template <class Consume>
 void streamRows(const Source& s, const Index* rows, Index count, Index first, Index last, Consume&& consume)
 {
     std::vector<double> tile(static_cast<std::size_t>(kRowsTogether * kTile), 0.0);
+    const std::vector<double> rowValues = rowValuesOf(s, rows, count);
     for (Index j0 = first; j0 < last; j0 += kTile) {
         const Index m = std::min(kTile, last - j0);
-        fillTile(s, rows, count, j0, m, tile.data());
+        fillTile(s, rows, count, rowValues.data(), j0, m, tile.data());
         consume(j0, m, static_cast<const double*>(tile.data()));
     }
 }
@@ -197,7 +310,7 @@ void buildGains(Medoids& w)
     parallel::forBlocks(1, w.n + 1, w.blocks, [&](int, std::int64_t first, std::int64_t last) {
         auto candidate = [&](Index h) { return w.isMedoid[h] == 0.0; };
         forRowGroups(first, last, candidate, [&](const Index* rows, Index count) {
-            double rowGain[kRowsTogether] = {0.0, 0.0, 0.0, 0.0};
+            double rowGain[kRowsTogether] = {};
             streamRows(w.s, rows, count, 1, w.n + 1, [&](Index j0, Index m, const double* tile) {
                 for (Index r = 0; r < count; ++r) {
                     double g = rowGain[r];
@@ -388,6 +501,22 @@ PairScan scanRows(const Source& s, Index first, Index last)
     return scan;
 }
 
+// The first row of block b of the scan split into `blocks`: row a has a - 1
+// partners, so the rows before a hold (a - 1)(a - 2) / 2 pairs, and each
+// block starts where that count reaches its share of all n (n - 1) / 2
+// pairs (rows 2 to n; block `blocks` ends at n + 1).
+Index scanBlockRow(Index n, int blocks, Index b)
+{
+    if (b <= 0)
+        return 2;
+    if (b >= blocks)
+        return n + 1;
+    const double share = static_cast<double>(n) * static_cast<double>(n - 1) / 2.0 * static_cast<double>(b) /
+                         static_cast<double>(blocks);
+    const Index a = static_cast<Index>(1.5 + std::sqrt(2.0 * share + 0.25));
+    return std::min(std::max<Index>(a, 2), n + 1);
+}
+
 int blocksFor(Index n, int threads)
 {
     return parallel::blockCount(n, (kTermsPerBlock + n - 1) / std::max<Index>(n, 1), threads);
@@ -397,12 +526,19 @@ int blocksFor(Index n, int threads)
 
 PairScan scanPairs(const DataObjects& objects, int threads)
 {
+    return scanPairsInBlocks(objects, blocksFor(objects.n, threads));
+}
+
+PairScan scanPairsInBlocks(const DataObjects& objects, int requested)
+{
     const Source s = sourceOf(objects);
     const Index n = objects.n;
-    const int blocks = std::max(1, blocksFor(n, threads));
+    const int blocks = std::max(1, requested);
     std::vector<PairScan> found(static_cast<std::size_t>(blocks));
-    parallel::forBlocks(2, n + 1, blocks, [&](int block, std::int64_t first, std::int64_t last) {
-        found[static_cast<std::size_t>(block)] = scanRows(s, first, last);
+    parallel::forBlocks(0, blocks, blocks, [&](int, std::int64_t first, std::int64_t last) {
+        for (std::int64_t b = first; b < last; ++b)
+            found[static_cast<std::size_t>(b)] =
+                scanRows(s, scanBlockRow(n, blocks, b), scanBlockRow(n, blocks, b + 1));
     });
     PairScan all;
     for (const PairScan& f : found) {

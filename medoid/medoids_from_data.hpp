@@ -41,6 +41,10 @@ struct PairScan {
 // std::bad_alloc when its scratch cannot be had.
 PairScan scanPairs(const DataObjects& objects, int threads);
 
+// As scanPairs, with the rows split into exactly `blocks` blocks of about
+// equal pair counts (1 or less: one), whatever the size.
+PairScan scanPairsInBlocks(const DataObjects& objects, int blocks);
+
 // Preconditions (the gateway checks them): 1 <= k <= n, p >= 1, scan is
 // scanPairs' result for these objects, with every pair finite and defined.
 // Writes every output of partitionAroundMedoids but dissimilarityCopy

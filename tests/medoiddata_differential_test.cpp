@@ -9,6 +9,7 @@
 #include "medoid/medoids_from_data.hpp"
 #include "medoid/partition_around_medoids.hpp"
 
+#include "common/pair_orders.hpp"
 #include "dissim/compute_dissimilarities.hpp"
 #include "support/same_bits.hpp"
 
@@ -196,6 +197,50 @@ TEST(MedoidsFromData, MoreObjectsThanOneTileAndThreadCounts)
                     << "kind " << kind << " k " << k << " threads " << threads;
         }
     }
+}
+
+// The scan split into blocks of rows of equal pair counts (more blocks
+// than rows too) against mixdiss's vector (larger-first order) read in
+// pdist order: the largest
+// value and the first pair without a usable variable, which often lies in
+// a later block than other such pairs (its first object small, its second
+// large).
+TEST(MedoidsFromData, ScanInBlocksAgreesWithTheVectorOnEverySplit)
+{
+    std::mt19937 rng(2028);
+    int withUndefined = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int n = 2 + static_cast<int>(rng() % 150);
+        DataSet s =
+            makeData(round % 2 == 0 ? Kind::Missing : Kind::Tenths, n, 1 + round % 3, 1 + round % 2, rng);
+        if (round % 2 == 0) { // the first variable misses values too: some pairs have none
+            s.flag[0] = 0.0;
+            for (int i = 0; i < n; ++i)
+                if (rng() % 3 == 0)
+                    s.x[static_cast<std::size_t>(i)] = -99.0;
+        }
+        const Doubles d = packedOf(s);
+        double largest = 0.0;
+        int firstI = 0, firstJ = 0;
+        for (int i = 1; i <= n; ++i)
+            for (int j = i + 1; j <= n; ++j) {
+                const double value = d[static_cast<std::size_t>(packed::largerFirstRowStart(j) + i)];
+                largest = std::max(largest, value);
+                if (firstI == 0 && value == -1.0) {
+                    firstI = i;
+                    firstJ = j;
+                }
+            }
+        for (int blocks : {1, 2, 3, 5, 8, 15, 200}) {
+            const medoid::PairScan scan = medoid::scanPairsInBlocks(s.objects(), blocks);
+            EXPECT_TRUE(sameBits(scan.largest, largest)) << "round " << round << " blocks " << blocks;
+            EXPECT_EQ(scan.undefinedI, firstI) << "round " << round << " blocks " << blocks;
+            EXPECT_EQ(scan.undefinedJ, firstJ) << "round " << round << " blocks " << blocks;
+            EXPECT_TRUE(scan.allFinite);
+        }
+        withUndefined += firstI != 0;
+    }
+    EXPECT_GT(withUndefined, 20);
 }
 
 TEST(MedoidsFromData, ScanFindsTheLargestAndTheFirstUndefinedPair)
