@@ -115,6 +115,13 @@
     ROW(kPairdistNotPositiveDefinite, notPositiveDefinite,                                                   \
         "Covariance must be symmetric and positive definite.")                                               \
     ROW(kPairdistOutOfMemory, outOfMemory, "Out of memory in pairdist.")                                     \
+    /* nearestdist. */                                                                                       \
+    ROW(kNearestdistInputs, wrongInputCount, "Three or four input arguments required.")                      \
+    ROW(kNearestdistRowsNotRealDouble, medoidRowsNotRealDouble, "Medoid rows must be a real double matrix.") \
+    ROW(kNearestdistNoRow, noMedoidRow, "At least one medoid row required.")                                 \
+    ROW(kNearestdistColumns, columnMismatch, "Medoid rows must have the columns of the data.")               \
+    ROW(kNearestdistVariances, badVariances, "Variances must be empty or hold one value per column.")        \
+    ROW(kNearestdistOutOfMemory, outOfMemory, "Out of memory in nearestdist.")                               \
     /* robscale. */                                                                                          \
     ROW(kScaleNotDouble, notDouble, "Input must be vector of doubles")                                       \
     ROW(kScaleNotRealFull, notRealFull, "Input must be real and not sparse")                                 \

@@ -8,6 +8,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
+#include "dissim/distance_parameter_checks.hpp"
 #include "dissim/pairwise_distances.hpp"
 
 #include <cmath>
@@ -19,37 +20,6 @@ namespace {
 constexpr char kModule[] = "pairdist";
 
 using dissim::DistanceMetric;
-
-// The parameter's shape and values for the metric: refusals only.
-void checkParameter(DistanceMetric metric, const mxArray* parameter, std::int64_t p)
-{
-    const std::int64_t count = gateway::elementCount(parameter);
-    const double* v = mxGetPr(parameter);
-    switch (metric) {
-    case DistanceMetric::minkowski:
-        if (count != 0 && (count != 1 || !(v[0] > 0.0)))
-            gateway::refuse(kModule, messages::kPairdistExponent);
-        return;
-    case DistanceMetric::standardisedEuclidean:
-        if (count != 0 && count != p)
-            gateway::refuse(kModule, messages::kPairdistScales);
-        return;
-    case DistanceMetric::mahalanobis:
-        if (count == 0)
-            return;
-        if (static_cast<std::int64_t>(mxGetM(parameter)) != p ||
-            static_cast<std::int64_t>(mxGetN(parameter)) != p)
-            gateway::refuse(kModule, messages::kPairdistCovarianceSize);
-        for (std::int64_t k = 0; k < p; ++k)
-            for (std::int64_t l = 0; l < k; ++l)
-                if (!(v[k + p * l] == v[l + p * k]))
-                    gateway::refuse(kModule, messages::kPairdistNotPositiveDefinite);
-        return;
-    default:
-        if (count != 0)
-            gateway::refuse(kModule, messages::kPairdistNoParameter);
-    }
-}
 
 } // namespace
 
@@ -78,7 +48,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     const std::int64_t n = static_cast<std::int64_t>(mxGetM(data));
     const std::int64_t p = static_cast<std::int64_t>(mxGetN(data));
     if (parameter != nullptr)
-        checkParameter(metric, parameter, p);
+        dissim::refuseBadDistanceParameter(kModule, metric, parameter, p, messages::kPairdistScales);
     const std::int64_t pairs = n * (n - 1) / 2;
     if (!gateway::fitsDimension(n) || !gateway::fitsDimension(pairs))
         gateway::refuse(kModule, messages::kTooManyObjectsForHost);

@@ -66,20 +66,39 @@ double completeRowCount(const std::vector<unsigned char>& skip)
     return static_cast<double>(std::count(skip.begin(), skip.end(), 0));
 }
 
+std::vector<double> varianceOfCompleteRows(const double* x, std::int64_t n, std::int64_t p,
+                                           const std::vector<unsigned char>& skip)
+{
+    std::vector<double> v(static_cast<std::size_t>(p), 0.0);
+    const double c = completeRowCount(skip);
+    const std::vector<double> mean = completeRowMeans(x, n, p, skip, c);
+    for (std::int64_t k = 0; k < p; ++k)
+        v[static_cast<std::size_t>(k)] = completeRowCovariance(x, n, skip, mean, k, k, c);
+    return v;
+}
+
+std::vector<double> covarianceOfCompleteRows(const double* x, std::int64_t n, std::int64_t p,
+                                             const std::vector<unsigned char>& skip)
+{
+    std::vector<double> c(static_cast<std::size_t>(p * p));
+    const double count = completeRowCount(skip);
+    const std::vector<double> mean = completeRowMeans(x, n, p, skip, count);
+    for (std::int64_t k = 0; k < p; ++k)
+        for (std::int64_t m = 0; m < p; ++m)
+            c[static_cast<std::size_t>(k + p * m)] = completeRowCovariance(x, n, skip, mean, k, m, count);
+    return c;
+}
+
 void prepareVariances(PreparedDistances& out, const double* x, const double* scale, std::int64_t given)
 {
-    const std::int64_t n = out.n;
     const std::int64_t p = out.q;
-    out.weights.assign(static_cast<std::size_t>(p), 0.0);
     if (given > 0) {
+        out.weights.assign(static_cast<std::size_t>(p), 0.0);
         for (std::int64_t k = 0; k < p; ++k)
             out.weights[static_cast<std::size_t>(k)] = scale[k] * scale[k];
         return;
     }
-    const double c = completeRowCount(out.rowHasNaN);
-    const std::vector<double> mean = completeRowMeans(x, n, p, out.rowHasNaN, c);
-    for (std::int64_t k = 0; k < p; ++k)
-        out.weights[static_cast<std::size_t>(k)] = completeRowCovariance(x, n, out.rowHasNaN, mean, k, k, c);
+    out.weights = varianceOfCompleteRows(x, out.n, p, out.rowHasNaN);
 }
 
 // Lower Cholesky factor of the p x p covariance, row-major in l; false when
@@ -109,17 +128,11 @@ bool prepareMahalanobis(PreparedDistances& out, const double* x, const double* c
 {
     const std::int64_t n = out.n;
     const std::int64_t p = out.q;
-    std::vector<double> c(static_cast<std::size_t>(p * p));
-    if (given > 0) {
-        std::copy(covariance, covariance + p * p, c.begin());
-    } else {
-        const double count = completeRowCount(out.rowHasNaN);
-        const std::vector<double> mean = completeRowMeans(x, n, p, out.rowHasNaN, count);
-        for (std::int64_t k = 0; k < p; ++k)
-            for (std::int64_t m = 0; m < p; ++m)
-                c[static_cast<std::size_t>(k + p * m)] =
-                    completeRowCovariance(x, n, out.rowHasNaN, mean, k, m, count);
-    }
+    std::vector<double> c;
+    if (given > 0)
+        c.assign(covariance, covariance + p * p);
+    else
+        c = covarianceOfCompleteRows(x, n, p, out.rowHasNaN);
     std::vector<double> l;
     if (!choleskyFactor(l, c, p))
         return false;
@@ -433,6 +446,61 @@ PrepareStatus prepareDistances(PreparedDistances& out, DistanceMetric metric, co
         prepareInner(out, x, metric);
     }
     return PrepareStatus::ready;
+}
+
+PrepareStatus prepareDistancesWithVariances(PreparedDistances& out, const double* x, std::int64_t n,
+                                            std::int64_t p, const double* variances)
+{
+    // Unit scales make no variances of their own; the given ones replace them.
+    const std::vector<double> ones(static_cast<std::size_t>(p), 1.0);
+    const PrepareStatus status =
+        prepareDistances(out, DistanceMetric::standardisedEuclidean, x, n, p, ones.data(), p);
+    out.weights.assign(variances, variances + p);
+    return status;
+}
+
+std::vector<double> fittedVariances(const double* x, std::int64_t n, std::int64_t p)
+{
+    return varianceOfCompleteRows(x, n, p, rowsWithNaN(x, n, p));
+}
+
+std::vector<double> fittedCovariance(const double* x, std::int64_t n, std::int64_t p)
+{
+    return covarianceOfCompleteRows(x, n, p, rowsWithNaN(x, n, p));
+}
+
+void distancesToRows(double* out, const PreparedDistances& prepared, std::int64_t i, std::int64_t j0,
+                     std::int64_t len)
+{
+    for (std::int64_t t = 0; t < len; t += kRun) {
+        const std::int64_t run = std::min(kRun, len - t);
+        switch (prepared.formula) {
+        case PairFormula::sumOfSquares:
+            distanceRun<PairFormula::sumOfSquares>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::weightedSquares:
+            distanceRun<PairFormula::weightedSquares>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::absolute:
+            distanceRun<PairFormula::absolute>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::power:
+            distanceRun<PairFormula::power>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::maximum:
+            distanceRun<PairFormula::maximum>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::inner:
+            distanceRun<PairFormula::inner>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::mismatch:
+            distanceRun<PairFormula::mismatch>(out + t, prepared, i, j0 + t, run);
+            break;
+        case PairFormula::jaccard:
+            distanceRun<PairFormula::jaccard>(out + t, prepared, i, j0 + t, run);
+            break;
+        }
+    }
 }
 
 void pairwiseDistances(double* out, const PreparedDistances& prepared, int threads)

@@ -111,6 +111,24 @@ enum class PrepareStatus { ready, notPositiveDefinite };
 PrepareStatus prepareDistances(PreparedDistances& out, DistanceMetric metric, const double* x, std::int64_t n,
                                std::int64_t p, const double* parameter, std::int64_t parameterCount);
 
+// As prepareDistances for the standardised Euclidean distance, with the p
+// variances V_k given as they are (not as scales to be squared).
+PrepareStatus prepareDistancesWithVariances(PreparedDistances& out, const double* x, std::int64_t n,
+                                            std::int64_t p, const double* variances);
+
+// The parameters the default of a metric fits from the n x p data x: the
+// column variances V_k of the standardised Euclidean distance, the p x p
+// covariance (column-major) of Mahalanobis's, over the complete rows, by
+// the operations stated above.
+std::vector<double> fittedVariances(const double* x, std::int64_t n, std::int64_t p);
+std::vector<double> fittedCovariance(const double* x, std::int64_t n, std::int64_t p);
+
+// The distances of prepared row i to rows j0, ..., j0 + len - 1 (all above
+// i) into out[0..len): the pair loop of pairwiseDistances, the same bits
+// as those pairs' slots.
+void distancesToRows(double* out, const PreparedDistances& prepared, std::int64_t i, std::int64_t j0,
+                     std::int64_t len);
+
 // Writes the n(n - 1)/2 distances of prepared into out in pdist order, on
 // `threads` threads at most (small inputs stay on one); each pair is
 // computed by one thread, so the bits do not depend on the count.

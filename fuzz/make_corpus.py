@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Sizes bytes each target reads (fuzz_<module>.cpp).
 SIZE_BYTES = {"medoidpart": 2, "medoiddata": 3, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
-              "nearestmedoid": 3,
+              "nearestmedoid": 3, "nearestdist": 3,
               "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2,
               "singletree": 2}
 
@@ -244,6 +244,25 @@ def seeds():
     p["one_row"] = call("pairdist", [row([1, 2, 3]), scalar(1)], nrhs=2)
     p["no_columns"] = call("pairdist", [matrix(4, 0, []), scalar(7)], nrhs=2)
     p["shaped_n20_p6"] = call("pairdist", [b"\0"] * 3, sizes=[20, 6])
+
+    q = s["nearestdist"]
+    objects = rows_to_matrix([(0, 0, 1), (3, 4, 1), (3, 0, 0), (0, 0, 1), (1, 2, 3)])
+    medoid_rows = rows_to_matrix([(3, 4, 1), (0, 0, 1)])
+    for code in range(1, 13):
+        q[f"tied_metric{code}"] = call("nearestdist", [objects, medoid_rows, scalar(code)], nrhs=3)
+    q["minkowski_3"] = call("nearestdist", [objects, medoid_rows, scalar(5), scalar(3)])
+    q["variances"] = call("nearestdist", [objects, medoid_rows, scalar(3), row([1, 4, 0.25])])
+    q["covariance"] = call("nearestdist", [objects, medoid_rows, scalar(10),
+                                           rows_to_matrix([(2, 1, 0), (1, 2, 0), (0, 0, 1)])])
+    q["singular"] = call("nearestdist", [objects, medoid_rows, scalar(10),
+                                         rows_to_matrix([(1, 1, 0), (1, 1, 0), (0, 0, 1)])])
+    q["nan_row"] = call("nearestdist", [rows_to_matrix([(0, math.nan), (1, 2), (2, 5)]),
+                                        rows_to_matrix([(1, 2)]), scalar(6)], nrhs=3)
+    q["zero_medoid_cosine"] = call("nearestdist", [rows_to_matrix([(1, 0), (2, 0)]),
+                                                   rows_to_matrix([(0, 0), (1, 1)]), scalar(7)], nrhs=3)
+    q["no_objects"] = call("nearestdist", [matrix(0, 2, []), rows_to_matrix([(1, 2)]), scalar(1)], nrhs=3)
+    q["no_columns"] = call("nearestdist", [matrix(4, 0, []), matrix(2, 0, []), scalar(11)], nrhs=3)
+    q["shaped_m20_k4_p3"] = call("nearestdist", [b"\0"] * 4, sizes=[20, 4, 3])
     return s
 
 

@@ -191,6 +191,11 @@ std::vector<RefusedCall> refusedCalls()
         {"pairdist", "metric 13", 1, inputs(matrix(2, 2, {0, 1, 0, 1}), scalar(13))},
         {"pairdist", "singular covariance", 1, inputs(matrix(3, 2, {0, 1, 2, 0, 0, 0}), scalar(10))},
         {"pairdist", "short scales", 1, inputs(matrix(2, 2, {0, 1, 0, 1}), scalar(3), row({1}))},
+        {"nearestdist", "output count", 6,
+         inputs(matrix(2, 2, {0, 1, 0, 1}), matrix(1, 2, {0, 0}), scalar(1))},
+        {"nearestdist", "columns", 1, inputs(matrix(2, 2, {0, 1, 0, 1}), matrix(1, 1, {0}), scalar(1))},
+        {"nearestdist", "singular covariance", 1,
+         inputs(matrix(3, 2, {0, 1, 2, 0, 0, 0}), matrix(1, 2, {0, 0}), scalar(10))},
     };
 }
 
@@ -259,6 +264,10 @@ std::vector<ValidCall> validCalls()
         {"mdsprep", 1, inputs(matrix(3, 3, {0, 1, 3, 1, 0, 1, 3, 1, 0}), scalar(3), scalar(1))},
         {"pairdist", 1, inputs(matrix(4, 2, {0, 1, 3, 2, 1, 2, 1, 5}), scalar(9))},
         {"pairdist", 1, inputs(matrix(4, 2, {0, 1, 3, 2, 0, 2, 1, 5}), scalar(10))},
+        {"nearestdist", 5,
+         inputs(matrix(4, 2, {0, 1, 3, 2, 1, 2, 1, 5}), matrix(2, 2, {0, 3, 1, 2}), scalar(10))},
+        {"nearestdist", 5,
+         inputs(matrix(4, 2, {0, 1, 3, 2, 1, 2, 1, 5}), matrix(2, 2, {0, 3, 1, 2}), scalar(9))},
     };
 }
 

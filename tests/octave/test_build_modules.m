@@ -82,7 +82,8 @@ assert(isequal(list(3).sources, {'g/gamma_gateway.cpp'}) && isequal(list(3).opti
 % The project's own list: the ten modules, each gateway first and present.
 list = read_build_list(fullfile(root, 'CMakeLists.txt'));
 assert(isequal(sort({list.name}), sort({'medoidpart', 'medoiddata', 'hiertree', 'fuzzypart', 'fuzzypartexp', 'medoidswap', 'binsplit', 'mixdiss', ...
-                                        'nearestmedoid', 'robscale', 'robskew', 'ellipsehull', 'mdsprep', 'pairdist', 'singletree'})));
+                                        'nearestmedoid', 'robscale', 'robskew', 'ellipsehull', 'mdsprep', 'pairdist', 'singletree', ...
+                                        'nearestdist'})));
 for m = list
   assert(~isempty(regexp(m.sources{1}, '_gateway\.cpp$', 'once')), m.name);
   assert(all(cellfun(@(s) exist(fullfile(root, s), 'file') == 2, m.sources)), m.name);

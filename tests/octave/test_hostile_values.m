@@ -24,6 +24,7 @@ valid = {
   'ellipsehull', {[0 1; 0 3]}, 3
   'mdsprep',     {[0 1; 1 0], 2, 0}, 1
   'pairdist',    {[0 0; 3 4; 6 1], 5, 3}, 1
+  'nearestdist', {[0 0; 3 4; 6 1], [3 4; 0 0], 5, 3}, 5
 };
 
 warning('off', 'all');  % inline is obsolete

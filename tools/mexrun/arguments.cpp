@@ -250,6 +250,7 @@ const std::vector<std::string>& outputNames(const std::string& module)
         {"ellipsehull", {"distances", "weights", "status"}},
         {"mdsprep", {"centred"}},
         {"pairdist", {"distances"}},
+        {"nearestdist", {"nearest", "distance", "summary", "objective", "parameter"}},
     };
     static const std::vector<std::string> none;
     std::string base = module.substr(module.find_last_of("/\\") + 1);
