@@ -33,7 +33,8 @@ inline void refuseBadDistanceParameter(const char* module, DistanceMetric metric
     case DistanceMetric::mahalanobis:
         if (count == 0)
             return;
-        if (static_cast<std::int64_t>(mxGetM(parameter)) != p || static_cast<std::int64_t>(mxGetN(parameter)) != p)
+        if (static_cast<std::int64_t>(mxGetM(parameter)) != p ||
+            static_cast<std::int64_t>(mxGetN(parameter)) != p)
             gateway::refuse(module, messages::kPairdistCovarianceSize);
         for (std::int64_t k = 0; k < p; ++k)
             for (std::int64_t l = 0; l < k; ++l)

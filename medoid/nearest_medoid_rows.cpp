@@ -23,11 +23,11 @@ void parameterInUse(PreparedNearestRows& out, DistanceMetric metric, const doubl
     if (metric == DistanceMetric::minkowski) {
         out.parameter.assign(1, count > 0 ? parameter[0] : 2.0);
     } else if (metric == DistanceMetric::standardisedEuclidean) {
-        out.parameter = count > 0 ? std::vector<double>(parameter, parameter + count)
-                                  : dissim::fittedVariances(x, m, p);
+        out.parameter =
+            count > 0 ? std::vector<double>(parameter, parameter + count) : dissim::fittedVariances(x, m, p);
     } else if (metric == DistanceMetric::mahalanobis) {
-        out.parameter = count > 0 ? std::vector<double>(parameter, parameter + count)
-                                  : dissim::fittedCovariance(x, m, p);
+        out.parameter =
+            count > 0 ? std::vector<double>(parameter, parameter + count) : dissim::fittedCovariance(x, m, p);
         out.parameterRows = p;
     }
 }
@@ -42,8 +42,9 @@ void assignRange(std::int32_t* nearest, double* distance, const PreparedNearestR
         for (std::int32_t i = 0; i < k; ++i)
             dissim::distancesToRows(d.data() + i * kObjectsPerRun, pr.distances, i, k + start, len);
         for (std::int64_t t = 0; t < len; ++t) {
-            const NearestChoice choice =
-                nearestOf(k, [&](std::int32_t row) { return d[static_cast<std::size_t>((row - 1) * kObjectsPerRun + t)]; });
+            const NearestChoice choice = nearestOf(k, [&](std::int32_t row) {
+                return d[static_cast<std::size_t>((row - 1) * kObjectsPerRun + t)];
+            });
             nearest[start + t] = choice.position;
             distance[start + t] = choice.distance;
         }
@@ -53,8 +54,8 @@ void assignRange(std::int32_t* nearest, double* distance, const PreparedNearestR
 } // namespace
 
 dissim::PrepareStatus prepareNearestRows(PreparedNearestRows& out, DistanceMetric metric, const double* x,
-                                         std::int64_t m, std::int64_t p, const double* medoidRows, std::int32_t k,
-                                         const double* parameter, std::int64_t parameterCount)
+                                         std::int64_t m, std::int64_t p, const double* medoidRows,
+                                         std::int32_t k, const double* parameter, std::int64_t parameterCount)
 {
     out.m = m;
     out.k = k;
@@ -76,7 +77,8 @@ void assignToNearestRows(std::int32_t* nearest, double* distance, double* summar
                          const PreparedNearestRows& prepared, int threads)
 {
     // About a quarter of a million column terms a block before a thread pays.
-    const std::int64_t terms = std::max<std::int64_t>(1, prepared.k * std::max<std::int64_t>(prepared.distances.q, 1));
+    const std::int64_t terms =
+        std::max<std::int64_t>(1, prepared.k * std::max<std::int64_t>(prepared.distances.q, 1));
     const std::int64_t perBlock = std::max<std::int64_t>(64, (std::int64_t{1} << 18) / terms);
     assignToNearestRowsInBlocks(nearest, distance, summary, objective, prepared,
                                 parallel::blockCount(prepared.m, perBlock, threads));

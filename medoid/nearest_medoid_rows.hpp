@@ -50,9 +50,10 @@ struct PreparedNearestRows {
 // parameter holds parameterCount values as above (0: the default). Returns
 // notPositiveDefinite when the covariance has no Cholesky factor. Throws
 // std::bad_alloc.
-dissim::PrepareStatus prepareNearestRows(PreparedNearestRows& out, dissim::DistanceMetric metric, const double* x,
-                                         std::int64_t m, std::int64_t p, const double* medoidRows, std::int32_t k,
-                                         const double* parameter, std::int64_t parameterCount);
+dissim::PrepareStatus prepareNearestRows(PreparedNearestRows& out, dissim::DistanceMetric metric,
+                                         const double* x, std::int64_t m, std::int64_t p,
+                                         const double* medoidRows, std::int32_t k, const double* parameter,
+                                         std::int64_t parameterCount);
 
 // nearest[j] the medoid row 1..k of object j + 1, distance[j] its distance;
 // summary k x 3 column-major (count, largest, mean; rows of medoids without

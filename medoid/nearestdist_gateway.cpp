@@ -37,11 +37,11 @@ void prepareOrRefuse(medoid::PreparedNearestRows& prepared, DistanceMetric metri
     const char* refusal = nullptr;
     try {
         const bool given = parameter != nullptr && gateway::elementCount(parameter) > 0;
-        if (medoid::prepareNearestRows(prepared, metric, mxGetPr(data), static_cast<std::int64_t>(mxGetM(data)),
-                                       static_cast<std::int64_t>(mxGetN(data)), mxGetPr(rows),
-                                       static_cast<std::int32_t>(mxGetM(rows)), given ? mxGetPr(parameter) : nullptr,
-                                       given ? gateway::elementCount(parameter) : 0) !=
-            dissim::PrepareStatus::ready)
+        if (medoid::prepareNearestRows(
+                prepared, metric, mxGetPr(data), static_cast<std::int64_t>(mxGetM(data)),
+                static_cast<std::int64_t>(mxGetN(data)), mxGetPr(rows),
+                static_cast<std::int32_t>(mxGetM(rows)), given ? mxGetPr(parameter) : nullptr,
+                given ? gateway::elementCount(parameter) : 0) != dissim::PrepareStatus::ready)
             refusal = messages::kPairdistNotPositiveDefinite;
     } catch (const std::bad_alloc&) {
         refusal = messages::kNearestdistOutOfMemory;

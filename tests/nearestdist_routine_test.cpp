@@ -31,24 +31,25 @@ struct Assignment {
 };
 
 // blocks 0: the routine's own split for `threads` threads.
-Assignment assign(const std::vector<double>& x, std::int64_t m, std::int64_t p, const std::vector<double>& rows,
-                  std::int32_t k, int metric, const std::vector<double>& parameter, int blocks, int threads = 1)
+Assignment assign(const std::vector<double>& x, std::int64_t m, std::int64_t p,
+                  const std::vector<double>& rows, std::int32_t k, int metric,
+                  const std::vector<double>& parameter, int blocks, int threads = 1)
 {
     medoid::PreparedNearestRows prepared;
-    const auto status = medoid::prepareNearestRows(prepared, static_cast<DistanceMetric>(metric), x.data(), m, p,
-                                                   rows.data(), k, parameter.data(),
-                                                   static_cast<std::int64_t>(parameter.size()));
+    const auto status =
+        medoid::prepareNearestRows(prepared, static_cast<DistanceMetric>(metric), x.data(), m, p, rows.data(),
+                                   k, parameter.data(), static_cast<std::int64_t>(parameter.size()));
     EXPECT_EQ(status, dissim::PrepareStatus::ready);
     Assignment a;
     a.nearest.assign(static_cast<std::size_t>(m), -7);
     a.distance.assign(static_cast<std::size_t>(m), 777.0);
     a.summary.assign(static_cast<std::size_t>(3 * k), 0.0);
     if (blocks == 0)
-        medoid::assignToNearestRows(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective, prepared,
-                                    threads);
+        medoid::assignToNearestRows(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective,
+                                    prepared, threads);
     else
-        medoid::assignToNearestRowsInBlocks(a.nearest.data(), a.distance.data(), a.summary.data(), &a.objective,
-                                            prepared, blocks);
+        medoid::assignToNearestRowsInBlocks(a.nearest.data(), a.distance.data(), a.summary.data(),
+                                            &a.objective, prepared, blocks);
     a.parameter = prepared.parameter;
     return a;
 }
@@ -98,8 +99,8 @@ std::vector<double> pairdistOf(const std::vector<double>& u, std::int64_t n, std
                                const std::vector<double>& parameter)
 {
     dissim::PreparedDistances pd;
-    EXPECT_EQ(dissim::prepareDistances(pd, static_cast<DistanceMetric>(metric), u.data(), n, p, parameter.data(),
-                                       static_cast<std::int64_t>(parameter.size())),
+    EXPECT_EQ(dissim::prepareDistances(pd, static_cast<DistanceMetric>(metric), u.data(), n, p,
+                                       parameter.data(), static_cast<std::int64_t>(parameter.size())),
               dissim::PrepareStatus::ready);
     std::vector<double> out(static_cast<std::size_t>(n * (n - 1) / 2));
     dissim::pairwiseDistances(out.data(), pd, 1);
@@ -113,7 +114,8 @@ void expectSame(const Assignment& got, const Assignment& want, const std::string
         ASSERT_TRUE(testsupport::sameBitsOrBothNaN(got.distance[j], want.distance[j]))
             << what << ": object " << j + 1 << " at " << got.distance[j] << ", expected " << want.distance[j];
     for (std::size_t e = 0; e < want.summary.size(); ++e)
-        ASSERT_TRUE(testsupport::sameBitsOrBothNaN(got.summary[e], want.summary[e])) << what << ": summary " << e;
+        ASSERT_TRUE(testsupport::sameBitsOrBothNaN(got.summary[e], want.summary[e]))
+            << what << ": summary " << e;
     ASSERT_TRUE(testsupport::sameBitsOrBothNaN(got.objective, want.objective)) << what << ": objective";
 }
 
@@ -174,7 +176,8 @@ TEST(NearestDistRoutine, EveryMetricHasPairdistsBitsOnTheUnionOfRows)
         const std::string what = "trial " + std::to_string(trial) + " metric " + std::to_string(metric);
         expectSame(assign(x, m, p, rows, k, metric, ours, 0), want, what);
         for (int blocks : {2, 3, 7})
-            expectSame(assign(x, m, p, rows, k, metric, ours, blocks), want, what + " blocks " + std::to_string(blocks));
+            expectSame(assign(x, m, p, rows, k, metric, ours, blocks), want,
+                       what + " blocks " + std::to_string(blocks));
     }
 }
 
@@ -196,13 +199,16 @@ TEST(NearestDistRoutine, FittedParametersGiveTheClusteredDataTheirOwnDistances)
         const Assignment a = assign(x, m, p, rows, 3, metric, {}, 1);
         const std::vector<double> pairs = pairdistOf(x, m, p, metric, {});
         for (std::int64_t j = 0; j < m; ++j) {
-            const std::int64_t i = medoids[static_cast<std::size_t>(a.nearest[static_cast<std::size_t>(j)] - 1)];
+            const std::int64_t i =
+                medoids[static_cast<std::size_t>(a.nearest[static_cast<std::size_t>(j)] - 1)];
             const std::int64_t lo = std::min(i, j), hi = std::max(i, j);
-            const double want = i == j ? 0.0 : pairs[static_cast<std::size_t>(lo * m - lo * (lo + 1) / 2 + (hi - lo - 1))];
+            const double want =
+                i == j ? 0.0 : pairs[static_cast<std::size_t>(lo * m - lo * (lo + 1) / 2 + (hi - lo - 1))];
             ASSERT_TRUE(testsupport::sameBits(a.distance[static_cast<std::size_t>(j)], want))
                 << "metric " << metric << " object " << j + 1;
         }
-        expectSame(assign(x, m, p, rows, 3, metric, a.parameter, 1), a, "given back, metric " + std::to_string(metric));
+        expectSame(assign(x, m, p, rows, 3, metric, a.parameter, 1), a,
+                   "given back, metric " + std::to_string(metric));
         if (metric == 5)
             EXPECT_EQ(a.parameter, std::vector<double>{2.0});
         else

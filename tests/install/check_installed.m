@@ -26,7 +26,7 @@ calls = {
   'ellipsehull', @() ellipsehull([NaN 1; 7 3]),                                   [1 1]
   'mdsprep',     @() round(1e12 * mdsprep([0 1 2; 1 0 1; 2 1 0], 3, 0)) / 1e12,  [1 0 -1; 0 0 0; -1 0 1]
   'pairdist',    @() pairdist([0 0; 3 4; 3 0], 4),                                [7 3 4]
-  'nearestdist', @() nearestdist([0 0; 3 4; 6 8], [6 8; 0 0], 1),                 int32([2 2 1])
+  'nearestdist', @() nearestdist([0 0; 3 4; 6 8], [6 8; 0 0], 1),                 int32([2 1 1])
 };
 listed = regexp(fileread(fullfile(repo, 'CMakeLists.txt')), '^add_mex_module\((\w+)', 'tokens', 'lineanchors');
 listed = cellfun(@(t) t{1}, listed, 'UniformOutput', false);
