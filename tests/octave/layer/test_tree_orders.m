@@ -2,16 +2,20 @@ function test_tree_orders()
 % Cophenetic dissimilarities and correlation against scipy's cophenet, and
 % the optimal leaf order against every order a small tree allows and
 % against scipy's optimal_leaf_ordering, for all five linkages and the
-% divisive tree, on iris and on random data (tie-free). Debian's scipy
-% (1.10) does not always find the least sum (a tree of four objects below
-% shows it), so its sum is a bound the order must reach, and the
-% exhaustive search the measure of the least one.
+% divisive tree, on iris, standardised wine and random data (tie-free).
+% Debian's scipy (1.10) does not always find the least sum (a tree of four
+% objects below shows it; on wine it is 8% above it), so its sum is a
+% bound the order must reach, and the least one is measured by the
+% exhaustive search on small trees and by the published recursion,
+% written out in the peer, on the others.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
 methods = {'average', 'single', 'complete', 'ward', 'weighted', 'divisive'};
 rand('state', 26);
-sets = {iris_measurements() + 1e-7 * rand(150, 4), rand(60, 3), randn(120, 2)};
+wine = csvread('/usr/lib/python3/dist-packages/sklearn/datasets/data/wine_data.csv', 1, 0);
+wine = mexcluster.internal.standardized(wine(:, 1:13), mexcluster.internal.standardization('test', wine(:, 1:13), 'zscore'));
+sets = {iris_measurements() + 1e-7 * rand(150, 4), wine, rand(60, 3), randn(120, 2)};
 for s = 1:numel(sets)
   X = sets{s};
   for m = 1:numel(methods)
@@ -32,12 +36,14 @@ t = mexcluster.hierarchical_clustering(X, method);
 d = mexcluster.pairwise_dissimilarities(X);
 [c, coph] = mexcluster.cophenetic_correlation(t, X);
 assert(isequal(coph, mexcluster.cophenetic_dissimilarities(t)));
-[peer_c, peer_coph, peer_sum] = scipy_peer(mexcluster.linkage_matrix(t), d);
+[peer_c, peer_coph, peer_sum, least_sum] = scipy_peer(mexcluster.linkage_matrix(t), d);
 assert(abs(c - peer_c) <= 1e-12, sprintf('%s: correlation %.17g, scipy %.17g', method, c, peer_c));
 assert(max(abs(coph - peer_coph)) <= 1e-12 * max(abs(peer_coph)), sprintf('%s: cophenetic values', method));
 t2 = mexcluster.optimal_leaf_order(t, X);
 assert(t2.adjacent_sum <= peer_sum * (1 + 1e-12), ...
        sprintf('%s: adjacent sum %.17g, scipy %.17g', method, t2.adjacent_sum, peer_sum));
+assert(abs(t2.adjacent_sum - least_sum) <= 1e-12 * least_sum, ...
+       sprintf('%s: adjacent sum %.17g, the least %.17g', method, t2.adjacent_sum, least_sum));
 assert(t2.adjacent_sum <= adjacent_sum(d, t.order) * (1 + 1e-12));
 assert(abs(t2.adjacent_sum - adjacent_sum(d, t2.order)) <= 1e-12 * t2.adjacent_sum);
 % The new order is one the tree allows: every cluster stays contiguous.
@@ -125,7 +131,7 @@ expect_error('mexcluster:cophenetic_dissimilarities:badTree', @() mexcluster.cop
 expect_error('mexcluster:cophenetic_correlation:missingInput', @() mexcluster.cophenetic_correlation(t));
 end
 
-function [c, coph, total] = scipy_peer(Z, d)
+function [c, coph, total, least] = scipy_peer(Z, d)
 zfile = [tempname() '.csv'];
 dfile = [tempname() '.csv'];
 dlmwrite(zfile, Z, 'precision', '%.17g');
@@ -140,4 +146,5 @@ c = str2double(lines{1});
 coph = str2num(lines{2}); %#ok<ST2NM>
 last = str2num(lines{3}); %#ok<ST2NM>
 total = last(1);
+least = str2double(lines{4});
 end
