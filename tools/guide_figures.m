@@ -67,6 +67,8 @@ facts(end + 1) = fact('average silhouette k=3', sprintf('%.3f', r3.average_silho
 facts(end + 1) = fact('medoids k=3', sprintf('flowers %d, %d and %d', sort(r3.medoids)));
 means = [mean(X(species_code == 1, :)); mean(X(species_code == 2, :)); mean(X(species_code == 3, :))];
 a = mexcluster.assign_to_medoids(r3, means);
+started = mexcluster.medoid_clustering(X, 3, 'Start', [1 2 3]);
+facts(end + 1) = fact('medoids from a start', sprintf('SWAP reaches flowers %d, %d and %d', sort(started.medoids)));
 facts(end + 1) = fact('species means assigned', sprintf('clusters %d, %d and %d, at distances %.3f, %.3f and %.3f', ...
                                                         a.clustering, a.distance));
 clf(fig);
@@ -144,6 +146,11 @@ g = mexcluster.gap_statistic(X, 1:6);
 facts(end + 1) = fact('gap choice', sprintf('it chooses k = %d here', g.chosen_k));
 g = mexcluster.gap_statistic(X, 1:6, 'ReferenceDistribution', 'PCA');
 facts(end + 1) = fact('gap choice PCA', sprintf('and k = %d with', g.chosen_k));
+first = mexcluster.gap_statistic(X, 1:6, 'Rule', 'first-maximum');
+largest = mexcluster.gap_statistic(X, 1:6, 'Rule', 'global-maximum');
+facts(end + 1) = fact('gap other rules', sprintf('here they give k = %d and k = %d', first.chosen_k, largest.chosen_k));
+g = mexcluster.gap_statistic(X, 1:6, 'ReferenceSets', 20, 'Seed', 7);
+facts(end + 1) = fact('gap other sets', sprintf('20 sets from seed 7 choose k = %d', g.chosen_k));
 end
 
 function facts = order_facts(X, fig, outdir)
