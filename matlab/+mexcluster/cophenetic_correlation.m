@@ -1,4 +1,4 @@
-function [c, d] = cophenetic_correlation(varargin)
+function [c, d, standardization] = cophenetic_correlation(varargin)
 %COPHENETIC_CORRELATION How well a tree keeps the dissimilarities it was built from.
 %   C = mexcluster.cophenetic_correlation(T, X) returns the cophenetic
 %   correlation coefficient of the tree T (a result of
@@ -12,9 +12,12 @@ function [c, d] = cophenetic_correlation(varargin)
 %   takes every input form of the clustering functions: data with
 %   'Distance' or 'Types', a pdist row in the place of X, or
 %   'Dissimilarities', D (pdist order or square). Give the
-%   dissimilarities the tree was built from.
-%   [C, D] = mexcluster.cophenetic_correlation(...) also returns the
-%   cophenetic dissimilarities as a row in pdist order.
+%   dissimilarities the tree was built from: for a tree built with
+%   'Standardize', the same 'Standardize' (the tree's field
+%   standardization tells which).
+%   [C, D, STANDARDIZATION] = mexcluster.cophenetic_correlation(...) also
+%   returns the cophenetic dissimilarities as a row in pdist order, and
+%   what 'Standardize' did to X (method, centre, scale, zero_spread).
 %
 %   C is NaN when either set of dissimilarities has no spread (all equal),
 %   where the correlation is undefined.
@@ -35,7 +38,7 @@ function [c, d] = cophenetic_correlation(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'cophenetic_correlation';
-[t, y] = mexcluster.internal.tree_and_dissimilarities(fname, varargin);
+[t, y, standardization] = mexcluster.internal.tree_and_dissimilarities(fname, varargin);
 d = mexcluster.cophenetic_dissimilarities(t);
 y = y - mean(y);
 z = d - mean(d);

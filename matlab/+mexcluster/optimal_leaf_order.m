@@ -1,4 +1,4 @@
-function t = optimal_leaf_order(varargin)
+function [t, standardization] = optimal_leaf_order(varargin)
 %OPTIMAL_LEAF_ORDER The tree's leaf order with the least dissimilarity between neighbours.
 %   T2 = mexcluster.optimal_leaf_order(T, X) returns the tree T (a result
 %   of mexcluster.hierarchical_clustering) with its leaves reordered: of
@@ -7,8 +7,12 @@ function t = optimal_leaf_order(varargin)
 %   dissimilarities between adjacent leaves (optimal leaf ordering,
 %   Bar-Joseph, Gifford and Jaakkola, 2001). X takes every input form of
 %   the clustering functions: data with 'Distance' or 'Types', a pdist row
-%   in the place of X, or 'Dissimilarities', D (pdist order or square).
+%   in the place of X, or 'Dissimilarities', D (pdist order or square);
+%   for a tree built with 'Standardize', give the same 'Standardize'.
 %   mexcluster.tree_plot(T2) draws the tree in that order.
+%   [T2, STANDARDIZATION] = mexcluster.optimal_leaf_order(...) also
+%   returns what 'Standardize' did to X (T2.standardization stays the
+%   tree's own record).
 %
 %   T2 is T with
 %     order         the optimal order (n-by-1 object numbers).
@@ -48,7 +52,7 @@ function t = optimal_leaf_order(varargin)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-[t, d] = mexcluster.internal.tree_and_dissimilarities('optimal_leaf_order', varargin);
+[t, d, standardization] = mexcluster.internal.tree_and_dissimilarities('optimal_leaf_order', varargin);
 n = double(t.n);
 merge = double(full(t.merge));
 D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');

@@ -82,6 +82,12 @@ for method = {'zscore', 'range', 'robust'}
   [db, recorded2] = mexcluster.davies_bouldin_index(X, labels, 'standardize', method{1});
   assert(isequal(ch, mexcluster.calinski_harabasz_index(Y, labels)) && isequal(recorded, s));
   assert(isequal(db, mexcluster.davies_bouldin_index(Y, labels)) && isequal(recorded2, s));
+  tree = mexcluster.hierarchical_clustering(X, 'average', 'Standardize', method{1});
+  [c, coph, recorded] = mexcluster.cophenetic_correlation(tree, X, 'Standardize', method{1});
+  [c0, coph0, recorded0] = mexcluster.cophenetic_correlation(tree, Y);
+  assert(isequal(c, c0) && isequal(coph, coph0) && isequal(recorded, s) && strcmp(recorded0.method, 'none'));
+  [ordered, recorded] = mexcluster.optimal_leaf_order(tree, X, 'Standardize', method{1});
+  assert(isequal(ordered, mexcluster.optimal_leaf_order(tree, Y)) && isequal(recorded, s));
   [d, packed, recorded] = mexcluster.pairwise_dissimilarities(X, 'manhattan', 'Standardize', method{1});
   [d0, packed0] = mexcluster.pairwise_dissimilarities(Y, 'manhattan');
   assert(isequal(d, d0) && isequal(packed, packed0) && isequal(recorded, s));
