@@ -151,6 +151,14 @@
     ROW(kTreeNaNDissimilarity, nanDissimilarity,                                                             \
         "A dissimilarity is NaN: single linkage from data needs values that compare.")                       \
     ROW(kTreeOutOfMemory, outOfMemory, "Out of memory in singletree.")                                       \
+    /* clustersums (with the medoiddata and mixdiss rows for its data). */                                   \
+    ROW(kEightInputsRequired, wrongInputCount, "Eight input arguments required.")                            \
+    ROW(kClusterNumbersNotRealDouble, clusteringNotRealDouble,                                               \
+        "Cluster numbers must be real double values.")                                                       \
+    ROW(kClusterNumbersCount, wrongClusteringLength, "Cluster numbers must hold one value per object.")      \
+    ROW(kClusterNumbersRange, badClusterNumber,                                                              \
+        "Cluster numbers must be whole numbers between 1 and the number of clusters.")                       \
+    ROW(kClusterSumsOutOfMemory, outOfMemory, "Out of memory in clustersums.")                               \
     /* Any other failure inside a module: nothing a caller passes should reach it. */                        \
     ROW(kInternalError, internalError, "Internal error in the module.")
 

@@ -15,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Sizes bytes each target reads (fuzz_<module>.cpp).
-SIZE_BYTES = {"medoidpart": 2, "medoiddata": 3, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
+SIZE_BYTES = {"medoidpart": 2, "medoiddata": 3, "clustersums": 3, "hiertree": 1, "fuzzypart": 2, "fuzzypartexp": 2, "medoidswap": 2, "binsplit": 2, "mixdiss": 2,
               "nearestmedoid": 3, "nearestdist": 3,
               "robscale": 0, "robskew": 0, "ellipsehull": 0, "mdsprep": 1, "pairdist": 2,
               "singletree": 2}
@@ -168,6 +168,20 @@ def seeds():
     md["no_common_variable"] = medoids_from_data(1, [(1, -9), (-9, 2)], [-9, -9], [0, 0], [4, 4], 1)
     md["one_object"] = medoids_from_data(1, [(1, 2)], [9, 9], [1, 1], [4, 4], 1)
     md["shaped_n20_k4_p3"] = call("medoiddata", [b"\0"] * 7, sizes=[20, 4, 3])
+    cs = s["clustersums"]
+    def sums_from_data(k, data_rows, codes, flags, types, metric, clusters):
+        return call("clustersums", [scalar(len(data_rows)), scalar(k), rows_to_matrix(data_rows), column(codes),
+                                    column(flags), column(types), scalar(metric), column(clusters)])
+    cs["two_pairs"] = sums_from_data(2, [(0, 0), (1, 0), (5, 5), (6, 5)], [-9, -9], [1, 1], [4, 4], 1, [1, 1, 2, 2])
+    cs["manhattan_k3"] = sums_from_data(3, [(0, 0), (1, 0), (5, 5), (6, 5), (9, 9)], [-9, -9], [1, 1], [4, 4], 2,
+                                        [3, 1, 2, 1, 3])
+    cs["missing"] = sums_from_data(2, [(1, 5), (-9, 6), (2, -9), (7, 7)], [-9, -9], [0, 0], [4, 4], 1, [1, 2, 1, 2])
+    cs["mixed"] = sums_from_data(2, [(1, 5, 0.2), (0, 5, 0.7), (1, 3, 0.1)], [9, 9, 9], [1, 1, 1], [1, 2, 4], 1,
+                                 [2, 1, 2])
+    cs["no_common_variable"] = sums_from_data(1, [(1, -9), (-9, 2)], [-9, -9], [0, 0], [4, 4], 1, [1, 1])
+    cs["cluster_out_of_range"] = sums_from_data(2, [(0, 0), (1, 0), (5, 5)], [-9, -9], [1, 1], [4, 4], 1, [1, 3, 2])
+    cs["one_object"] = sums_from_data(1, [(1, 2)], [9, 9], [1, 1], [4, 4], 1, [1])
+    cs["shaped_n20_k4_p3"] = call("clustersums", [b"\0"] * 8, sizes=[20, 4, 3])
     t = s["singletree"]
     def tree(data_rows, codes, flags, types, metric):
         n, p = len(data_rows), len(data_rows[0])

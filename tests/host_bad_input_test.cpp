@@ -33,7 +33,8 @@ const std::map<std::string, int>& definedOutputs()
         {"medoidpart", 9},   {"medoiddata", 8}, {"hiertree", 5},    {"fuzzypart", 5},
         {"fuzzypartexp", 5}, {"binsplit", 3},   {"mixdiss", 1},     {"nearestmedoid", 4},
         {"robscale", 1},     {"robskew", 1},    {"ellipsehull", 3}, {"mdsprep", 1},
-        {"pairdist", 1},     {"medoidswap", 9}, {"singletree", 4},  {"nearestdist", 5}};
+        {"pairdist", 1},     {"medoidswap", 9}, {"singletree", 4},  {"nearestdist", 5},
+        {"clustersums", 2}};
     return defined;
 }
 
@@ -299,7 +300,7 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
     const std::set<std::string> all = {"medoidpart",   "medoiddata", "hiertree",    "fuzzypart",
                                        "fuzzypartexp", "binsplit",   "mixdiss",     "nearestmedoid",
                                        "robscale",     "robskew",    "ellipsehull", "mdsprep",
-                                       "pairdist",     "medoidswap", "singletree",  "nearestdist"};
+                                       "pairdist",     "medoidswap", "singletree",  "nearestdist", "clustersums"};
     EXPECT_EQ(modulesSeen, all);
 
     for (const Row& row : rows) {

@@ -203,7 +203,7 @@ TEST(MexrunExitCodes, MessagesReadWell)
     const std::string typo = mexrunOutput("medoidpar 4 2 \"[0;1;1;5;2;6;6]\"");
     EXPECT_NE(typo.find("no module 'medoidpar'"), std::string::npos) << typo;
     EXPECT_NE(typo.find("did you mean medoidpart?"), std::string::npos) << typo;
-    EXPECT_NE(typo.find("binsplit, ellipsehull"), std::string::npos) << typo;
+    EXPECT_NE(typo.find("binsplit, clustersums, ellipsehull"), std::string::npos) << typo;
 
     for (const char* args : {"--nargout x robscale 1", "robscale \"[1,,2]\"", "--bogus robscale 1"}) {
         const std::string text = mexrunOutput(args);

@@ -14,6 +14,7 @@ calls = {
   'medoidpart',  @() medoid_clusters(),                                          int32([1 1 1 2])
   'medoidswap',  @() medoid_clusters_from_start(),                               int32([1 1 1 2])
   'medoiddata',  @() medoid_clusters_from_data(),                               int32([1 1 2 2])
+  'clustersums', @() clustersums(4, 2, [0; 1; 5; 6], -9, 1, 4, 1, [1 1 2 2]),      [1 11; 1 9; 9 1; 11 1]'
   'hiertree',    @() merge_list(),                                                int32([-1 -2 1 -3])
   'fuzzypart',   @() crisp_clusters(),                                            int32([1 1 1 2 2])
   'fuzzypartexp', @() crisp_clusters_with_exponent(),                             int32([1 1 1 2 2])

@@ -83,7 +83,7 @@ assert(isequal(list(3).sources, {'g/gamma_gateway.cpp'}) && isequal(list(3).opti
 list = read_build_list(fullfile(root, 'CMakeLists.txt'));
 assert(isequal(sort({list.name}), sort({'medoidpart', 'medoiddata', 'hiertree', 'fuzzypart', 'fuzzypartexp', 'medoidswap', 'binsplit', 'mixdiss', ...
                                         'nearestmedoid', 'robscale', 'robskew', 'ellipsehull', 'mdsprep', 'pairdist', 'singletree', ...
-                                        'nearestdist'})));
+                                        'nearestdist', 'clustersums'})));
 for m = list
   assert(~isempty(regexp(m.sources{1}, '_gateway\.cpp$', 'once')), m.name);
   assert(all(cellfun(@(s) exist(fullfile(root, s), 'file') == 2, m.sources)), m.name);

@@ -237,6 +237,7 @@ const std::vector<std::string>& outputNames(const std::string& module)
         {"medoiddata",
          {"meanToMedoid", "avgSil", "medoids", "objective", "clustering", "clusterInfo", "silInfo",
           "isolation"}},
+        {"clustersums", {"sums", "largest"}},
         {"hiertree", {"order", "banner", "coefficient", "merge", "work"}},
         {"fuzzypart", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
         {"fuzzypartexp", {"memberships", "coefficients", "crisp", "record", "silhouettes"}},
