@@ -1,4 +1,4 @@
-function [d, n, rest, form, packed, opts, standardization] = input_dissimilarities(caller, args, option_table, npositional)
+function [d, n, rest, form, packed, opts, standardization, source] = input_dissimilarities(caller, args, option_table, npositional, path_rule)
 %INPUT_DISSIMILARITIES Dissimilarities in pdist order from any input form of the clustering functions.
 %   [D, N, REST, FORM] = mexcluster.input_dissimilarities(CALLER, ARGS)
 %   reads the input of a clustering function from the cell array ARGS (the
@@ -54,6 +54,24 @@ function [d, n, rest, form, packed, opts, standardization] = input_dissimilariti
 %   mexcluster.internal.read_options), whose values OPTS holds. REST is
 %   then the positional arguments.
 %
+%   [..., STANDARDIZATION, SOURCE] = mexcluster.input_dissimilarities(
+%   CALLER, ARGS, OPTION_TABLE, NPOSITIONAL, PATH_RULE) also reads the
+%   option 'Path' ('auto', the default, 'packed' or 'data') and decides,
+%   by the rule of mexcluster.internal.choose_path, whether the call runs
+%   on the packed dissimilarities or from the data. PATH_RULE is a
+%   function handle: [FROM_DATA, WHY_NOT] = PATH_RULE(REST, OPTS) says
+%   whether the caller's method has a module working from the data (and,
+%   when it has none, why not). The data path exists for Euclidean and Manhattan
+%   distances of numeric data (after any 'Standardize') and for Gower's
+%   coefficient without weights other than 1; never for dissimilarities.
+%   SOURCE has the fields path ('packed' or 'data'), why (the reason in
+%   words), and for the data path data (N-by-p, as the modules take it),
+%   codes (missing codes, missing flags and variable types, a 1-by-3
+%   cell), metric (1 Euclidean, 2 Manhattan) and exponent (the data were
+%   multiplied by 2^-EXPONENT, as for the packed path's mixdiss call;
+%   dissimilarities computed from them are multiplied back by
+%   2^EXPONENT). On the data path D and PACKED are empty.
+%
 %   [..., STANDARDIZATION] = mexcluster.input_dissimilarities(...) also
 %   returns what 'Standardize' did, a struct with the fields method,
 %   centre, scale (1-by-p rows: each column of X became (x - centre) /
@@ -89,7 +107,9 @@ function [d, n, rest, form, packed, opts, standardization] = input_dissimilariti
 %   badStandardize (a METHOD not among those above), zeroScale ('robust'
 %   for a column that is not constant but whose robust scale is 0),
 %   tooManyObjects (data of more
-%   than 65536 objects, whose pairs no array holds), outOfMemory, badOption
+%   than 65536 objects, whose pairs no array holds; with PATH_RULE, data
+%   whose pairs do not fit and that have no path from the data), badPath
+%   ('Path', 'data' where there is none), outOfMemory, badOption
 %   (an unknown option, a name without its value, 'Types' with
 %   'Distance' or 'Dissimilarities', 'Weights' without 'Types', or
 %   'Standardize' with 'Types' or dissimilarities), and with 'Types'
@@ -120,6 +140,11 @@ if nargin < 3
   option_table = cell(0, 3);
   npositional = Inf;
 end
+if nargin < 5
+  path_rule = [];
+else
+  option_table = [option_table; {'Path', 'auto', {'choice', {'auto', 'packed', 'data'}}}];
+end
 [X, D, haveD, opts, given, rest] = read_arguments(caller, args, option_table, npositional);
 if given.Types && (haveD || given.Distance)
   error(['mexcluster:' caller ':badOption'], ...
@@ -138,17 +163,29 @@ if ~strcmp(method, 'none') && (given.Types || haveD)
         caller, row_note(X, haveD));
 end
 form = 'data';
+d = [];
 packed = [];
 standardization = mexcluster.internal.standardization(caller, zeros(0, 0), 'none');
+source = struct('path', 'packed', 'why', '', 'data', [], 'codes', {{}}, 'metric', 1, 'exponent', 0);
 if given.Types
   refuse_empty(caller, X);
-  refuse_too_many(caller, size(X, 1));
-  [d, packed] = mexcluster.internal.gower(caller, X, opts.Types, opts.Weights);
   n = size(X, 1);
+  source = gower_path(caller, path_rule, rest, opts, size(X), given.Weights);
+  if strcmp(source.path, 'data')
+    prep = mexcluster.internal.mixed_variables(caller, X, opts.Types);
+    source.data = prep.data;
+    source.codes = {prep.missing_code, prep.missing_flag, prep.variable_type};
+  else
+    [d, packed] = mexcluster.internal.gower(caller, X, opts.Types, opts.Weights);
+  end
 elseif haveD
   if given.Distance
     error(['mexcluster:' caller ':distanceWithDissimilarities'], ...
           '%s: ''Distance'' applies to a data matrix, not to dissimilarities%s.', caller, row_note(X, haveD));
+  end
+  if ~isempty(path_rule) && strcmp(opts.Path, 'data')
+    error(['mexcluster:' caller ':badPath'], ...
+          '%s: ''Path'', ''data'' computes the dissimilarities from a data matrix; dissimilarities were given.', caller);
   end
   [d, n] = mexcluster.internal.check_dissimilarities(caller, D, true);
   form = 'dissimilarities';
@@ -156,8 +193,30 @@ elseif haveD
     packed = [0; d(mexcluster.internal.packed_from_pdist_index(n)).'];
   end
 else
-  [d, packed, n, standardization] = data_distances(caller, X, opts.Distance, method);
+  [d, packed, n, standardization, source] = data_distances(caller, X, opts, method, path_rule, rest);
 end
+end
+
+function source = gower_path(caller, path_rule, rest, opts, shape, weighted)
+% The path of Gower's coefficient: from the data, mixdiss's unweighted
+% mean, unless weights other than 1 ask for the weighted form, which is
+% formed here from one variable at a time.
+source = struct('path', 'packed', 'why', '', 'data', [], 'codes', {{}}, 'metric', 1, 'exponent', 0);
+n = shape(1);
+if isempty(path_rule)
+  refuse_too_many(caller, n);
+  return;
+end
+[from_data, not_from_data] = path_rule(rest, opts);
+w = opts.Weights;
+ones_only = (isnumeric(w) || islogical(w)) && isvector(w) && numel(w) == shape(2) && all(w(:) == 1);
+if from_data && weighted && ~ones_only
+  from_data = false;
+  not_from_data = 'Gower''s weighted form needs all pairs (weights of 1 run from the data)';
+end
+[source.path, source.why] = mexcluster.internal.choose_path(caller, opts.Path, n, ...
+                                                            mexcluster.internal.available_memory(), from_data, ...
+                                                            not_from_data);
 end
 
 function [X, D, haveD, opts, given, rest] = read_arguments(caller, args, option_table, npositional)
@@ -218,18 +277,26 @@ if haveD && ~isempty(X)
 end
 end
 
-function [d, packed, n, standardization] = data_distances(caller, X, distance, method)
+function [d, packed, n, standardization, source] = data_distances(caller, X, opts, method, path_rule, rest)
 % Distances of a numeric data matrix by any pdist name, {name, parameter}
 % or function handle, checked, after the standardisation METHOD. Euclidean
 % and Manhattan come from mixdiss, already in the modules' packed order;
-% the others from mexcluster.pairwise_distances, rearranged.
+% the others from mexcluster.pairwise_distances, rearranged. On the path
+% from the data, SOURCE holds the standardised data for the modules and d
+% and packed are empty.
+d = [];
+packed = [];
 X = mexcluster.internal.check_data(caller, X);
 refuse_empty(caller, X);
 n = size(X, 1);
-refuse_too_many(caller, n);
+[code, parameter, handle, name] = mexcluster.internal.distance_metric(caller, opts.Distance, [], size(X, 2));
+source = numeric_path(caller, path_rule, rest, opts, n, isempty(handle) && (code == 1 || code == 4));
 warn_if_dissimilarities(caller, X);
-[code, parameter, handle, name] = mexcluster.internal.distance_metric(caller, distance, [], size(X, 2));
 [standardization, X] = mexcluster.internal.standardization(caller, X, method);
+if strcmp(source.path, 'data')
+  source = with_numeric_data(caller, source, X, 1 + (code == 4));
+  return;
+end
 if isempty(handle) && (code == 1 || code == 4)
   [d, packed] = mexcluster.internal.distances_in_range(caller, X, 1 + (code == 4));
   return;
@@ -266,6 +333,36 @@ if ~isempty(bad)
   error(['mexcluster:' caller ':overflow'], ...
         '%s: the distance of objects %d and %d is beyond the double range (above %g).', caller, i, j, realmax);
 end
+end
+
+function source = numeric_path(caller, path_rule, rest, opts, n, metric_from_data)
+% The path of a numeric data matrix: from the data for the Euclidean and
+% Manhattan distances, mixdiss's per-pair rule.
+source = struct('path', 'packed', 'why', '', 'data', [], 'codes', {{}}, 'metric', 1, 'exponent', 0);
+if isempty(path_rule)
+  refuse_too_many(caller, n);
+  return;
+end
+[from_data, not_from_data] = path_rule(rest, opts);
+if from_data && ~metric_from_data
+  from_data = false;
+  not_from_data = [mexcluster.internal.describe(opts.Distance) ' distances are not computed from the data ' ...
+                   '(Euclidean and Manhattan are)'];
+end
+[source.path, source.why] = mexcluster.internal.choose_path(caller, opts.Path, n, ...
+                                                            mexcluster.internal.available_memory(), from_data, ...
+                                                            not_from_data);
+end
+
+function source = with_numeric_data(caller, source, X, metric)
+% The data as the modules take them, times the power of two that the
+% packed path's mixdiss call uses (mexcluster.internal.distances_in_range),
+% so that both paths compute every dissimilarity from the same values.
+p = size(X, 2);
+source.exponent = mexcluster.internal.safe_range_exponent(X, p);
+source.data = mexcluster.internal.times_power_of_two(X, -source.exponent);
+source.codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
+source.metric = metric;
 end
 
 function name = code_name(code)

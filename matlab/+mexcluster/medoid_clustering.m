@@ -41,7 +41,36 @@ function r = medoid_clustering(varargin)
 %   the largest average silhouette (the first such K on ties), with all
 %   results kept in R.candidates.
 %
-%   The medoidpart module (medoidswap with 'Start') does the work; R holds its results by name:
+%   Beyond the dissimilarity matrix: 'Path', 'auto' (the default),
+%   'packed' or 'data'. The packed path computes the n*(n-1)/2
+%   dissimilarities first and holds them (8*n*(n-1)/2 bytes, about three
+%   times over); the path from the data (the medoiddata module) computes
+%   each dissimilarity from the data when it is needed, in memory
+%   proportional to n*(p + K), with the same result bit for bit (wherever
+%   the dissimilarities and their sums stay in the double range). 'auto'
+%   takes the packed path when n <= 65536 and one copy of the
+%   dissimilarities is at most a quarter of the memory available, the path
+%   from the data otherwise (the memory: the MemAvailable line of
+%   /proc/meminfo on Linux, in MATLAB and Octave alike, elsewhere the
+%   host's memory function, PhysicalMemory.Available (MATLAB on Windows);
+%   where neither answers, the object count alone decides). The path from
+%   the data exists for the Euclidean and Manhattan distances of numeric
+%   data (after any 'Standardize') and for Gower's coefficient ('Types',
+%   without weights other than 1), with BUILD's start; a call without it
+%   whose dissimilarities do not fit is refused (tooManyObjects), saying
+%   what would run. R.path says which path ran.
+%   Cost: a call cannot be interrupted. Either path evaluates about
+%   (K + S + 3)*n^2 pairs of p variables, S the number of SWAP passes
+%   (often 1 to 3 times K), divided among the threads (MEXCLUSTER_THREADS;
+%   every core by default). Measured on this project's 15-core build
+%   machine (AMD EPYC, shared with other work) in Octave 7, normal data,
+%   p = 10, K = 10, from the data: n = 20000 in 15 s on one thread and
+%   2.4 s on 15; n = 10^5 in 54 s on 15 threads (peak memory 104 MB for
+%   the whole Octave process). The time grows as n^2*p; mixed data or
+%   missing values go pair by pair, several times slower.
+%
+%   The medoidpart module (medoidswap with 'Start', medoiddata on the path
+%   from the data) does the work; R holds its results by name:
 %     clustering     n-by-1 cluster numbers 1..K; clusters are numbered in
 %                    the order of their lowest-numbered object.
 %     medoids        K-by-1 object numbers of the medoids, by cluster.
@@ -79,6 +108,7 @@ function r = medoid_clustering(varargin)
 %     standardization  what 'Standardize' did: method, and for the p
 %                    columns the centre and scale (each became
 %                    (x - centre)/scale) and zero_spread.
+%     path           'packed' or 'data': the path that ran.
 %     raw            the module outputs by their names: meanToMedoid,
 %                    averageSilhouette, medoids, objective, clustering,
 %                    clusterInfo, silhouetteInfo, isolation (the copy of
@@ -99,7 +129,14 @@ function r = medoid_clustering(varargin)
 %   1..n; a sparse K is read as its value), badStart ('Start' neither
 %   'build' nor K distinct object numbers, or given with a vector K),
 %   badOption (an unknown option
-%   or argument), outOfMemory (the module could not get its memory).
+%   or argument), badPath ('Path' not 'auto', 'packed' or 'data', or
+%   'data' for a call that has no path from the data), tooManyObjects
+%   (dissimilarities that do not fit, for a call without a path from the
+%   data, or 'Path', 'packed' for more than 65536 objects), outOfMemory
+%   (the module could not get its memory); on the path from the data the
+%   medoiddata module's refusals come under this function's name, saying
+%   which path ran and why (noCommonVariable for a pair without a usable
+%   variable).
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -110,13 +147,14 @@ function r = medoid_clustering(varargin)
 %     s.best_k            % 2
 %
 %   See also mexcluster.silhouette_widths, mexcluster.pairwise_dissimilarities,
-%   mexcluster.hierarchical_clustering, medoidpart, medoidswap.
+%   mexcluster.hierarchical_clustering, mexcluster.sampled_medoid_clustering,
+%   medoidpart, medoidswap, medoiddata.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'medoid_clustering';
-[d, n, rest, form, packed, opts, standardization] = mexcluster.input_dissimilarities(fname, varargin, ...
-                                                                                   {'Start', 'build', {'any'}}, 1);
+[d, n, rest, form, packed, opts, standardization, source] = ...
+    mexcluster.input_dissimilarities(fname, varargin, {'Start', 'build', {'any'}}, 1, @path_rule);
 if isempty(rest)
   error(['mexcluster:' fname ':badK'], '%s: give the number of clusters K (whole numbers in 1..%d).', fname, n);
 end
@@ -131,7 +169,12 @@ start = starting_medoids(fname, opts.Start, ks, n);
 recorded = data_record(fname, form, varargin{1}, opts);
 recorded.data = mexcluster.internal.standardized(recorded.data, standardization);
 for t = 1:numel(ks)
-  result = one_k(packed, d, n, ks(t), start);
+  if strcmp(source.path, 'data')
+    result = one_k_from_data(fname, source, n, ks(t));
+  else
+    result = one_k(packed, d, n, ks(t), start);
+  end
+  result.path = source.path;
   result.standardization = standardization;
   results(t) = with_medoid_data(result, recorded);
 end
@@ -198,6 +241,13 @@ r.variable_limits = recorded.variable_limits;
 r.weights = recorded.weights;
 end
 
+function [from_data, why_not] = path_rule(~, opts)
+% BUILD and SWAP run from the data (medoiddata); a SWAP from given medoids
+% has no module that does.
+from_data = mexcluster.internal.text_value(opts.Start) && strcmpi(char(opts.Start), 'build');
+why_not = '''Start'' with medoids needs all pairs (BUILD''s start runs from the data)';
+end
+
 function start = starting_medoids(fname, value, ks, n)
 % 'build', or the K starting medoids as a row of doubles.
 if (ischar(value) || isa(value, 'string')) && strcmpi(char(value), 'build')
@@ -229,13 +279,37 @@ function r = one_k(packed, d, n, k, start)
 e = mexcluster.internal.safe_range_exponent(d, n);
 d = mexcluster.internal.times_power_of_two(d, -e);
 scaled = mexcluster.internal.times_power_of_two(packed, -e);
+outputs = cell(1, 9);
 if ischar(start)
-  [~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
-      mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, scaled);
+  [outputs{:}] = mexcluster.internal.run_module('medoid_clustering', 'medoidpart', n, k, scaled);
 else
-  [~, meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
-      mexcluster.internal.run_module('medoid_clustering', 'medoidswap', n, k, scaled, start);
+  [outputs{:}] = mexcluster.internal.run_module('medoid_clustering', 'medoidswap', n, k, scaled, start);
 end
+r = from_outputs(outputs(2:9), e, n, k, start);
+if ~(k >= 2 && k <= n - 1)
+  r = with_silhouettes(r, mexcluster.internal.silhouette_core(d, n, r.clustering));
+end
+end
+
+function r = one_k_from_data(fname, source, n, k)
+% medoiddata's outputs, medoidpart's for the same data bit for bit; the
+% dissimilarities it reports come back times 2^exponent, as the packed
+% path's do.
+outputs = cell(1, 8);
+[outputs{:}] = mexcluster.internal.run_from_data(fname, 'medoiddata', source.why, n, k, source.data, ...
+                                                 source.codes{:}, source.metric);
+r = from_outputs(outputs, source.exponent, n, k, 'build');
+if ~(k >= 2 && k <= n - 1)
+  r = with_silhouettes(r, mexcluster.internal.silhouettes_from_data(fname, source, r.clustering));
+end
+end
+
+function r = from_outputs(outputs, e, n, k, start)
+% The result from the module's outputs 2..9 (medoidpart's names), the
+% dissimilarities among them multiplied by 2^E; silhouettes for K = 1 and
+% K = n are left to the caller.
+[meanToMedoid, averageSilhouette, medoids, objective, clustering, clusterInfo, silhouetteInfo, isolation] = ...
+    outputs{:};
 meanToMedoid = mexcluster.internal.times_power_of_two(meanToMedoid, e);
 objective = mexcluster.internal.times_power_of_two(objective, e);
 clusterInfo(:, 2:5) = mexcluster.internal.times_power_of_two(clusterInfo(:, 2:5), e);
@@ -263,11 +337,10 @@ if k >= 2 && k <= n - 1
   end
   r.cluster_average_silhouette = sums ./ clusterInfo(:, 1);
 else
-  s = mexcluster.internal.silhouette_core(d, n, r.clustering);
-  r.silhouette = s.silhouette;
-  r.neighbor = s.neighbor;
-  r.average_silhouette = s.average_silhouette;
-  r.cluster_average_silhouette = s.cluster_average_silhouette;
+  r.silhouette = [];
+  r.neighbor = [];
+  r.average_silhouette = NaN;
+  r.cluster_average_silhouette = [];
 end
 r.cluster_table.size = clusterInfo(:, 1);
 r.cluster_table.max_dissimilarity = clusterInfo(:, 2);
@@ -282,4 +355,13 @@ r.isolation = reshape(names(double(isolation) + 1), [], 1);
 r.raw = struct('meanToMedoid', meanToMedoid, 'averageSilhouette', averageSilhouette, 'medoids', medoids, ...
                'objective', objective, 'clustering', clustering, 'clusterInfo', clusterInfo, ...
                'silhouetteInfo', silhouetteInfo, 'isolation', isolation);
+end
+
+function r = with_silhouettes(r, s)
+% The silhouettes the layer computes where the module leaves them (K = 1
+% and K = n).
+r.silhouette = s.silhouette;
+r.neighbor = s.neighbor;
+r.average_silhouette = s.average_silhouette;
+r.cluster_average_silhouette = s.cluster_average_silhouette;
 end

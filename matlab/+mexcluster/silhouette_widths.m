@@ -31,6 +31,25 @@ function s = silhouette_widths(varargin)
 %   squared Euclidean distance), except that it gives the object of a
 %   one-object cluster the width 1.)
 %
+%   'Path', 'auto' (the default), 'packed' or 'data': the widths from the
+%   n*(n-1)/2 dissimilarities held in memory, or with each dissimilarity
+%   computed from the data when it is needed (the clustersums module gives
+%   every object's sums over each cluster, memory proportional to n times
+%   the number of clusters), the same widths bit for bit. 'auto' chooses
+%   as mexcluster.medoid_clustering does (the packed path when n <= 65536
+%   and one copy of the dissimilarities is at most a quarter of the memory
+%   available); the path from the data exists for the Euclidean and
+%   Manhattan distances of numeric data and for Gower's coefficient
+%   without weights other than 1. S.path says which ran.
+%   Cost: a call cannot be interrupted; from the data it evaluates n^2
+%   pairs of p variables (each pair twice), divided among the threads.
+%   Measured on this project's 15-core build machine (AMD EPYC, shared with
+%   other work) for complete numeric data: about 2.6e9 variable terms a
+%   second on one core (n = 20000, p = 10: 1.6 s; 0.27 s on 15 threads);
+%   n = 10^5, p = 10, 10 clusters: 36 s on one thread, 5.2 s on 15 (peak
+%   memory 111 MB for the whole Octave process). Missing values or
+%   mixed variables go pair by pair, about four times slower.
+%
 %   Inputs
 %     CLUSTERING  n-by-1 (or 1-by-n) finite numeric labels; any values,
 %                 each distinct value one cluster.
@@ -43,6 +62,7 @@ function s = silhouette_widths(varargin)
 %     cluster_average_silhouette  mean width per cluster, in the order of
 %                                 cluster_labels.
 %     cluster_labels              the distinct labels, ascending.
+%     path                        'packed' or 'data': the path that ran.
 %     standardization             what 'Standardize' did (method, centre,
 %                                 scale, zero_spread).
 %   With fewer than two clusters silhouettes are undefined: every width,
@@ -50,7 +70,10 @@ function s = silhouette_widths(varargin)
 %
 %   Errors (identifier mexcluster:silhouette_widths:REASON, besides those
 %   of mexcluster.input_dissimilarities): badClustering (not n finite
-%   numbers), badOption (no clustering, or an unknown option or argument).
+%   numbers), badOption (no clustering, or an unknown option or argument),
+%   badPath, tooManyObjects (as for mexcluster.medoid_clustering); on the
+%   path from the data the clustersums module's refusals under this
+%   function's name.
 %
 %   Example
 %     X = [0 0; 0 1; 1 0; 10 10; 10 11; 11 10];
@@ -62,7 +85,8 @@ function s = silhouette_widths(varargin)
 % SPDX-License-Identifier: BSD-3-Clause
 
 fname = 'silhouette_widths';
-[d, n, rest, ~, ~, ~, standardization] = mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1);
+[d, n, rest, ~, ~, ~, standardization, source] = ...
+    mexcluster.input_dissimilarities(fname, varargin, cell(0, 3), 1, @(rest, opts) deal(true, ''));
 if numel(rest) ~= 1
   error(['mexcluster:' fname ':badOption'], ...
         '%s: give the clustering after the input: silhouette_widths(INPUT, CLUSTERING).', fname);
@@ -74,9 +98,13 @@ if ~(isnumeric(labels) || islogical(labels)) || ~isreal(labels) || numel(labels)
         '%s: the clustering must be a vector of %d finite numbers, one label per object.', fname, n);
 end
 labels = double(labels(:));
-s = mexcluster.internal.silhouette_core(d, n, labels);
+if strcmp(source.path, 'data')
+  s = mexcluster.internal.silhouettes_from_data(fname, source, labels);
+else
+  s = mexcluster.internal.silhouette_core(d, n, labels);
+end
 s = struct('clustering', labels, 'silhouette', s.silhouette, 'neighbor', s.neighbor, ...
            'average_silhouette', s.average_silhouette, ...
            'cluster_average_silhouette', s.cluster_average_silhouette, 'cluster_labels', s.cluster_labels, ...
-           'standardization', standardization);
+           'path', source.path, 'standardization', standardization);
 end

@@ -14,19 +14,16 @@ function s = silhouette_core(d, n, labels)
 %   a > 0 and b <= 0, 1 for a <= 0 < b, 0 for both <= 0. Cluster sums add
 %   the widths in decreasing order, the overall average adds the cluster
 %   sums in cluster order and divides by N: the module's order, so the
-%   bits agree. With fewer than two clusters every value is NaN.
+%   bits agree. With fewer than two clusters every value is NaN. The widths
+%   from the sums are mexcluster.internal.silhouette_from_sums.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
 labels = reshape(labels, [], 1);
 [cluster_labels, ~, which] = unique(labels);
 K = numel(cluster_labels);
-s.cluster_labels = cluster_labels;
 if K < 2
-  s.silhouette = NaN(n, 1);
-  s.neighbor = NaN(n, 1);
-  s.average_silhouette = NaN;
-  s.cluster_average_silhouette = NaN(K, 1);
+  s = mexcluster.internal.silhouette_from_sums([], [], labels, 0);
   return;
 end
 sizes = accumarray(which, 1, [K 1]);
@@ -43,35 +40,5 @@ for i = 1:n
   row(i + 1:n) = d((i - 1) * n - i * (i - 1) / 2 + (1:n - i));
   sums(which(i), :) = sums(which(i), :) + row;
 end
-means = sums ./ repmat(sizes, 1, n);
-own = sub2ind([K n], which.', 1:n);
-means(own) = Inf;
-[b, nb] = min(means, [], 1);
-big = 1.1 * max([0 d]) + 1.0;
-nb(~(b < big)) = 0;
-b(~(b < big)) = big;
-ownSize = sizes(which).';
-a = sums(own) ./ (ownSize - 1);
-w = zeros(1, n);
-both = a > 0 & b > 0;
-w(both & a < b) = 1 - a(both & a < b) ./ b(both & a < b);
-w(both & a > b) = b(both & a > b) ./ a(both & a > b) - 1;
-w(both & w <= -1) = -1;
-w(both & w >= 1) = 1;
-w(a > 0 & b <= 0) = -1;
-w(a <= 0 & b > 0) = 1;
-w(ownSize == 1) = 0;
-s.silhouette = w.';
-neighbor = NaN(n, 1);
-neighbor(nb > 0) = cluster_labels(nb(nb > 0));
-neighbor(nb == 0) = -1;
-s.neighbor = neighbor;
-clusterSums = zeros(K, 1);
-for c = 1:K
-  sorted = cumsum(sort(w(which == c), 'descend'));
-  clusterSums(c) = sorted(end);
-end
-total = cumsum(clusterSums);
-s.average_silhouette = total(end) / n;
-s.cluster_average_silhouette = clusterSums ./ sizes;
+s = mexcluster.internal.silhouette_from_sums(sums, sizes, labels, max([0 d]));
 end

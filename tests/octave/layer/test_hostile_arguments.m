@@ -240,7 +240,7 @@ cases = {
   'cluster_plot:badEllipses', @() mexcluster.cluster_plot(X, r, 'Ellipses', struct('a', 1))
   'cluster_plot:distanceWithDissimilarities', @() mexcluster.cluster_plot([1 2 3 4 5 6], r, 'Distance', 'manhattan')
   'silhouette_plot:badTitle', @() mexcluster.silhouette_plot(r, 'Title', @sin)
-  'medoid_clustering:tooManyObjects', @() mexcluster.medoid_clustering(big, 2)
+  'medoid_clustering:tooManyObjects', @() mexcluster.medoid_clustering(big, 2, 'Distance', 'cosine')
   'pairwise_dissimilarities:tooManyObjects', @() mexcluster.pairwise_dissimilarities(big)
   'medoid_clustering:badOption', @() mexcluster.medoid_clustering(X, 2, 'Distanse', 'manhattan')
   'medoid_clustering:badOption', @() mexcluster.medoid_clustering(X, 2, 'Distance')
