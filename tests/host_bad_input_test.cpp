@@ -30,11 +30,10 @@ struct Row {
 const std::map<std::string, int>& definedOutputs()
 {
     static const std::map<std::string, int> defined = {
-        {"medoidpart", 9},   {"medoiddata", 8}, {"hiertree", 5},    {"fuzzypart", 5},
-        {"fuzzypartexp", 5}, {"binsplit", 3},   {"mixdiss", 1},     {"nearestmedoid", 4},
-        {"robscale", 1},     {"robskew", 1},    {"ellipsehull", 3}, {"mdsprep", 1},
-        {"pairdist", 1},     {"medoidswap", 9}, {"singletree", 4},  {"nearestdist", 5},
-        {"clustersums", 2}};
+        {"medoidpart", 9},  {"medoiddata", 8}, {"hiertree", 5},      {"fuzzypart", 5},  {"fuzzypartexp", 5},
+        {"binsplit", 3},    {"mixdiss", 1},    {"nearestmedoid", 4}, {"robscale", 1},   {"robskew", 1},
+        {"ellipsehull", 3}, {"mdsprep", 1},    {"pairdist", 1},      {"medoidswap", 9}, {"singletree", 4},
+        {"nearestdist", 5}, {"clustersums", 2}};
     return defined;
 }
 
@@ -297,10 +296,10 @@ TEST(BadInputTable, EveryRowGivesWhatItStates)
                 << "line " << number << " has neither a call nor the mark";
         }
     }
-    const std::set<std::string> all = {"medoidpart",   "medoiddata", "hiertree",    "fuzzypart",
-                                       "fuzzypartexp", "binsplit",   "mixdiss",     "nearestmedoid",
-                                       "robscale",     "robskew",    "ellipsehull", "mdsprep",
-                                       "pairdist",     "medoidswap", "singletree",  "nearestdist", "clustersums"};
+    const std::set<std::string> all = {
+        "medoidpart", "medoiddata",    "hiertree",   "fuzzypart",   "fuzzypartexp", "binsplit",
+        "mixdiss",    "nearestmedoid", "robscale",   "robskew",     "ellipsehull",  "mdsprep",
+        "pairdist",   "medoidswap",    "singletree", "nearestdist", "clustersums"};
     EXPECT_EQ(modulesSeen, all);
 
     for (const Row& row : rows) {
