@@ -3,13 +3,22 @@ function a = assign_to_medoids(result, Xnew)
 %   A = mexcluster.assign_to_medoids(R, XNEW) assigns each of the m rows of
 %   XNEW to the nearest medoid of R, a result of
 %   mexcluster.medoid_clustering made from a data matrix, with the
-%   dissimilarities of that clustering: its 'Distance' (Euclidean or
-%   Manhattan) or, with 'Types', Gower's coefficient with each numeric
-%   variable divided by its range over the clustered data (NaN marks a
-%   missing value in XNEW as in the data). The nearestmedoid module does
-%   the work on the medoids' rows followed by XNEW, so a distance is the
-%   one the clustering's dissimilarities hold for the same two rows, bit
-%   for bit. XNEW has the data's p columns.
+%   dissimilarities of that clustering: its 'Distance', any of
+%   mexcluster.pairwise_distances (a pdist name, {NAME, PARAMETER} or a
+%   function handle), or, with 'Types', Gower's coefficient with each
+%   numeric variable divided by its range over the clustered data (NaN
+%   marks a missing value in XNEW as in the data). XNEW is put on the
+%   result's standardisation first. A distance is the one pairdist gives
+%   for the same two rows, bit for bit (the nearestdist module), with the
+%   parameter of the clustered data: the standardised Euclidean distance
+%   divides by the clustered data's variances (or the squares of the
+%   scales given), Mahalanobis's takes their covariance (or the one
+%   given), as MATLAB's pdist2 with those parameters does; so the
+%   clustered data's own rows get the clustering's dissimilarities back.
+%   A function handle F is called as pdist2 calls it, F(MEDOID, XNEW) for
+%   each medoid row, and must return an m-by-1 column. Gower's
+%   coefficient comes from the nearestmedoid module on the medoids' rows
+%   followed by XNEW, with mixdiss's bits. XNEW has the data's p columns.
 %
 %   A holds
 %     clustering     m-by-1 cluster numbers of R (NaN for a row that has
@@ -22,24 +31,31 @@ function a = assign_to_medoids(result, Xnew)
 %                    cluster given none).
 %     objective      mean dissimilarity of the assigned rows to their
 %                    medoid (NaN when none is assigned).
+%   The means are exactly rounded sums divided by the count: they do not
+%   depend on the order of the rows of XNEW.
 %
 %   Ties: a row equally near two medoids goes to the medoid with the
 %   lower object number in the clustered data, the rule by which
 %   medoid_clustering assigns its own objects; so XNEW equal to the
 %   clustered data gives R.clustering back, ties included. The cluster
-%   numbers are R's, whatever the medoids' order.
+%   numbers are R's, whatever the medoids' order. A row equal to a
+%   medoid's row belongs to that medoid at distance 0, as the medoid does in
+%   the clustering (under cosine, correlation and Spearman the rounded
+%   distance of a row to itself can be above 0, and above its distance to
+%   another medoid).
 %
 %   Errors (identifier mexcluster:assign_to_medoids:REASON): missingInput
 %   (fewer than two inputs), badResult (R not a result of
 %   mexcluster.medoid_clustering, or one altered so that its fields
 %   disagree), noData (R made from
 %   dissimilarities, which hold no data to measure new objects against),
-%   unsupportedDistance (a 'Distance' other than Euclidean and Manhattan),
 %   unsupportedVariables (R clustered with ordinal variables or 'Weights'
 %   other than 1, which new objects cannot be measured by),
 %   badData (XNEW not a real numeric matrix), badColumns (XNEW without the
 %   data's number of columns), notFinite (NaN or Inf without 'Types', Inf
-%   with), notBinary (a binary variable with a value other than 0, 1 or
+%   with; a distance that is NaN, as a zero row's cosine),
+%   badDistanceFunction and negative (a function handle that fails,
+%   returns no m-by-1 column, or negative distances), notBinary (a binary variable with a value other than 0, 1 or
 %   NaN), overflow (a distance beyond the double range).
 %
 %   Example
@@ -69,17 +85,19 @@ if size(Xnew, 2) ~= p
         fname, p, size(Xnew, 2));
 end
 Xnew = new_data_as_clustered(result, mexcluster.internal.exact_double(fname, Xnew));
-% The medoids in ascending object number: nearestmedoid's first listed
-% wins a tie, the clustering's own rule.
+% The medoids in ascending object number: the first listed wins a tie,
+% the clustering's own rule.
 [~, order] = sort(result.medoids);
-if isempty(result.types)
-  [data, codes, metric, e] = numeric_codes(fname, result, [result.medoid_data(order, :); Xnew]);
-else
-  [data, codes, metric, e] = gower_codes(fname, result, [result.medoid_data(order, :); Xnew]);
-end
 k = numel(order);
-[nearest, distance] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, 1:k, codes{:}, metric);
-a = assignment(double(nearest(k + 1:end)), distance(k + 1:end), order, k, e);
+if isempty(result.types)
+  [nearest, distance] = numeric_assignment(fname, result, Xnew, order);
+else
+  [data, codes, metric] = gower_codes(fname, result, [result.medoid_data(order, :); Xnew]);
+  [nearest, distance] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, 1:k, codes{:}, metric);
+  nearest = double(nearest(k + 1:end))';
+  distance = distance(k + 1:end)';
+end
+a = assignment(fname, nearest, distance, order, k);
 if any(isinf(a.distance))
   error(['mexcluster:' fname ':overflow'], '%s: a distance to a medoid is beyond the double range (above %g).', ...
         fname, realmax);
@@ -133,33 +151,66 @@ if isfield(result, 'standardization')
 end
 end
 
-function [data, codes, metric, e] = numeric_codes(fname, result, data)
-% The module codes of Euclidean or Manhattan distances; data whose
-% distances could leave the double range are taken times a power of two.
-[code, ~, handle] = mexcluster.internal.distance_metric(fname, result.distance, [], size(data, 2));
-if ~isempty(handle) || (code ~= 1 && code ~= 4)
-  error(['mexcluster:' fname ':unsupportedDistance'], ...
-        '%s: new objects are assigned under Euclidean or Manhattan distances or Gower''s coefficient; R used %s.', ...
-        fname, mexcluster.internal.describe(result.distance));
-end
-if ~all(isfinite(data(:)))
+function [nearest, distance] = numeric_assignment(fname, result, Xnew, order)
+% The rows of XNEW assigned by the result's distance (nearestdist, or the
+% function handle as pdist2 calls it). Euclidean and Manhattan distances
+% that could leave the double range are taken of the rows times a power of
+% two, and multiplied back.
+p = size(Xnew, 2);
+[code, ~, handle, name] = mexcluster.internal.distance_metric(fname, result.distance, [], p);
+if ~all(isfinite(Xnew(:)))
   error(['mexcluster:' fname ':notFinite'], '%s: XNEW must be finite; got NaN or Inf.', fname);
 end
-p = size(data, 2);
-e = mexcluster.internal.safe_range_exponent(data, p);
-data = mexcluster.internal.times_power_of_two(data, -e);
-codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
-metric = 1 + (code == 4);
+rows = result.medoid_data(order, :);
+parameter = recorded_parameter(fname, result, code, p);
+e = 0;
+if isempty(handle) && (code == 1 || code == 4)
+  e = mexcluster.internal.safe_range_exponent([rows; Xnew], p);
+  rows = mexcluster.internal.times_power_of_two(rows, -e);
+  Xnew = mexcluster.internal.times_power_of_two(Xnew, -e);
+end
+[nearest, distance] = mexcluster.internal.nearest_rows(fname, Xnew, rows, code, parameter, handle);
+distance = mexcluster.internal.times_power_of_two(distance, e);
+% A row equal to a medoid's belongs to it at 0, as the medoid does in the
+% clustering: under cosine, correlation and Spearman a row's rounded
+% distance to itself may be above 0, and above its distance to another
+% medoid.
+[isMedoid, which] = ismember(Xnew, rows, 'rows');
+nearest(isMedoid) = which(isMedoid);
+distance(isMedoid) = 0;
+if any(distance < 0)
+  error(['mexcluster:' fname ':negative'], '%s: the distance function returned negative distances.', fname);
+end
+bad = find(isnan(distance), 1);
+if ~isempty(bad)
+  error(['mexcluster:' fname ':notFinite'], ...
+        ['%s: the ''%s'' distances of row %d of XNEW hold NaN (a zero row has no cosine, a constant row no ' ...
+         'correlation); choose another distance or remove that row.'], fname, name, bad);
+end
 end
 
-function [data, codes, metric, e] = gower_codes(fname, result, data)
+function parameter = recorded_parameter(fname, result, code, p)
+% The parameter the clustered data fixed for the distance, as recorded.
+parameter = [];
+if isfield(result, 'distance_parameter')
+  parameter = result.distance_parameter;
+end
+shapes = {[1 p], [p p], [1 1]};
+which = find(code == [3 10 5]);
+if ~isempty(which) && ~(isa(parameter, 'double') && isequal(size(parameter), shapes{which}))
+  error(['mexcluster:' fname ':badResult'], '%s: R has been altered: its distance_parameter does not fit its distance.', ...
+        fname);
+end
+end
+
+function [data, codes, metric] = gower_codes(fname, result, data)
 % Gower's codes for the medoids' rows and XNEW: each numeric variable
 % divided by its range over the clustered data; missing values marked by
 % a code below every value of the variable, as for the clustering.
 if any(isinf(data(:)))
   error(['mexcluster:' fname ':notFinite'], '%s: XNEW must not hold Inf (NaN marks a missing value).', fname);
 end
-[p, metric, e] = deal(size(data, 2), 1, 0);
+[p, metric] = deal(size(data, 2), 1);
 names = {'numeric', 'nominal', 'symmetric', 'asymmetric'};
 typeCodes = [3 2 2 1];
 codes = {zeros(1, p), ones(1, p), zeros(1, p)};
@@ -195,25 +246,14 @@ else
 end
 end
 
-function a = assignment(nearest, distance, order, k, e)
-% The module's positions in ORDER as the result's cluster numbers, with
-% the table by cluster.
+function a = assignment(fname, nearest, distance, order, k)
+% The positions in ORDER as the result's cluster numbers (position 0, no
+% usable variable: NaN), with the table by cluster.
 m = numel(nearest);
 a.clustering = NaN(m, 1);
 a.distance = NaN(m, 1);
 held = nearest > 0;
 a.clustering(held) = order(nearest(held));
-a.distance(held) = mexcluster.internal.times_power_of_two(distance(held), e);
-a.cluster_table.size = zeros(k, 1);
-a.cluster_table.max_dissimilarity = zeros(k, 1);
-a.cluster_table.mean_dissimilarity = NaN(k, 1);
-for c = 1:k
-  in = a.clustering == c;
-  a.cluster_table.size(c) = sum(in);
-  if any(in)
-    a.cluster_table.max_dissimilarity(c) = max(a.distance(in));
-    a.cluster_table.mean_dissimilarity(c) = sum(a.distance(in)) / sum(in);
-  end
-end
-a.objective = sum(a.distance(held)) / sum(held);
+a.distance(held) = distance(held);
+[a.cluster_table, a.objective] = mexcluster.internal.assignment_table(fname, a.clustering, a.distance, k);
 end

@@ -101,6 +101,12 @@ function r = medoid_clustering(varargin)
 %     distance       the 'Distance' given (its default 'euclidean'; a name
 %                    as mexcluster.pairwise_distances lists it); ''
 %                    with 'Types' or dissimilarities.
+%     distance_parameter  what the distance was fixed with on the clustered
+%                    data, as the nearestdist module takes it: the
+%                    variances of 'seuclidean' (the squares of the scales
+%                    given, or those of the data), the covariance of
+%                    'mahalanobis', the exponent of 'minkowski'; [] for the
+%                    other distances, 'Types' and dissimilarities.
 %     types          1-by-p cellstr of the 'Types' ({} without).
 %     variable_limits  2-by-p smallest and largest value of each numeric
 %                    variable of mixed data (Gower's range is their
@@ -168,6 +174,7 @@ ks = double(full(ks));
 start = starting_medoids(fname, opts.Start, ks, n);
 recorded = data_record(fname, form, varargin{1}, opts);
 recorded.data = mexcluster.internal.standardized(recorded.data, standardization);
+recorded.distance_parameter = recorded_parameter(fname, recorded, opts);
 for t = 1:numel(ks)
   if strcmp(source.path, 'data')
     result = one_k_from_data(fname, source, n, ks(t));
@@ -193,7 +200,8 @@ function recorded = data_record(fname, form, X, opts)
 % What mexcluster.assign_to_medoids needs of the data besides the medoids'
 % rows: the distance, and for Gower's coefficient the types and each
 % numeric variable's smallest and largest value (its range's ends).
-recorded = struct('data', [], 'distance', '', 'types', {{}}, 'variable_limits', [], 'weights', []);
+recorded = struct('data', [], 'distance', '', 'types', {{}}, 'variable_limits', [], 'weights', [], ...
+                  'distance_parameter', []);
 if ~strcmp(form, 'data')
   return;
 end
@@ -227,6 +235,20 @@ for v = find(strcmp(prep.types, 'numeric'))
 end
 end
 
+function parameter = recorded_parameter(fname, recorded, opts)
+% The distance's parameter fixed from the clustered data, for
+% mexcluster.assign_to_medoids: the variances or covariance its distances
+% were made with (nearestdist's form).
+parameter = [];
+if isempty(recorded.data) || ~isempty(recorded.types)
+  return;
+end
+[code, given, handle] = mexcluster.internal.distance_metric(fname, opts.Distance, [], size(recorded.data, 2));
+if isempty(handle)
+  parameter = mexcluster.internal.distance_parameter(fname, code, given, recorded.data);
+end
+end
+
 function r = with_medoid_data(r, recorded)
 % The medoids' data rows and the data's description, empty for a result
 % made from dissimilarities.
@@ -239,6 +261,7 @@ r.distance = recorded.distance;
 r.types = recorded.types;
 r.variable_limits = recorded.variable_limits;
 r.weights = recorded.weights;
+r.distance_parameter = recorded.distance_parameter;
 end
 
 function [from_data, why_not] = path_rule(~, opts)

@@ -7,10 +7,11 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %   medoids exactly (the medoidpart module on the sample's own
 %   dissimilarities, as mexcluster.medoid_clustering does), assigns every
 %   object to the nearest of that sample's medoids (the nearestmedoid
-%   module), and keeps the medoids with the smallest mean dissimilarity
+%   module; the nearestdist module for distances other than Euclidean and
+%   Manhattan), and keeps the medoids with the smallest mean dissimilarity
 %   over all objects (the first sample on ties). Memory grows as
 %   n*p + S^2 for samples of S objects, time as n*K*p per sample.
-%   Distances are Euclidean.
+%   Distances are Euclidean unless 'Distance' says otherwise.
 %   R = mexcluster.sampled_medoid_clustering(X, K, NAME, VALUE, ...) with
 %     'Samples'     the number of samples (default 5; 1 when the sample
 %                   size is n, as every sample would hold all objects),
@@ -19,8 +20,16 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                   on normal data, n = 10^6, p = 5, K = 10, 200 objects
 %                   give a mean dissimilarity 4% below that of 60, at
 %                   about the same time).
-%     'Distance'    'euclidean' (default) or 'manhattan' (MATLAB's
-%                   'cityblock' too).
+%     'Distance'    any distance of mexcluster.pairwise_distances: a pdist
+%                   name ('euclidean', the default; 'cityblock' or
+%                   'manhattan', 'seuclidean', 'mahalanobis', 'cosine',
+%                   ...), {NAME, PARAMETER}, or a function handle F called
+%                   as pdist2 calls it, F(ROW, ROWS) giving a column of the
+%                   distances of ROW to each of ROWS. The standardised
+%                   Euclidean and Mahalanobis distances take the variances
+%                   and covariance of all n objects (after 'Standardize'),
+%                   for the samples and the assignment alike, so that a
+%                   distance is pairdist's on X, bit for bit.
 %     'Types'       the Gower dissimilarities of mixed data with NaN for
 %                   missing values instead (TYPES as for
 %                   mexcluster.mixed_dissimilarities; numeric variables
@@ -51,7 +60,10 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                    numbered in the order of their lowest-numbered object.
 %     medoids        K-by-1 object numbers (rows of X) of the medoids.
 %     k, n           the cluster and object counts.
-%     objective      mean dissimilarity of all objects to their medoid.
+%     objective      mean dissimilarity of all objects to their medoid:
+%                    the exactly rounded sum divided by n, so that it does
+%                    not depend on the order of the objects (likewise the
+%                    table's means).
 %     dissimilarity_to_medoid  n-by-1 dissimilarity of each object to the
 %                    medoid of its cluster.
 %     cluster_table  struct of K-by-1 columns over all objects: size,
@@ -81,8 +93,9 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %                    (1-by-p) and zero_spread, as medoid_clustering has it.
 %     raw            the best sample's module outputs: medoidpart (its
 %                    fields as in medoid_clustering's raw) and
-%                    nearestmedoid (nearest, distance, summary, objective;
-%                    medoids listed in ascending object number).
+%                    nearestmedoid, or nearestdist for the other distances
+%                    (nearest, distance, summary, objective; medoids listed
+%                    in ascending object number).
 %
 %   Numeric data so large or so small that their distances could leave the
 %   double range are clustered times a power of two and every dissimilarity
@@ -91,7 +104,10 @@ function r = sampled_medoid_clustering(X, k, varargin)
 %
 %   Errors (identifier mexcluster:sampled_medoid_clustering:REASON):
 %   badData (X not a real numeric matrix, or empty), notFinite (NaN or Inf
-%   without 'Types'), overflow (a dissimilarity of the result beyond the
+%   without 'Types'; a distance that is NaN or Inf, as a zero row's
+%   cosine), negative and badDistanceFunction (a function handle that
+%   returns negative distances, fails or gives no column), badParameter
+%   and badCovariance (as for mexcluster.pairwise_distances), overflow (a dissimilarity of the result beyond the
 %   double range), emptyRow (with 'Types',
 %   an object whose values are all NaN), noCommonVariable (two objects, or
 %   an object and every medoid, without a variable usable for both), badK,
@@ -130,19 +146,19 @@ if nargin < 2
   error(['mexcluster:' fname ':badK'], '%s: give the data X and the number of clusters K.', fname);
 end
 [samples, sampleSize, distance, types, haveTypes, seed, method] = options(fname, varargin);
-[data, codes, metric, standardization] = module_data(fname, X, distance, types, haveTypes, method);
+[data, how, standardization] = module_data(fname, X, distance, types, haveTypes, method);
 % Numeric data whose distances could leave the double range are clustered
 % times a power of two, and every dissimilarity of the result multiplied
 % back (exact: the values of the direct computation wherever it stays in
 % range; the samples, medoids, clusters and silhouettes do not change).
 e = 0;
-if ~haveTypes
+if ~haveTypes && strcmp(how.module, 'nearestmedoid')
   e = mexcluster.internal.safe_range_exponent(data, size(data, 2));
   data = mexcluster.internal.times_power_of_two(data, -e);
 end
 ks = cluster_counts(fname, k);
 for t = 1:numel(ks)
-  result = one_k(fname, data, codes, metric, ks(t), sampleSize, samples, seed, e);
+  result = one_k(fname, data, how, ks(t), sampleSize, samples, seed, e);
   result.standardization = standardization;
   results(t) = result;
 end
@@ -165,7 +181,7 @@ end
 ks = double(full(k(:)))';
 end
 
-function r = one_k(fname, data, codes, metric, k, sampleSize, samples, seed, e)
+function r = one_k(fname, data, how, k, sampleSize, samples, seed, e)
 n = size(data, 1);
 [k, s] = cluster_and_sample_size(fname, k, sampleSize, n);
 % A sample of all objects is the same whichever the seed: it is drawn once.
@@ -177,7 +193,7 @@ if samples * s > 2^31 - 1
         '%s: %d samples of %d objects exceed the 2^31-1 entries of the table of samples; ask for fewer ''Samples''.', ...
         fname, samples, s);
 end
-[kept, best, objectives, allSamples] = best_sample(fname, data, codes, metric, k, s, samples, seed);
+[kept, best, objectives, allSamples] = best_sample(fname, data, how, k, s, samples, seed);
 
 r = whole_data_result(kept, k, n);
 r = with_sample_results(r, kept);
@@ -187,8 +203,8 @@ r.samples = allSamples;
 r.sample_size = s;
 r.seed = seed;
 r.raw.medoidpart = kept.result.raw;
-r.raw.nearestmedoid = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
-                             'objective', kept.objective);
+r.raw.(how.module) = struct('nearest', kept.nearest, 'distance', kept.distance, 'summary', kept.summary, ...
+                            'objective', kept.objective);
 if e ~= 0
   r = dissimilarities_scaled_back(fname, r, e);
 end
@@ -220,15 +236,20 @@ if any(isinf([r.dissimilarity_to_medoid; r.sample_cluster_table.diameter; r.samp
 end
 end
 
-function [data, codes, metric, standardization] = module_data(fname, X, distance, types, haveTypes, method)
-% The data and the variable codes of the modules, checked; numeric data
-% standardised by METHOD over all objects.
+function [data, how, standardization] = module_data(fname, X, distance, types, haveTypes, method)
+% The data, checked, and how their objects are measured (HOW): by mixdiss
+% and nearestmedoid with their variable codes (Gower's coefficient,
+% Euclidean and Manhattan distances), or by pairdist's other distances or
+% a function handle, with nearestdist. Numeric data are standardised by
+% METHOD over all objects, and the distance's parameter (variances,
+% covariance) is fixed from all of them.
 standardization = mexcluster.internal.standardization(fname, zeros(0, 0), 'none');
+how = struct('module', 'nearestmedoid', 'codes', {{}}, 'metric', 1, 'code', 0, 'parameter', [], 'handle', [], ...
+             'name', '');
 if haveTypes
   prep = mexcluster.internal.mixed_variables(fname, X, types);
   data = prep.data;
-  codes = {prep.missing_code, prep.missing_flag, prep.variable_type};
-  metric = 1;
+  how.codes = {prep.missing_code, prep.missing_flag, prep.variable_type};
   empty = find(all(isnan(X), 2), 1);
   if ~isempty(empty)
     error(['mexcluster:' fname ':emptyRow'], ...
@@ -245,10 +266,18 @@ else
     error(['mexcluster:' fname ':notFinite'], ...
           '%s: data must be finite; got NaN or Inf. For missing values give ''Types''.', fname);
   end
-  metric = mexcluster.internal.distance_code(fname, distance);
+  [code, given, handle, name] = mexcluster.internal.distance_metric(fname, distance, [], size(data, 2));
   [standardization, data] = mexcluster.internal.standardization(fname, data, method);
   p = size(data, 2);
-  codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
+  how.codes = {zeros(1, p), ones(1, p), 4 * ones(1, p)};
+  how.metric = 1 + (code == 4);
+  if ~isempty(handle) || (code ~= 1 && code ~= 4)
+    how.module = 'nearestdist';
+    [how.code, how.handle, how.name] = deal(code, handle, name);
+    if size(data, 1) > 0
+      how.parameter = mexcluster.internal.distance_parameter(fname, code, given, data);
+    end
+  end
 end
 if size(data, 1) == 0
   error(['mexcluster:' fname ':badData'], '%s: the data matrix is empty; give at least one object (a row).', fname);
@@ -271,7 +300,7 @@ end
 s = sampleSize;
 end
 
-function [kept, best, objectives, allSamples] = best_sample(fname, data, codes, metric, k, s, samples, seed)
+function [kept, best, objectives, allSamples] = best_sample(fname, data, how, k, s, samples, seed)
 % Every sample: its medoids, then all objects assigned to them; the sample
 % with the smallest mean dissimilarity over all objects is kept (the first
 % on ties).
@@ -286,31 +315,76 @@ end
 for b = 1:samples
   members = mexcluster.internal.sample_objects(seed, n, s, b);
   allSamples(b, :) = members;
-  d = mexcluster.internal.module_pairs(fname, data(members, :), codes, metric, members);
-  if ~all(isfinite(d))
-    error(['mexcluster:' fname ':notFinite'], ...
-          '%s: the distances of the data overflow the double range (Inf); rescale the data.', fname);
-  end
+  d = sample_dissimilarities(fname, data(members, :), how, members);
   result = mexcluster.medoid_clustering('Dissimilarities', d, k);
   medoids = sort(members(result.medoids));
-  [nearest, distances, summary, objective] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, medoids, ...
-                                                                            codes{:}, metric);
-  alone = find(nearest == 0, 1);
-  if ~isempty(alone)
-    error(['mexcluster:' fname ':noCommonVariable'], ...
-          ['%s: object %d has no variable in common with any medoid of sample %d (every variable is missing ' ...
-           'for one of them, or asymmetric binary and 0 for both); its dissimilarity is undefined.'], fname, alone, b);
-  end
-  if ~isfinite(objective)
-    error(['mexcluster:' fname ':notFinite'], ...
-          '%s: the distances of the data overflow the double range (Inf); rescale the data.', fname);
-  end
+  [nearest, distances, summary, objective] = all_objects_assigned(fname, data, medoids, how, b);
   objectives(b) = objective;
   if b == 1 || objective < objectives(best)
     best = b;
     kept = struct('result', result, 'members', members, 'medoids', medoids, 'nearest', nearest, ...
                   'distance', distances, 'summary', summary, 'objective', objective);
   end
+end
+end
+
+function d = sample_dissimilarities(fname, sample, how, members)
+% The dissimilarities of a sample's objects in pdist order: mixdiss's, or
+% for the other distances nearestdist's (or the handle's) of each object
+% to the later ones, which are pairdist's pairs with the parameter fixed
+% from all objects.
+if strcmp(how.module, 'nearestmedoid')
+  d = mexcluster.internal.module_pairs(fname, sample, how.codes, how.metric, members);
+else
+  s = size(sample, 1);
+  d = zeros(1, s * (s - 1) / 2);
+  at = 0;
+  for i = 1:s - 1
+    [~, to] = mexcluster.internal.nearest_rows(fname, sample(i + 1:s, :), sample(i, :), how.code, how.parameter, ...
+                                               how.handle);
+    d(at + 1:at + s - i) = to;
+    at = at + s - i;
+  end
+end
+if any(d < 0)
+  error(['mexcluster:' fname ':negative'], '%s: the distance function returned negative distances.', fname);
+end
+if ~all(isfinite(d))
+  error(['mexcluster:' fname ':notFinite'], ...
+        ['%s: the distances of the data are not all finite (Inf beyond the double range: rescale the data; NaN: ' ...
+         'a zero row has no cosine, a constant row no correlation).'], fname);
+end
+end
+
+function [nearest, distances, summary, objective] = all_objects_assigned(fname, data, medoids, how, b)
+% Every object assigned to the nearest of a sample's medoids (ascending
+% object numbers: the first wins a tie); each medoid belongs to itself.
+if strcmp(how.module, 'nearestmedoid')
+  [nearest, distances, summary, objective] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, medoids, ...
+                                                                            how.codes{:}, how.metric);
+  alone = find(nearest == 0, 1);
+  if ~isempty(alone)
+    error(['mexcluster:' fname ':noCommonVariable'], ...
+          ['%s: object %d has no variable in common with any medoid of sample %d (every variable is missing ' ...
+           'for one of them, or asymmetric binary and 0 for both); its dissimilarity is undefined.'], fname, alone, b);
+  end
+else
+  [nearest, distances] = mexcluster.internal.nearest_rows(fname, data, data(medoids, :), how.code, how.parameter, ...
+                                                          how.handle);
+  k = numel(medoids);
+  nearest(medoids) = 1:k;
+  distances(medoids) = 0;
+  if any(distances < 0)
+    error(['mexcluster:' fname ':negative'], '%s: the distance function returned negative distances.', fname);
+  end
+  [nearest, distances] = deal(nearest', distances');
+  [table, objective] = mexcluster.internal.assignment_table(fname, nearest, distances, k);
+  summary = [table.size, table.max_dissimilarity, table.mean_dissimilarity];
+end
+if ~isfinite(objective)
+  error(['mexcluster:' fname ':notFinite'], ...
+        ['%s: the distances of the data to the medoids of sample %d are not all finite (Inf beyond the double ' ...
+         'range: rescale the data; NaN: a zero row has no cosine, a constant row no correlation).'], fname, b);
 end
 end
 

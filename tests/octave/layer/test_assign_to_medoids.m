@@ -1,8 +1,9 @@
 function test_assign_to_medoids()
 % New objects assigned to the medoids of a clustering: the clustered data
 % give back the result's own clustering (ties included), new points agree
-% with a plain nearest-medoid search under each distance, mixed data with
-% missing values are measured on the data's ranges, and the refusals.
+% with a plain nearest-medoid search and with pairwise_distances under every
+% distance, mixed data with missing values are measured on the data's
+% ranges, and the refusals.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -87,8 +88,69 @@ assert(isequaln(a1.clustering, am.clustering) && isequaln(a1.distance, am.distan
 rd = mexcluster.medoid_clustering('Dissimilarities', mexcluster.pairwise_dissimilarities(X), 3);
 expect_error('mexcluster:assign_to_medoids:noData', @() mexcluster.assign_to_medoids(rd, X));
 expect_error('mexcluster:assign_to_medoids:badResult', @() mexcluster.assign_to_medoids(struct('medoids', 1), X));
-rc = mexcluster.medoid_clustering(X, 3, 'Distance', 'chebychev');
-expect_error('mexcluster:assign_to_medoids:unsupportedDistance', @() mexcluster.assign_to_medoids(rc, X));
+rc = mexcluster.medoid_clustering(X, 3, 'Distance', 'cosine');
+expect_error('mexcluster:assign_to_medoids:notFinite', @() mexcluster.assign_to_medoids(rc, [X(1:2, :); 0 0 0 0]));
+rh = mexcluster.medoid_clustering(X, 3, 'Distance', @(a, B) sum(abs(B - a), 2));
+rh.distance = @(a, B) -sum(abs(B - a), 2);
+expect_error('mexcluster:assign_to_medoids:negative', @() mexcluster.assign_to_medoids(rh, X));
+rh.distance = @(a, B) 1;
+expect_error('mexcluster:assign_to_medoids:badDistanceFunction', @() mexcluster.assign_to_medoids(rh, X));
+rs = mexcluster.medoid_clustering(X, 3, 'Distance', 'seuclidean');
+rs.distance_parameter = [1 2];
+expect_error('mexcluster:assign_to_medoids:badResult', @() mexcluster.assign_to_medoids(rs, X));
+
+every_distance(X);
+end
+
+function every_distance(X)
+% Under every distance the clustered rows get the clustering back with its
+% own dissimilarities, bit for bit (the standardised Euclidean and
+% Mahalanobis distances with the data's variances and covariance, also on
+% standardised data); new rows get pairwise_distances' bits on the rows
+% [medoids; new rows] under the same parameter, the nearest medoid by the
+% lower object number on ties; the table's means are exactly rounded sums.
+same = @(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64'));
+rand('seed', 5);
+Y = [round(4 * (4 + 4 * rand(30, 4))) / 4; X(1:5, :)];
+specs = {'euclidean', 'squaredeuclidean', 'seuclidean', {'seuclidean', [0.5 0.25 2 1]}, 'cityblock', ...
+         'minkowski', {'minkowski', 3}, 'chebychev', 'cosine', 'correlation', 'spearman', 'mahalanobis', ...
+         {'mahalanobis', eye(4) + 0.5}, 'hamming', 'jaccard', @(a, B) sum(abs(B - a), 2)};
+for s = 1:numel(specs)
+  spec = specs{s};
+  what = sprintf('distance %d', s);
+  for standardize = {'none', 'zscore'}
+    r = mexcluster.medoid_clustering(X, 3, 'Distance', spec, 'Standardize', standardize{1});
+    a = mexcluster.assign_to_medoids(r, X);
+    assert(isequal(a.clustering, r.clustering), what);
+    D = mexcluster.convert_dissimilarities(mexcluster.pairwise_distances(X, spec, 'Standardize', standardize{1}), ...
+                                           'pdist', 'square');
+    others = setdiff((1:150)', r.medoids);
+    want = D(sub2ind(size(D), others, r.medoids(r.clustering(others))));
+    assert(same(a.distance(others), want), [what ': the clustering''s own dissimilarities']);
+  end
+  r = mexcluster.medoid_clustering(X, 3, 'Distance', spec);
+  [sorted, order] = sort(r.medoids);
+  b = mexcluster.assign_to_medoids(r, Y);
+  if ~any(s == [3 12])   % parameters fitted from the data: not those of the union
+    U = mexcluster.pairwise_distances([X(sorted, :); Y], spec);
+    n = 3 + rows(Y);
+    for j = 1:rows(Y)
+      to = arrayfun(@(i) U((i - 1) * n - (i - 1) * i / 2 + (3 + j - i)), 1:3);
+      first = find(to == min(to), 1);
+      assert(b.clustering(j) == order(first) && same(b.distance(j), to(first)), sprintf('%s row %d', what, j));
+    end
+  end
+  shuffled = mexcluster.assign_to_medoids(r, Y(end:-1:1, :));
+  assert(same(shuffled.cluster_table.mean_dissimilarity, b.cluster_table.mean_dissimilarity) ...
+         && same(shuffled.objective, b.objective), [what ': the means depend on the order of the rows']);
+  for c = 1:3
+    in = b.clustering == c;
+    if any(in)
+      assert(same(b.cluster_table.mean_dissimilarity(c), rational_sum(b.distance(in)) / nnz(in)), what);
+    end
+  end
+  assert(same(b.objective, rational_sum(b.distance) / rows(Y)), what);
+end
 end
 
 function d = plain_gower(x, y, range)

@@ -84,10 +84,11 @@ expect_error('mexcluster:medoid_clustering:badCovariance', ...
 expect_error('mexcluster:fuzzy_clustering:notFinite', @() mexcluster.fuzzy_clustering([X; 0 0 0], 2, 'Distance', 'cosine'));
 expect_error('mexcluster:medoid_clustering:negative', ...
              @() mexcluster.medoid_clustering(X, 2, 'Distance', @(a, b) -sum(b, 2)));
-% The sampled method assigns every object by a distance computed on the
-% fly: Euclidean or Manhattan only, said so.
+% The sampled method takes every distance, and refuses what the others do.
 expect_error('mexcluster:sampled_medoid_clustering:badDistance', ...
-             @() mexcluster.sampled_medoid_clustering(X, 2, 'Distance', 'cosine'));
+             @() mexcluster.sampled_medoid_clustering(X, 2, 'Distance', 'foo'));
+expect_error('mexcluster:sampled_medoid_clustering:badCovariance', ...
+             @() mexcluster.sampled_medoid_clustering(X, 2, 'Distance', {'mahalanobis', -C}));
 % pairwise_distances lets NaN through as pdist does; the clustering
 % functions refuse it in the data.
 Y = X;

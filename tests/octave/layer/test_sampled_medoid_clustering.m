@@ -137,7 +137,9 @@ expect_error(id('badK'), @() f(plain));
 expect_error(id('badOption'), @() f(plain, 2, 'Sample', 3));
 expect_error(id('badOption'), @() f(plain, 2, 'Seed'));
 expect_error(id('badOption'), @() f(mixed, 2, 'Types', types, 'Distance', 'manhattan'));
-expect_error(id('badDistance'), @() f(plain, 2, 'Distance', 'cosine'));
+expect_error(id('badDistance'), @() f(plain, 2, 'Distance', 'nosuch'));
+expect_error(id('notFinite'), @() f([plain; 0 0 0], 2, 'Distance', 'cosine', 'SampleSize', 401));
+expect_error(id('negative'), @() f(plain, 2, 'Distance', @(a, B) -sum(abs(B - a), 2)));
 expect_error(id('badData'), @() f({1, 2}, 2));
 expect_error(id('badData'), @() f(zeros(0, 3), 1));
 expect_error(id('notFinite'), @() f([plain; NaN 1 1], 2));
@@ -151,4 +153,39 @@ expect_error(id('notBinary'), @() f([2 1 1; 0 1 2], 1, 'Types', {'asymmetric', '
 apart = [1 NaN; 2 NaN; NaN 5; NaN 6];
 expect_error(id('noCommonVariable'), @() f(apart, 2, 'Types', 'numeric', 'SampleSize', 4));
 expect_error(id('noCommonVariable'), @() f(apart, 1, 'Types', 'numeric', 'SampleSize', 2, 'Samples', 1));
+
+every_distance(X(1:2:end, :));
+end
+
+function every_distance(X)
+% Under every distance (the standardised ones with the variances and
+% covariance of all objects): a sample of all objects gives the full
+% method's medoids and clusters, and sampled runs give every object
+% pairwise_distances' bits to its medoid, the nearest by the lower object
+% number on ties, with exactly rounded means.
+f = @mexcluster.sampled_medoid_clustering;
+same = @(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64'));
+n = rows(X);
+specs = {'euclidean', 'squaredeuclidean', 'seuclidean', {'seuclidean', [0.5 0.25 2 1]}, 'cityblock', ...
+         'minkowski', {'minkowski', 3}, 'chebychev', 'cosine', 'correlation', 'spearman', 'mahalanobis', ...
+         'hamming', 'jaccard', @(a, B) sum(abs(B - a), 2)};
+for s = 1:numel(specs)
+  spec = specs{s};
+  what = sprintf('distance %d', s);
+  full = mexcluster.medoid_clustering(X, 3, 'Distance', spec);
+  r = f(X, 3, 'SampleSize', n, 'Distance', spec);
+  assert(isequal(r.medoids, full.medoids) && isequal(r.clustering, full.clustering), what);
+  r = f(X, 3, 'SampleSize', 20, 'Samples', 3, 'Seed', 4, 'Distance', spec, 'Standardize', 'zscore');
+  D = mexcluster.convert_dissimilarities(mexcluster.pairwise_distances(X, spec, 'Standardize', 'zscore'), ...
+                                         'pdist', 'square');
+  ascending = sort(r.medoids);
+  for j = setdiff(1:n, r.medoids)
+    to = D(j, ascending);
+    first = find(to == min(to), 1);
+    assert(r.medoids(r.clustering(j)) == ascending(first), sprintf('%s object %d', what, j));
+    assert(same(r.dissimilarity_to_medoid(j), to(first)), sprintf('%s object %d', what, j));
+  end
+  assert(all(r.dissimilarity_to_medoid(r.medoids) == 0), what);
+  assert(same(r.objective, rational_sum(r.dissimilarity_to_medoid) / n), what);
+end
 end
