@@ -40,6 +40,10 @@ function [h, geometry] = cluster_plot(varargin)
 %                         a saved plot that fills its figure is 7 inches
 %                         wide and as high as the equal units of the two
 %                         axes need (one of several subplots: 7 by 5).
+%                         With 'Size', and in a subplot, the frame is
+%                         widened about the points along the direction
+%                         with room to spare, so that its equal units fill
+%                         the axes.
 %
 %   The ellipse of a cluster of three or more members not on one line is
 %   the minimum-volume ellipse of the ellipsehull module, scaled so that it
@@ -127,7 +131,11 @@ box = frame_axes(ax, extent, explained, k, n, opts.Title);
 % The legend goes into an empty corner of the frame; when no corner is
 % empty the frame grows upward by the legend's height.
 width = 7 * 0.775;                   % the frame's width in a saved figure
-[where, box] = legend_corner(extent, box, mexcluster.internal.legend_extent(names), frame_inches(ax, opts.Size));
+room = frame_inches(ax, opts.Size);
+[where, box] = legend_corner(extent, box, mexcluster.internal.legend_extent(names), room);
+if ~isempty(opts.Size) || ~fills_figure(ax)
+  box = filled_box(box, room);
+end
 set(ax, 'XLim', box(1:2), 'YLim', box(3:4));
 legend_handle = legend(ax, entries, names, 'Location', where);
 if isempty(opts.Size) && fills_figure(ax)
@@ -352,6 +360,15 @@ if isempty(size_inches)
   end
 end
 inches = size_inches(:)' .* position(3:4);
+end
+
+function box = filled_box(box, room)
+% The frame widened about its centre along the direction with room to
+% spare, so that in equal units it fills axes of ROOM inches (a figure of
+% a given size, or a subplot) instead of leaving bands empty beside it.
+span = [box(2) - box(1), box(4) - box(3)];
+grow = (max(span ./ room) * room - span) / 2;
+box = box + [-grow(1), grow(1), -grow(2), grow(2)];
 end
 
 function yes = fills_figure(ax)

@@ -136,6 +136,31 @@ limits = get(h.axes, 'YLim');
 assert(strcmp(get(h.legend, 'Location'), 'northeast'));
 assert(limits(2) - max(g) > 0.2 * (max(g) - min(g)), mat2str(limits));
 
+% In a figure of a given size and in a subplot, the equal units fill the
+% axes: the frame is widened along the direction with room to spare, about
+% the points' middle, instead of leaving bands of the canvas empty.
+cases = {[8 4], []; [4 8], []; [], [2 2 3]; [10 3], [1 2 1]};
+for q = 1:size(cases, 1)
+  clf(fig);
+  ax = gca();
+  size_inches = cases{q, 1};
+  if ~isempty(cases{q, 2})
+    place = cases{q, 2};
+    ax = subplot(place(1), place(2), place(3));
+  end
+  [h, g] = mexcluster.cluster_plot(ax, X, r, 'Size', size_inches);
+  if isempty(size_inches)
+    size_inches = [7 5];
+  end
+  position = get(h.axes, 'Position');
+  x = get(h.axes, 'XLim');
+  y = get(h.axes, 'YLim');
+  aspect = (diff(x) / diff(y)) / ((size_inches(1) * position(3)) / (size_inches(2) * position(4)));
+  assert(abs(aspect - 1) < 1e-12, sprintf('case %d: frame %s by %s', q, mat2str(x, 3), mat2str(y, 3)));
+  xy = g.coordinates;
+  assert(all(xy(:, 1) > x(1) & xy(:, 1) < x(2) & xy(:, 2) > y(1) & xy(:, 2) < y(2)));
+end
+
 % Clusters renamed, and known classes by marker with clusters by colour.
 clf(fig);
 h = mexcluster.cluster_plot(X, c, 'ClusterNames', {'small', 'large'});
