@@ -29,6 +29,7 @@ suites=(
   "pairdist_tests:PairdistDifferential.ThreadCountLeavesTheBits:PairdistDifferential.LongRowsAndRunsOfPartners"
   "singletree_tests:SingleLinkageFromData.BlocksOfSingleObjects*:SingleLinkageFromData.MatchesPackedPathOnLargeTiedData*"
   "medoiddata_tests:MedoidsFromData.MoreObjectsThanOneTileAndThreadCounts"
+  "clustersums_tests:ClusterSumsFromData.MoreObjectsThanOneTileAndThreadCounts"
   "nearestdist_tests:NearestDistRoutine.ThreadCountsGiveTheSameAssignment:NearestDistRoutine.EveryMetricHasPairdistsBitsOnTheUnionOfRows"
 )
 

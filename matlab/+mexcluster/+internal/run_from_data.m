@@ -26,6 +26,9 @@ catch err
     reason = renamed{which, 2};
   end
   message = strtok(err.message, sprintf('\n'));
+  if strncmp(message, [module ': '], numel(module) + 2)
+    message = message(numel(module) + 3:end); % Octave puts the module's name in front
+  end
   error(['mexcluster:' caller ':' reason], '%s: from the data (%s), %s said: %s', caller, why, module, message);
 end
 end

@@ -153,8 +153,26 @@ try
   error('not refused');
 catch err
   assert(strcmp(err.identifier, id('medoid_clustering', 'noCommonVariable')), err.identifier);
-  assert(~isempty(strfind(err.message, 'from the data (asked for')) && ~isempty(strfind(err.message, 'medoiddata said')), ...
-         err.message);
+  assert(~isempty(strfind(err.message, ['from the data (asked for (''Path'', ''data'')), medoiddata said: Some pair ' ...
+                                         'of objects has no variable usable for both'])), err.message);
+end
+% Sizes whose memory cannot be had are refused by the modules before any
+% work, with their messages: medoiddata's K*n scratch, clustersums' K*n
+% sums.
+x = sqrt((1:70000)');
+refused = {
+  @() mexcluster.medoid_clustering(x, 70000), id('medoid_clustering', 'outOfMemory'), ...
+  'from the data (70000 objects: more than the 65536 whose dissimilarities fit in one array), medoiddata said: Out of memory in medoiddata.'
+  @() mexcluster.silhouette_widths(x, (1:70000)'), id('silhouette_widths', 'tooManyObjects'), ...
+  'clustersums said: Too many objects for this host.'
+};
+for c = 1:size(refused, 1)
+  try
+    refused{c, 1}();
+    error('not refused');
+  catch err
+    assert(strcmp(err.identifier, refused{c, 2}) && ~isempty(strfind(err.message, refused{c, 3})), err.message);
+  end
 end
 expect_error(id('silhouette_widths', 'noCommonVariable'), ...
              @() mexcluster.silhouette_widths(apart, [1 2 2], 'Types', {'numeric', 'numeric'}, 'Path', 'data'));
