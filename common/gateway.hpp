@@ -5,6 +5,7 @@
 
 #include "mex.h"
 
+#include "common/argument_checks.hpp"
 #include "common/messages.hpp"
 
 #include <cstdint>
@@ -42,15 +43,9 @@ bool isRealDouble(const mxArray* a);
 // of the estimators): exactly one row and a column count other than one.
 bool isRowOfOtherThanOne(const mxArray* a);
 
-// The opening tests of a module called as (n, k, dissimilarities), in the
-// order its refusals come: the dissimilarities a column, n and k numbers
-// and not sparse, then the dissimilarities real doubles. Only dimensions and
-// classes are asked for until the class tests passed; the counts are read
-// once they did.
-struct ObjectAndClusterCounts {
-    std::int32_t objects;
-    std::int32_t clusters;
-};
+// The opening tests of a module called as (n, k, dissimilarities), as
+// common/argument_checks.hpp makes them.
+using ObjectAndClusterCounts = checks::ObjectAndClusterCounts;
 ObjectAndClusterCounts readObjectAndClusterCounts(const char* module, const mxArray* objects,
                                                   const mxArray* clusters, const mxArray* dissimilarities);
 
@@ -61,7 +56,7 @@ std::int64_t elementCount(const mxArray* a);
 // the embedded host and of MATLAB's compatibility mode. Hosts with 64-bit
 // sizes (Octave) get the same limit, so that every host gives the same
 // refusal for the same call.
-constexpr std::int64_t kMaxOutputElements = 2147483647;
+constexpr std::int64_t kMaxOutputElements = checks::kMaxOutputElements;
 
 // True when an output of count elements is within kMaxOutputElements.
 bool fitsDimension(std::int64_t count);
@@ -74,6 +69,23 @@ bool fitsDimension(std::int64_t count);
 // overcommitted the system may grant more than it can give; nothing before
 // the call can tell.
 void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* oomMessage);
+
+// The checks of common/argument_checks.hpp over the host's arrays.
+struct HostAccess {
+    static bool isNumberLike(const mxArray* a) { return gateway::isNumberLike(a); }
+    static bool isSparseCount(const mxArray* a) { return gateway::isSparseCount(a); }
+    static bool isRealDouble(const mxArray* a) { return gateway::isRealDouble(a); }
+    static bool isRowOfOtherThanOne(const mxArray* a) { return gateway::isRowOfOtherThanOne(a); }
+    static std::int64_t rows(const mxArray* a) { return static_cast<std::int64_t>(mxGetM(a)); }
+    static std::int64_t cols(const mxArray* a) { return static_cast<std::int64_t>(mxGetN(a)); }
+    static std::int64_t elementCount(const mxArray* a) { return gateway::elementCount(a); }
+    static std::int32_t readInt(const mxArray* a) { return gateway::readInt(a); }
+    [[noreturn]] static void refuse(const char* module, const char* text) { gateway::refuse(module, text); }
+    static void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* text)
+    {
+        gateway::refuseUnlessMemory(module, bytes, text);
+    }
+};
 
 // The thread count for this call's routine, from MEXCLUSTER_THREADS by the
 // rule of common/thread_setting.hpp. A value that is not used as given is

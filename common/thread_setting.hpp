@@ -19,6 +19,7 @@
 
 #include "common/parallel.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace parallel {
@@ -62,6 +63,49 @@ constexpr const char kThreadVariable[] = "MEXCLUSTER_THREADS";
 inline const char* threadVariable()
 {
     return std::getenv(kThreadVariable);
+}
+
+// The setting's text as a warning shows it: at most 40 characters, anything
+// but printable ASCII as \xHH, so that the text stays one readable line.
+inline void quoteThreadSetting(const char* text, char* out, std::size_t room)
+{
+    std::size_t used = 0;
+    for (const char* c = text; *c != '\0' && used + 5 < room; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (c - text == 40) {
+            used += static_cast<std::size_t>(std::snprintf(out + used, room - used, "..."));
+            break;
+        }
+        if (u >= 0x20 && u < 0x7f && u != '"')
+            out[used++] = static_cast<char>(u);
+        else
+            used += static_cast<std::size_t>(std::snprintf(out + used, room - used, "\\x%02X", u));
+    }
+    out[used] = '\0';
+}
+
+// The warning a setting `text` that was not used as given earns: writes its
+// message into out and returns its identifier (mexcluster:threadCountTooLarge
+// when cut to the most, mexcluster:badThreadCount when ignored); nullptr,
+// and nothing written, for a setting used as given or unset.
+inline const char* threadSettingWarning(const char* text, const ThreadSetting& setting, char* out,
+                                        std::size_t room)
+{
+    using Reading = ThreadSetting::Reading;
+    if (setting.reading == Reading::unset || setting.reading == Reading::used)
+        return nullptr;
+    char shown[200];
+    quoteThreadSetting(text, shown, sizeof shown);
+    if (setting.reading == Reading::clamped) {
+        std::snprintf(out, room, "%s=\"%s\" is above %d, the most threads a module uses: %d threads used.",
+                      kThreadVariable, shown, kMostThreads, setting.threads);
+        return "mexcluster:threadCountTooLarge";
+    }
+    std::snprintf(out, room,
+                  "%s=\"%s\" is not a positive whole number and is ignored: %d threads used, one "
+                  "a core this process may use.",
+                  kThreadVariable, shown, setting.threads);
+    return "mexcluster:badThreadCount";
 }
 
 // The setting of this process just now.

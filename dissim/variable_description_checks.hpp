@@ -4,7 +4,9 @@
 // reading mixdiss's inputs share: the class test, made before any input's
 // data is read, and the length test, made once the variable count p is
 // known; and the whole reading of mixdiss's seven inputs
-// (n, p, x, missingCode, missingFlag, variableType, metric). Gateways only.
+// (n, p, x, missingCode, missingFlag, variableType, metric). The checks
+// themselves are common/argument_checks.hpp's, which the Python bindings
+// make as well. Gateways only.
 #pragma once
 
 #include "common/gateway.hpp"
@@ -18,9 +20,8 @@ inline void refuseUnlessVariableDescriptionIsRealDouble(const char* module, cons
                                                         const mxArray* missingFlag,
                                                         const mxArray* variableType)
 {
-    if (!gateway::isRealDouble(missingCode) || !gateway::isRealDouble(missingFlag) ||
-        !gateway::isRealDouble(variableType))
-        gateway::refuse(module, messages::kMixCodesNotRealDouble);
+    checks::refuseUnlessVariableDescriptionIsRealDouble<gateway::HostAccess>(module, missingCode, missingFlag,
+                                                                             variableType);
 }
 
 // Each vector must hold a value for every one of the p variables.
@@ -28,21 +29,12 @@ inline void refuseShortVariableDescription(const char* module, const mxArray* mi
                                            const mxArray* missingFlag, const mxArray* variableType,
                                            std::int64_t p)
 {
-    if (gateway::elementCount(missingCode) < p)
-        gateway::refuse(module, messages::kMixMissingCodes);
-    if (gateway::elementCount(missingFlag) < p)
-        gateway::refuse(module, messages::kMixMissingFlags);
-    if (gateway::elementCount(variableType) < p)
-        gateway::refuse(module, messages::kMixVariableTypes);
+    checks::refuseShortVariableDescription<gateway::HostAccess>(module, missingCode, missingFlag,
+                                                                variableType, p);
 }
 
 // mixdiss's seven inputs as read: the counts, the metric and the rows of x.
-struct MixedDataCall {
-    std::int32_t n;
-    std::int32_t p;
-    std::int32_t metric;
-    std::int64_t rows;
-};
+using MixedDataCall = checks::MixedDataCall;
 
 // Reads (n, p, x, missingCode, missingFlag, variableType, metric) from
 // prhs[0..6] in mixdiss's order: the classes of every input before any data
@@ -50,28 +42,7 @@ struct MixedDataCall {
 // columns, p values of each per-variable vector).
 inline MixedDataCall readMixedDataCall(const char* module, const mxArray* prhs[])
 {
-    const mxArray* nIn = prhs[0];
-    const mxArray* pIn = prhs[1];
-    const mxArray* data = prhs[2];
-    const mxArray* metricIn = prhs[6];
-    if (!gateway::isNumberLike(nIn) || !gateway::isNumberLike(pIn) || !gateway::isNumberLike(metricIn))
-        gateway::refuse(module, messages::kMixCountsNotNumbers);
-    if (gateway::isSparseCount(nIn) || gateway::isSparseCount(pIn) || gateway::isSparseCount(metricIn))
-        gateway::refuse(module, messages::kMixCountsSparse);
-    if (!gateway::isRealDouble(data))
-        gateway::refuse(module, messages::kDataNotRealDouble);
-    refuseUnlessVariableDescriptionIsRealDouble(module, prhs[3], prhs[4], prhs[5]);
-
-    const MixedDataCall call{gateway::readInt(nIn), gateway::readInt(pIn), gateway::readInt(metricIn),
-                             static_cast<std::int64_t>(mxGetM(data))};
-    if (call.p < 0)
-        gateway::refuse(module, messages::kMixVariableCount);
-    if (call.n != call.rows)
-        gateway::refuse(module, messages::kMixObjectCount);
-    if (static_cast<std::int64_t>(mxGetN(data)) < call.p)
-        gateway::refuse(module, messages::kMixTooFewColumns);
-    refuseShortVariableDescription(module, prhs[3], prhs[4], prhs[5], call.p);
-    return call;
+    return checks::readMixedDataCall<gateway::HostAccess>(module, prhs);
 }
 
 } // namespace dissim

@@ -24,15 +24,7 @@ namespace fuzzy_gateway {
 inline gateway::ObjectAndClusterCounts readCounts(const char* module, const mxArray* objects,
                                                   const mxArray* clusters, const mxArray* dissimilarities)
 {
-    const gateway::ObjectAndClusterCounts counts =
-        gateway::readObjectAndClusterCounts(module, objects, clusters, dissimilarities);
-    if (counts.clusters < 1)
-        gateway::refuse(module, messages::kFuzzyClusterCount);
-    if (counts.objects < 2)
-        gateway::refuse(module, messages::kAtLeastTwoObjects);
-    if (gateway::elementCount(dissimilarities) < packed::slotCount(counts.objects))
-        gateway::refuse(module, messages::kFuzzyTooFewValues);
-    return counts;
+    return checks::readFuzzyCounts<gateway::HostAccess>(module, objects, clusters, dissimilarities);
 }
 
 // The n x k memberships (and the k x n scratch of the same size) and the
@@ -40,14 +32,7 @@ inline gateway::ObjectAndClusterCounts readCounts(const char* module, const mxAr
 // memory for the outputs and the scratch must be there.
 inline void refuseUnlessRoom(const char* module, std::int32_t n, std::int32_t k, const char* oomMessage)
 {
-    const std::int64_t cells = static_cast<std::int64_t>(n) * k;
-    const auto maxScratch = static_cast<std::int64_t>(std::vector<double>().max_size() / 2);
-    if (!gateway::fitsDimension(cells) || cells > maxScratch ||
-        !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
-        gateway::refuse(module, messages::kFuzzyTooLarge);
-    gateway::refuseUnlessMemory(
-        module, 8 * (cells + 2 + 2 + 4 * static_cast<std::int64_t>(n)) + 4 * static_cast<std::int64_t>(n),
-        oomMessage);
+    checks::refuseUnlessFuzzyRoom<gateway::HostAccess>(module, n, k, oomMessage);
 }
 
 // The five outputs in their slots: memberships, coefficients, crisp

@@ -13,39 +13,15 @@
 #include "common/pair_orders.hpp"
 #include "medoid/medoid_outputs.hpp"
 #include "medoid/partition_around_medoids.hpp"
+#include "medoid/starting_medoids.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace {
 
 // The name in the identifier of every refusal.
 constexpr char kModule[] = "medoidswap";
-
-// The starting medoids as object numbers, or the refusal they earn: a
-// value that is not a whole number, one outside 1..n, or one given twice.
-const char* readStart(const double* values, std::int32_t k, std::int32_t n, std::vector<std::int32_t>& start)
-{
-    for (std::int32_t t = 0; t < k; ++t)
-        if (!std::isfinite(values[t]) || std::floor(values[t]) != values[t])
-            return messages::kMedoidStartNotWhole;
-    for (std::int32_t t = 0; t < k; ++t)
-        if (values[t] < 1.0 || values[t] > static_cast<double>(n))
-            return messages::kMedoidStartOutOfRange;
-    try {
-        start.assign(values, values + k);
-        std::vector<std::int32_t> sorted(start);
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-            return messages::kMedoidStartRepeated;
-    } catch (const std::bad_alloc&) {
-        return messages::kMedoidSwapOutOfMemory;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -81,7 +57,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
         gateway::refuse(kModule, messages::kTooManyObjectsForHost);
     std::vector<std::int32_t> start;
-    if (const char* fault = readStart(mxGetPr(startInput), k, n, start))
+    if (const char* fault =
+            medoid::readStartingMedoids(mxGetPr(startInput), k, n, start, messages::kMedoidSwapOutOfMemory))
         gateway::refuse(kModule, fault);
     const double* dissimilarities = mxGetPr(input);
     const int threads = gateway::threadsFromEnvironment();
