@@ -159,6 +159,9 @@
     ROW(kClusterNumbersRange, badClusterNumber,                                                              \
         "Cluster numbers must be whole numbers between 1 and the number of clusters.")                       \
     ROW(kClusterSumsOutOfMemory, outOfMemory, "Out of memory in clustersums.")                               \
+    /* The thread count a caller of the Python bindings passes. */                                           \
+    ROW(kThreadsArgument, badThreadCount,                                                                    \
+        "threads must be 0 (the MEXCLUSTER_THREADS rule) or a positive whole number.")                       \
     /* Any other failure inside a module: nothing a caller passes should reach it. */                        \
     ROW(kInternalError, internalError, "Internal error in the module.")
 

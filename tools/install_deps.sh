@@ -42,6 +42,23 @@ if [[ $want == test || $want == all ]]; then
   need $multiarch/blas/libblas.so.3 libblas3
   need $multiarch/lapack/liblapack.so.3 liblapack3
   need $multiarch/openblas-pthread/libblas.so.3 libopenblas0-pthread
+  # The Python package: built with pybind11 (tools/python_tests.sh, a wheel
+  # installed into a fresh virtual environment), tested with pytest and
+  # hypothesis; its layer reads pandas data, draws with matplotlib and
+  # spreads work with Dask.
+  need /usr/include/pybind11/pybind11.h pybind11-dev
+  need /usr/lib/python3/dist-packages/pybind11/__init__.py python3-pybind11
+  need /usr/lib/python3/dist-packages/build/__init__.py python3-build
+  need /usr/lib/python3/dist-packages/pytest/__init__.py python3-pytest
+  need /usr/lib/python3/dist-packages/hypothesis/__init__.py python3-hypothesis
+  need /usr/lib/python3/dist-packages/numpy/__init__.py python3-numpy
+  need /usr/lib/python3/dist-packages/scipy/__init__.py python3-scipy
+  need /usr/lib/python3/dist-packages/fastcluster.py python3-fastcluster
+  need /usr/lib/python3/dist-packages/matplotlib/__init__.py python3-matplotlib
+  need /usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas
+  need /usr/lib/python3/dist-packages/dask/__init__.py python3-dask
+  need /usr/lib/python3/dist-packages/distributed/__init__.py python3-distributed
+  /usr/bin/python3 -c 'import ensurepip, venv' 2>/dev/null || missing+=(python3-venv)
 fi
 if [[ $want == platforms || $want == test || $want == all ]]; then
   need clang++ clang

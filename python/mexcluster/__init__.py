@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: BSD-3-Clause
+"""Cluster analysis and robust statistics with the same bits as the library's
+MATLAB and Octave layer: medoids, hierarchies, fuzzy and monothetic
+clustering, Gower's dissimilarities, robust scale and skewness.
+
+Object numbers, cluster numbers and medoid indices count from 0; every
+other number is the MATLAB layer's, bit for bit. ``mexcluster._core`` holds
+the modules themselves, one function each.
+"""
+
+from ._errors import MexclusterWarning, OutOfMemory, Refusal, TypeRefusal
+
+__version__ = "1.0.0"
+
+# Each part of the layer adds its import line(s) below, one a line.
