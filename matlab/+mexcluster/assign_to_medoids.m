@@ -18,7 +18,12 @@ function a = assign_to_medoids(result, Xnew)
 %   A function handle F is called as pdist2 calls it, F(MEDOID, XNEW) for
 %   each medoid row, and must return an m-by-1 column. Gower's
 %   coefficient comes from the nearestmedoid module on the medoids' rows
-%   followed by XNEW, with mixdiss's bits. XNEW has the data's p columns.
+%   followed by XNEW, with mixdiss's bits; an ordinal variable's values are
+%   measured by the scaled ranks they had among the clustered data (a value
+%   the data do not hold has none and is refused), and with 'Weights' the
+%   weighted form is formed as mixed_dissimilarities forms it, from each
+%   variable's terms; so the clustered rows get their own dissimilarities
+%   back, bit for bit. XNEW has the data's p columns.
 %
 %   A holds
 %     clustering     m-by-1 cluster numbers of R (NaN for a row that has
@@ -49,8 +54,8 @@ function a = assign_to_medoids(result, Xnew)
 %   mexcluster.medoid_clustering, or one altered so that its fields
 %   disagree), noData (R made from
 %   dissimilarities, which hold no data to measure new objects against),
-%   unsupportedVariables (R clustered with ordinal variables or 'Weights'
-%   other than 1, which new objects cannot be measured by),
+%   unknownLevel (an ordinal variable of XNEW with a value the clustered
+%   data do not hold, whose rank among them is undefined),
 %   badData (XNEW not a real numeric matrix), badColumns (XNEW without the
 %   data's number of columns), notFinite (NaN or Inf without 'Types', Inf
 %   with; a distance that is NaN, as a zero row's cosine),
@@ -93,9 +98,13 @@ if isempty(result.types)
   [nearest, distance] = numeric_assignment(fname, result, Xnew, order);
 else
   [data, codes, metric] = gower_codes(fname, result, [result.medoid_data(order, :); Xnew]);
-  [nearest, distance] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, 1:k, codes{:}, metric);
-  nearest = double(nearest(k + 1:end))';
-  distance = distance(k + 1:end)';
+  if isfield(result, 'weights') && ~isempty(result.weights) && any(result.weights(:) ~= 1)
+    [nearest, distance] = weighted_gower_assignment(fname, data, codes, result.weights, k);
+  else
+    [nearest, distance] = mexcluster.internal.run_module(fname, 'nearestmedoid', data, 1:k, codes{:}, metric);
+    nearest = double(nearest(k + 1:end))';
+    distance = distance(k + 1:end)';
+  end
 end
 a = assignment(fname, nearest, distance, order, k);
 if any(isinf(a.distance))
@@ -115,28 +124,21 @@ if isempty(result.medoid_data) && isnumeric(result.medoid_data)
         ['%s: R was made from dissimilarities, which hold no data to measure new objects against; cluster ' ...
          'the data matrix instead.'], fname);
 end
-% New objects are measured by nearestmedoid's unweighted coefficient on the
-% clustered data's ranges; ranks of ordinal values and per-variable
-% weights are not part of it, so such results are refused rather than
-% assigned by another coefficient than the one they were clustered by.
-if iscellstr(result.types) && any(strcmp(result.types, 'ordinal'))
-  error(['mexcluster:' fname ':unsupportedVariables'], ...
-        ['%s: R was clustered with ordinal variables, whose ranks depend on the data clustered; new objects ' ...
-         'cannot be ranked among them. Cluster the new objects with the data instead.'], fname);
-end
-if isfield(result, 'weights') && ~isempty(result.weights) && any(result.weights(:) ~= 1)
-  error(['mexcluster:' fname ':unsupportedVariables'], ...
-        ['%s: R was clustered with ''Weights'' other than 1; new objects are measured by the unweighted ' ...
-         'coefficient, so they cannot be assigned by the one R was made with.'], fname);
-end
 % A result altered since it was made must still describe its data.
 [k, p] = size(result.medoid_data);
 medoids = result.medoids;
 consistent = isa(result.medoid_data, 'double') && ismatrix(result.medoid_data) && isa(medoids, 'double') ...
              && isequal(size(medoids), [k 1]) && all(medoids == fix(medoids) & medoids >= 1) && iscellstr(result.types);
 if consistent && ~isempty(result.types)
-  consistent = numel(result.types) == p && all(ismember(result.types, {'numeric', 'nominal', 'symmetric', 'asymmetric'})) ...
+  consistent = numel(result.types) == p ...
+               && all(ismember(result.types, {'numeric', 'nominal', 'symmetric', 'asymmetric', 'ordinal'})) ...
                && isa(result.variable_limits, 'double') && isequal(size(result.variable_limits), [2 p]);
+  if consistent && any(strcmp(result.types, 'ordinal'))
+    consistent = isfield(result, 'ordinal_levels') && iscell(result.ordinal_levels) ...
+                 && numel(result.ordinal_levels) == p ...
+                 && all(cellfun(@(t) isa(t, 'double') && size(t, 2) == 2, ...
+                                result.ordinal_levels(strcmp(result.types, 'ordinal'))));
+  end
 end
 if ~consistent
   error(['mexcluster:' fname ':badResult'], '%s: R has been altered: its medoids, medoid data and types disagree.', fname);
@@ -211,25 +213,70 @@ if any(isinf(data(:)))
   error(['mexcluster:' fname ':notFinite'], '%s: XNEW must not hold Inf (NaN marks a missing value).', fname);
 end
 [p, metric] = deal(size(data, 2), 1);
-names = {'numeric', 'nominal', 'symmetric', 'asymmetric'};
-typeCodes = [3 2 2 1];
+names = {'numeric', 'nominal', 'symmetric', 'asymmetric', 'ordinal'};
+typeCodes = [3 2 2 1 3];
 codes = {zeros(1, p), ones(1, p), zeros(1, p)};
 for v = 1:p
   which = find(strcmp(result.types{v}, names));
   codes{3}(v) = typeCodes(which);
   column = data(:, v);
   missing = isnan(column);
-  if which >= 3 && any(column(~missing) ~= 0 & column(~missing) ~= 1)
+  binary = which == 3 || which == 4;
+  if binary && any(column(~missing) ~= 0 & column(~missing) ~= 1)
     error(['mexcluster:' fname ':notBinary'], '%s: variable %d is binary (%s) but holds values other than 0, 1 and NaN.', ...
           fname, v, result.types{v});
   end
   if which == 1 && ~any(isnan(result.variable_limits(:, v)))
     column = mexcluster.internal.divided_by_range(column, result.variable_limits(:, v));
   end
-  codes{1}(v) = missing_code(column(~missing), which >= 3);
+  if which == 5
+    column(~missing) = ordinal_codes(fname, v, column(~missing), result.ordinal_levels{v});
+  end
+  codes{1}(v) = missing_code(column(~missing), binary);
   column(missing) = codes{1}(v);
   data(:, v) = column;
   codes{2}(v) = 1 - 2 * any(missing);
+end
+end
+
+function codes = ordinal_codes(fname, v, values, levels)
+% An ordinal variable's values as the scaled ranks the clustering measured
+% them by; a value the clustered data do not hold has no rank among them.
+[known, at] = ismember(values, levels(:, 1));
+if ~all(known)
+  error(['mexcluster:' fname ':unknownLevel'], ...
+        ['%s: variable %d is ordinal and XNEW holds %g, which the clustered data do not: its rank among them is ' ...
+         'undefined. Give one of the values clustered.'], fname, v, values(find(~known, 1)));
+end
+codes = levels(at, 2);
+end
+
+function [nearest, distance] = weighted_gower_assignment(fname, data, codes, weights, k)
+% Gower's weighted coefficient of each new row (rows k+1.. of DATA) to
+% each medoid (rows 1..k, ascending object numbers), formed as
+% mixed_dissimilarities forms it: each variable's terms alone (mixdiss's
+% rule, through nearestmedoid with the medoid as the one medoid), their
+% weighted sum over the usable variables in variable order, divided by the
+% sum of those weights. The medoid listed first wins a tie; a row with no
+% variable of positive weight in common with a medoid (0/0) passes it over.
+m = size(data, 1) - k;
+nearest = zeros(m, 1);
+distance = NaN(m, 1);
+for c = 1:k
+  numerator = zeros(m, 1);
+  denominator = zeros(m, 1);
+  for v = 1:size(data, 2)
+    [~, terms] = mexcluster.internal.run_module(fname, 'nearestmedoid', [data(c, v); data(k + 1:end, v)], 1, ...
+                                                codes{1}(v), codes{2}(v), codes{3}(v), 1);
+    terms = terms(2:end)';
+    usable = terms >= 0;
+    numerator(usable) = numerator(usable) + weights(v) * terms(usable);
+    denominator(usable) = denominator(usable) + weights(v);
+  end
+  d = numerator ./ denominator;
+  nearer = ~isnan(d) & (nearest == 0 | d < distance);
+  nearest(nearer) = c;
+  distance(nearer) = d(nearer);
 end
 end
 

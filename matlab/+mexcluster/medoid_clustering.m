@@ -108,6 +108,10 @@ function r = medoid_clustering(varargin)
 %                    'mahalanobis', the exponent of 'minkowski'; [] for the
 %                    other distances, 'Types' and dissimilarities.
 %     types          1-by-p cellstr of the 'Types' ({} without).
+%     ordinal_levels 1-by-p cell: for an ordinal variable the m-by-2 table
+%                    of its distinct values and the scaled ranks Gower's
+%                    coefficient measured them by; [] for the others ({}
+%                    without 'Types').
 %     variable_limits  2-by-p smallest and largest value of each numeric
 %                    variable of mixed data (Gower's range is their
 %                    difference), NaN for the others ([] without 'Types').
@@ -201,7 +205,7 @@ function recorded = data_record(fname, form, X, opts)
 % rows: the distance, and for Gower's coefficient the types and each
 % numeric variable's smallest and largest value (its range's ends).
 recorded = struct('data', [], 'distance', '', 'types', {{}}, 'variable_limits', [], 'weights', [], ...
-                  'distance_parameter', []);
+                  'distance_parameter', [], 'ordinal_levels', {{}});
 if ~strcmp(form, 'data')
   return;
 end
@@ -225,6 +229,12 @@ prep = mexcluster.internal.mixed_variables(fname, X, opts.Types);
 recorded.types = prep.types;
 if isfield(opts, 'Weights')
   recorded.weights = opts.Weights;
+end
+% Each ordinal variable's values and the scaled ranks they were measured by.
+recorded.ordinal_levels = cell(1, size(X, 2));
+for v = find(strcmp(prep.types, 'ordinal'))
+  held = ~isnan(recorded.data(:, v));
+  recorded.ordinal_levels{v} = unique([recorded.data(held, v), prep.data(held, v)], 'rows');
 end
 recorded.variable_limits = NaN(2, size(X, 2));
 for v = find(strcmp(prep.types, 'numeric'))
@@ -262,6 +272,7 @@ r.types = recorded.types;
 r.variable_limits = recorded.variable_limits;
 r.weights = recorded.weights;
 r.distance_parameter = recorded.distance_parameter;
+r.ordinal_levels = recorded.ordinal_levels;
 end
 
 function [from_data, why_not] = path_rule(~, opts)

@@ -76,12 +76,32 @@ expect_error('mexcluster:assign_to_medoids:badData', @() mexcluster.assign_to_me
 expect_error('mexcluster:assign_to_medoids:badData', @() mexcluster.assign_to_medoids(r, 'abcd'));
 expect_error('mexcluster:assign_to_medoids:notFinite', @() mexcluster.assign_to_medoids(r, [1 2 NaN 4]));
 expect_error('mexcluster:assign_to_medoids:notBinary', @() mexcluster.assign_to_medoids(rm, [5 1 2]));
-% Ordinal ranks and unequal weights are not what nearestmedoid measures:
-% such results are refused, weights of 1 (the unweighted coefficient) not.
-ro = mexcluster.medoid_clustering(T, 2, 'Types', {'numeric', 'ordinal', 'asymmetric'});
-expect_error('mexcluster:assign_to_medoids:unsupportedVariables', @() mexcluster.assign_to_medoids(ro, T));
-rw = mexcluster.medoid_clustering(T, 2, 'Types', types, 'Weights', [1 2 1]);
-expect_error('mexcluster:assign_to_medoids:unsupportedVariables', @() mexcluster.assign_to_medoids(rw, T));
+% Ordinal ranks among the clustered data and Gower's weighted form: the
+% clustered rows get their clustering and their own dissimilarities back,
+% bit for bit; a new row is measured alike (its ordinal value one of the
+% data's); a value the data do not hold has no rank among them.
+same = @(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64'));
+rand('seed', 9);
+G = [floor(4 * rand(40, 1)), floor(3 * rand(40, 1)), rand(40, 1) > 0.5, round(10 * rand(40, 1)) / 10];
+G(rand(40, 4) < 0.1) = NaN;
+G(:, 2) = floor(3 * rand(40, 1));           % the nominal one never missing: every pair comparable
+gtypes = {'ordinal', 'nominal', 'asymmetric', 'numeric'};
+for weights = {[], [1 2 0.5 3], [0 1 1 2]}
+  rg = mexcluster.medoid_clustering(G, 3, 'Types', gtypes, 'Weights', weights{1});
+  back = mexcluster.assign_to_medoids(rg, G);
+  assert(isequal(back.clustering, rg.clustering), 'ordinal and weighted: the clustering back');
+  D = mexcluster.convert_dissimilarities(mexcluster.mixed_dissimilarities(G, gtypes, weights{1}), 'pdist', 'square');
+  others = setdiff((1:40)', rg.medoids);
+  assert(same(back.distance(others), D(sub2ind(size(D), others, rg.medoids(rg.clustering(others))))), ...
+         'ordinal and weighted: the clustering''s own dissimilarities');
+  row = [G(find(~isnan(G(:, 1)), 1), 1), 2, 1, 0.35];
+  fresh = mexcluster.assign_to_medoids(rg, row);
+  to = arrayfun(@(c) plain_weighted_gower(row, G(rg.medoids(c), :), rg, weights{1}), 1:3);
+  [~, lowest] = sort(rg.medoids);
+  best = lowest(find(to(lowest) == min(to), 1));
+  assert(fresh.clustering == best && abs(fresh.distance - to(best)) <= 1e-15, 'a new row, ordinal and weighted');
+end
+expect_error('mexcluster:assign_to_medoids:unknownLevel', @() mexcluster.assign_to_medoids(rg, [0.5 1 1 0.3]));
 r1 = mexcluster.medoid_clustering(T, 2, 'Types', types, 'Weights', [1 1 1]);
 a1 = mexcluster.assign_to_medoids(r1, New);
 assert(isequaln(a1.clustering, am.clustering) && isequaln(a1.distance, am.distance));
@@ -151,6 +171,32 @@ for s = 1:numel(specs)
   end
   assert(same(b.objective, rational_sum(b.distance) / rows(Y)), what);
 end
+end
+
+function d = plain_weighted_gower(x, y, r, w)
+% Gower's weighted coefficient of two rows of the ordinal fixture, from its
+% definition: the ordinal variable by the scaled ranks the result holds,
+% the numeric one by the clustered data's range.
+if isempty(w)
+  w = ones(1, 4);
+end
+levels = r.ordinal_levels{1};
+rank = @(v) levels(levels(:, 1) == v, 2);
+terms = NaN(1, 4);
+if ~isnan(x(1)) && ~isnan(y(1))
+  terms(1) = abs(rank(x(1)) - rank(y(1)));
+end
+if ~isnan(x(2)) && ~isnan(y(2))
+  terms(2) = x(2) ~= y(2);
+end
+if ~isnan(x(3)) && ~isnan(y(3)) && (x(3) == 1 || y(3) == 1)
+  terms(3) = x(3) ~= y(3);
+end
+if ~isnan(x(4)) && ~isnan(y(4))
+  terms(4) = abs(x(4) - y(4)) / (r.variable_limits(2, 4) - r.variable_limits(1, 4));
+end
+usable = ~isnan(terms);
+d = sum(w(usable) .* terms(usable)) / sum(w(usable));
 end
 
 function d = plain_gower(x, y, range)

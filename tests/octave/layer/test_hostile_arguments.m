@@ -321,7 +321,7 @@ warning('off', id);
 looking = mexcluster.medoid_clustering(D, 2);
 warning('on', id);
 distances = mexcluster.pairwise_dissimilarities(D);
-dataFields = {'medoid_data', 'distance', 'types', 'variable_limits', 'weights'};
+dataFields = {'medoid_data', 'distance', 'types', 'variable_limits', 'weights', 'distance_parameter', 'ordinal_levels'};
 assert(isequal(rmfield(looking, dataFields), ...
                rmfield(mexcluster.medoid_clustering('Dissimilarities', distances, 2), dataFields)) && looking.n == 4);
 assert(isequal(looking.medoid_data, D(looking.medoids, :)));

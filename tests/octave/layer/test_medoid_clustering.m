@@ -17,7 +17,7 @@ D = mexcluster.convert_dissimilarities(d, 'pdist', 'square');
 forms = {mexcluster.medoid_clustering('Dissimilarities', d, 3), mexcluster.medoid_clustering('Dissimilarities', D, 3), ...
          mexcluster.medoid_clustering([], 3, 'Dissimilarities', d.')};
 % Only the data, which dissimilarities do not hold, are not in their results.
-dataFields = {'medoid_data', 'distance', 'types', 'variable_limits', 'weights'};
+dataFields = {'medoid_data', 'distance', 'types', 'variable_limits', 'weights', 'distance_parameter', 'ordinal_levels'};
 assert(isequal(r.medoid_data, X(r.medoids, :)) && strcmp(r.distance, 'euclidean'));
 for f = 1:numel(forms)
   assert(isempty(forms{f}.medoid_data) && isempty(forms{f}.distance));

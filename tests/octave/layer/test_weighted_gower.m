@@ -70,7 +70,7 @@ function clustering_and_refusals(X, types, w)
 d = mexcluster.mixed_dissimilarities(X, types, w);
 r = mexcluster.medoid_clustering(X, 2, 'Types', types, 'Weights', w);
 % The same clustering; the result of data records them besides.
-recorded = {'medoid_data', 'distance', 'types', 'variable_limits', 'weights'};
+recorded = {'medoid_data', 'distance', 'types', 'variable_limits', 'weights', 'distance_parameter', 'ordinal_levels'};
 assert(isequal(rmfield(r, recorded), rmfield(mexcluster.medoid_clustering('Dissimilarities', d, 2), recorded)));
 t = mexcluster.hierarchical_clustering(X, 'average', 'Types', types, 'Weights', w);
 assert(isequal(t, mexcluster.hierarchical_clustering('Dissimilarities', d, 'average')));
