@@ -5,7 +5,10 @@ function [d, packed, standardization] = pairwise_dissimilarities(X, varargin)
 %   as a 1-by-n*(n-1)/2 row in the order pdist uses:
 %   (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n).
 %   D = mexcluster.pairwise_dissimilarities(X, 'manhattan') gives the sums
-%   of absolute differences instead; 'euclidean' is the default.
+%   of absolute differences instead; 'euclidean' is the default. For the
+%   other distances of pdist (cosine, correlation, Mahalanobis, ...) use
+%   mexcluster.pairwise_distances, and convert_dissimilarities for the
+%   module order.
 %   D = mexcluster.pairwise_dissimilarities(X, ..., 'Standardize', METHOD)
 %   standardises each column of X first: 'zscore' (or true; mean and
 %   standard deviation, the n - 1 form of MATLAB's zscore), 'range'

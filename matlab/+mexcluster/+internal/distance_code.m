@@ -9,8 +9,9 @@ function metric = distance_code(caller, distance)
 
 [ok, name] = mexcluster.internal.check_value(distance, {'choice', {'euclidean', 'manhattan', 'cityblock'}});
 if ~ok
-  error(['mexcluster:' caller ':badDistance'], '%s: the distance must be %s; got %s.', caller, ...
-        '''euclidean'', ''manhattan'' or ''cityblock''', mexcluster.internal.describe(distance));
+  error(['mexcluster:' caller ':badDistance'], ...
+        '%s: the distance must be %s; got %s (mexcluster.pairwise_distances takes every distance of pdist).', ...
+        caller, '''euclidean'', ''manhattan'' or ''cityblock''', mexcluster.internal.describe(distance));
 end
 metric = 1 + ~strcmp(name, 'euclidean');
 end
