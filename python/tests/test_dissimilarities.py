@@ -84,7 +84,7 @@ out.prep_data = p.data; out.prep_code = p.missing_code; out.prep_range = p.range
     assert same_bits(mexcluster.mixed_dissimilarities(M, TYPES), expected["gower"])
     assert same_bits(mexcluster.mixed_dissimilarities(M, TYPES, [2, 1, 0.5, 3, 1, 0, 1]), expected["weighted"])
     prep = mexcluster.prepare_mixed_variables(M, TYPES)
-    assert same_bits(prep.data, expected["prep_data"].reshape(-1, order="F").reshape(M.shape, order="F"))
+    assert prep.data.shape == expected["prep_data"].shape and same_bits(prep.data, expected["prep_data"])
     assert same_bits(prep.missing_code, expected["prep_code"]) and same_bits(prep.range, expected["prep_range"])
 
 
