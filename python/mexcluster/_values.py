@@ -14,15 +14,14 @@ from typing import Any, NoReturn
 import numpy as np
 
 
-from ._errors import LayerRefusal, LayerTypeRefusal, Refusal, TypeRefusal
+from ._errors import Refusal, TypeRefusal, layer_error, module_call
 
 REALMAX = float(np.finfo(np.float64).max)
 
 
 def refuse(caller: str, reason: str, text: str, *, type_error: bool = False) -> NoReturn:
     """Raise the layer's refusal mexcluster:CALLER:REASON with TEXT."""
-    kind = LayerTypeRefusal if type_error else LayerRefusal
-    raise kind(f"mexcluster:{caller}:{reason}", text)
+    raise layer_error(caller, reason, text, TypeRefusal if type_error else Refusal)
 
 
 def describe(value: Any) -> str:
@@ -133,15 +132,8 @@ def run_module(caller: str, module: str, *args: Any, threads: int = 0) -> tuple[
     """The outputs of a module call; a refusal there (the layer checked first) is this host's limit."""
     from . import _core
 
-    try:
+    with module_call(caller):
         return getattr(_core, module)(*args, threads=threads)
-    except MemoryError:
-        refuse(caller, "outOfMemory", f"{caller}: the input is too large for this host ({module} said: Out of memory).")
-    except (Refusal, TypeRefusal) as err:
-        text = str(err).split("\n", 1)[0]
-        if len(text) > 120:
-            text = text[:117] + "..."
-        refuse(caller, "outOfMemory", f"{caller}: the input is too large for this host ({module} said: {text}).")
 
 
 def robust_scale_in_range(caller: str, columns: np.ndarray, threads: int = 0) -> np.ndarray:

@@ -17,7 +17,7 @@ from typing import Any, Callable, Sequence
 
 import numpy as np
 
-from ._errors import MexclusterWarning
+from ._errors import MexclusterWarning, Refusal, module_call
 from ._values import (
     REALMAX,
     data_matrix,
@@ -235,25 +235,31 @@ def pair_count_objects(caller: str, count: int, what: str, hint: str = "") -> in
     return n
 
 
-def packed_from_condensed_index(n: int) -> np.ndarray:
-    """For each slot of the packed order (1,0), (2,0), (2,1), ..., its place in the condensed vector."""
-    rows, columns = np.tril_indices(n, -1)
-    return columns * n - columns * (columns + 1) // 2 + (rows - columns - 1)
-
-
-def packed_from_condensed(d: np.ndarray) -> np.ndarray:
-    """The modules' column for the condensed vector D: a leading 0, then (1,0), (2,0), (2,1), ..."""
-    n = pair_count_objects("convert_dissimilarities", d.size, "the condensed vector")
-    out = np.empty(d.size + 1)
+def packed_from_condensed(d: np.ndarray, n: int) -> np.ndarray:
+    """The modules' column of the condensed vector D of N objects: a leading 0, then
+    (1,0), (2,0), (2,1), (3,0), ... (row by row: the pairs of object r with the objects before it)."""
+    out = np.empty(d.size + 1, dtype=np.float64)
     out[0] = 0.0
-    out[1:] = d[packed_from_condensed_index(n)]
+    # Object c's pairs with the later objects begin at offset[c] + c + 1 of the condensed vector.
+    columns = np.arange(n, dtype=np.int64)
+    offset = columns * n - columns * (columns + 1) // 2 - columns - 1
+    at = 1
+    for r in range(1, n):
+        out[at:at + r] = d[offset[:r] + r]
+        at += r
     return out
 
 
 def condensed_from_packed_pairs(pairs: np.ndarray, n: int) -> np.ndarray:
     """The condensed vector of the N objects whose pairs PAIRS come in the packed order."""
-    d = np.empty(n * (n - 1) // 2)
-    d[packed_from_condensed_index(n)] = pairs
+    d = np.empty(n * (n - 1) // 2, dtype=pairs.dtype)
+    # Row r of the packed order (the pairs (r, c), c < r) begins at r*(r-1)/2.
+    rows = np.arange(n, dtype=np.int64)
+    first = rows * (rows - 1) // 2
+    at = 0
+    for c in range(n - 1):
+        d[at:at + n - c - 1] = pairs[first[c + 1:] + c]
+        at += n - c - 1
     return d
 
 
@@ -369,9 +375,11 @@ def convert_dissimilarities(d: Any, source: str, target: str) -> np.ndarray:
         out[rows, columns] = pd
         out[columns, rows] = pd
         return out
+    if target_form == "packed":
+        return packed_from_condensed(pd, n)
     out = np.empty(pd.size + 1)
     out[0] = 0.0
-    out[1:] = pd[packed_from_condensed_index(n)] if target_form == "packed" else pd
+    out[1:] = pd
     return out
 
 
@@ -570,22 +578,18 @@ def pairwise_distances(X: Any, distance: Any = "euclidean", parameter: Any = Non
 
 def _pairdist(caller: str, data: np.ndarray, metric: _Metric, threads: int) -> np.ndarray:
     """The pairdist module's distances, its refusal of the covariance under the layer's name."""
-    from ._errors import Refusal
+    from . import _core
 
-    try:
-        from . import _core
-
-        (d,) = _core.pairdist(np.asfortranarray(data), float(metric.code), _module_parameter(metric),
-                              threads=threads)
-    except MemoryError:
-        refuse(caller, "outOfMemory", f"{caller}: the input is too large for this host (pairdist said: Out of memory).")
-    except Refusal as err:
-        if getattr(err, "identifier", "") == "pairdist:notPositiveDefinite":
+    with module_call(caller):
+        try:
+            (d,) = _core.pairdist(np.asfortranarray(data), float(metric.code), _module_parameter(metric),
+                                  threads=threads)
+        except Refusal as err:
+            if err.identifier != "pairdist:notPositiveDefinite":
+                raise
             refuse(caller, "badCovariance",
                    f"{caller}: the covariance (given, or that of the rows without NaN) must be symmetric and "
                    "positive definite.")
-        text = str(err).split("\n", 1)[0]
-        refuse(caller, "outOfMemory", f"{caller}: the input is too large for this host (pairdist said: {text}).")
     return np.asarray(d, dtype=np.float64).reshape(-1)
 
 
@@ -603,31 +607,44 @@ def module_pairs(caller: str, data: np.ndarray, codes: Sequence[np.ndarray], met
     return np.asarray(pairs, dtype=np.float64).reshape(-1)
 
 
-def distances_in_range(caller: str, X: np.ndarray, metric: int, threads: int = 0) -> tuple[np.ndarray, np.ndarray]:
-    """Euclidean (1) or Manhattan (2) distances of the finite matrix X from the mixdiss module, as
-    the condensed vector and the packed column; data whose squares or sums could overflow or fall
-    below the normal range are scaled by a power of two first and the distances scaled back."""
+def distances_in_range(caller: str, X: np.ndarray, metric: int, threads: int = 0,
+                       packed: bool = True) -> tuple[np.ndarray, np.ndarray | None]:
+    """Euclidean (1) or Manhattan (2) distances of the finite matrix X as the condensed vector and,
+    when PACKED, the modules' column; data whose squares or sums could overflow or fall below the
+    normal range are scaled by a power of two first and the distances scaled back (exact).
+
+    The mixdiss module gives the pairs in the modules' order; without that order the pairdist
+    module gives them in the condensed one, by the same operations (the sum of squared or absolute
+    differences in column order, then the square root), so with the same bits."""
     n, p = X.shape
     if p == 0 and n > 1:
         refuse(caller, "noVariables",
                f"{caller}: the data have no variables ({n}-by-0); there is no distance between objects "
                "without variables.")
     e = safe_range_exponent(X, p)
-    codes = (np.zeros(p), np.ones(p), 4 * np.ones(p))
-    pairs = module_pairs(caller, times_power_of_two(X, -e), codes, metric, threads)
+    scaled = times_power_of_two(X, -e)
+    if packed:
+        codes = (np.zeros(p), np.ones(p), 4 * np.ones(p))
+        pairs = module_pairs(caller, scaled, codes, metric, threads)
+    else:
+        if n > MAX_OBJECTS:
+            module_pairs(caller, scaled, (), metric, threads)
+        pairs = _pairdist(caller, scaled, _Metric(1 if metric == 1 else 4, None, None, ""), threads)
     if e != 0:
         with np.errstate(over="ignore"):
             pairs = times_power_of_two(pairs, e)
-    d = condensed_from_packed_pairs(pairs, n)
+    d = condensed_from_packed_pairs(pairs, n) if packed else pairs
     bad = np.flatnonzero(np.isinf(d))
     if bad.size:
         i, j = pair_of_position(int(bad[0]), n)
         refuse(caller, "overflow",
                f"{caller}: the distance of objects {i} and {j} is beyond the double range (above {REALMAX:g}).")
-    packed = np.empty(pairs.size + 1)
-    packed[0] = 0.0
-    packed[1:] = pairs
-    return d, packed
+    if not packed:
+        return d, None
+    column = np.empty(pairs.size + 1)
+    column[0] = 0.0
+    column[1:] = pairs
+    return d, column
 
 
 def metric_of_distance(caller: str, distance: Any) -> int:
@@ -690,7 +707,7 @@ def pairwise_dissimilarities(X: Any, distance: str = "euclidean", *, standardize
     metric = metric_of_distance(fname, distance)
     method = standardize_method(fname, standardize)
     record, data = _standardized_data(fname, data, method, threads)
-    d, _ = distances_in_range(fname, data, metric, threads)
+    d, _ = distances_in_range(fname, data, metric, threads, packed=False)
     return (d, record) if return_standardization else d
 
 
@@ -1205,10 +1222,7 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
         return _gower_input(caller, X, types, weights, none, threads)
     if haveD:
         d, n = check_dissimilarities(caller, dissimilarities, True)
-        packed = np.empty(d.size + 1)
-        packed[0] = 0.0
-        packed[1:] = d[packed_from_condensed_index(n)]
-        return DissimilarityInput(d, n, "dissimilarities", packed, none)
+        return DissimilarityInput(d, n, "dissimilarities", packed_from_condensed(d, n), none)
     return _data_input(caller, X, "euclidean" if distance is None else distance, method, threads)
 
 
@@ -1305,10 +1319,7 @@ def _data_input(caller: str, X: Any, distance: Any, method: str, threads: int) -
         i, j = pair_of_position(int(bad[0]), n)
         refuse(caller, "overflow",
                f"{caller}: the distance of objects {i} and {j} is beyond the double range (above {REALMAX:g}).")
-    packed = np.empty(d.size + 1)
-    packed[0] = 0.0
-    packed[1:] = d[packed_from_condensed_index(n)]
-    return DissimilarityInput(d, n, "data", packed, record, _read_only(data))
+    return DissimilarityInput(d, n, "data", packed_from_condensed(d, n), record, _read_only(data))
 
 
 def _read_only(data: np.ndarray) -> np.ndarray:

@@ -328,3 +328,18 @@ def test_refusals(call, identifier, kind):
         call()
     assert caught.value.identifier == "mexcluster:" + identifier
     assert str(caught.value).startswith(identifier.split(":")[0] + ": ")
+
+
+def test_condensed_and_packed_paths_of_euclidean_and_manhattan_distances_have_the_same_bits():
+    # pairwise_dissimilarities takes the condensed order from pairdist, the input reader the
+    # modules' order from mixdiss: the same operations, so the same bits, on data full of ties.
+    rng = np.random.default_rng(21)
+    for trial in range(60):
+        n, p = rng.integers(2, 40), rng.integers(1, 9)
+        X = rng.integers(-3, 4, size=(n, p)) * 10.0 ** rng.integers(-3, 3) + rng.choice([0, 0.1, 1 / 3], size=(n, p))
+        if trial % 10 == 0:
+            X = X * 1e200            # scaled by a power of two on both paths
+        for metric, name in ((1, "euclidean"), (2, "manhattan")):
+            given = mexcluster.input_dissimilarities("f", X, distance=name)
+            assert same_bits(mexcluster.pairwise_dissimilarities(X, name), given.d), (trial, name)
+            assert same_bits(mexcluster.convert_dissimilarities(given.d, "pdist", "packed"), given.packed)
