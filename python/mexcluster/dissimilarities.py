@@ -453,7 +453,7 @@ def distance_metric(caller: str, distance: Any, parameter: Any, p: int) -> _Metr
     numeric = value.dtype.kind in "biuf"
     if code == 5:
         ok = numeric and value.size == 1 and float(value.reshape(-1)[0]) > 0
-        text = "the Minkowski exponent must be one number above 0 (inf for Chebychev's distance)"
+        text = "the Minkowski exponent must be one number above 0 (Inf for Chebychev's distance)"
     elif code == 3:
         ok = numeric and value.size == p and value.ndim <= 2 and (value.ndim < 2 or 1 in value.shape)
         text = f"the scales of 'seuclidean' must be {p} real numbers, one a column"

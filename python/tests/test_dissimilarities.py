@@ -343,3 +343,48 @@ def test_condensed_and_packed_paths_of_euclidean_and_manhattan_distances_have_th
             given = mexcluster.input_dissimilarities("f", X, distance=name)
             assert same_bits(mexcluster.pairwise_dissimilarities(X, name), given.d), (trial, name)
             assert same_bits(mexcluster.convert_dissimilarities(given.d, "pdist", "packed"), given.packed)
+
+
+SAME_TEXTS = [
+    (lambda: mexcluster.convert_dissimilarities(np.array([[0, 1], [2, 0]]), "square", "pdist"),
+     "mexcluster.convert_dissimilarities([0 1; 2 0], 'square', 'pdist')"),
+    (lambda: mexcluster.convert_dissimilarities(np.array([[1, 1], [1, 0]]), "square", "pdist"),
+     "mexcluster.convert_dissimilarities([1 1; 1 0], 'square', 'pdist')"),
+    (lambda: mexcluster.convert_dissimilarities(np.ones(4), "packed", "pdist"),
+     "mexcluster.convert_dissimilarities(ones(1, 4), 'packed', 'pdist')"),
+    (lambda: mexcluster.convert_dissimilarities(np.ones(4), "pdist", "square"),
+     "mexcluster.convert_dissimilarities(ones(1, 4), 'pdist', 'square')"),
+    (lambda: mexcluster.mixed_dissimilarities(np.array([[np.inf], [0.0]]), "numeric"),
+     "mexcluster.mixed_dissimilarities([Inf; 0], 'numeric')"),
+    (lambda: mexcluster.pairwise_dissimilarities(np.ones((3, 0))), "mexcluster.pairwise_dissimilarities(ones(3, 0))"),
+    (lambda: mexcluster.pairwise_distances(np.eye(3)[:, :2], "mahalanobis", np.array([[1.0, 2.0], [2.0, 1.0]])),
+     "mexcluster.pairwise_distances(eye(3)(:, 1:2), 'mahalanobis', [1 2; 2 1])"),
+    (lambda: mexcluster.pairwise_distances(np.eye(3), "cosine", 2), "mexcluster.pairwise_distances(eye(3), 'cosine', 2)"),
+    (lambda: mexcluster.pairwise_distances(np.eye(3), "minkowski", 0),
+     "mexcluster.pairwise_distances(eye(3), 'minkowski', 0)"),
+    (lambda: mexcluster.input_dissimilarities("medoid_clustering", dissimilarities=[1.0, -2.0, 3.0]),
+     "mexcluster.input_dissimilarities('medoid_clustering', {'Dissimilarities', [1 -2 3]})"),
+    (lambda: mexcluster.input_dissimilarities("medoid_clustering", dissimilarities=[1.0, np.nan, 3.0]),
+     "mexcluster.input_dissimilarities('medoid_clustering', {'Dissimilarities', [1 NaN 3]})"),
+    (lambda: mexcluster.input_dissimilarities("medoid_clustering", dissimilarities=[1.0, 2, 3], distance="cosine"),
+     "mexcluster.input_dissimilarities('medoid_clustering', {'Dissimilarities', [1 2 3], 'Distance', 'cosine'})"),
+    (lambda: mexcluster.input_dissimilarities("medoid_clustering", np.eye(2), weights=[1, 1]),
+     "mexcluster.input_dissimilarities('medoid_clustering', {eye(2), 'Weights', [1 1]})"),
+    (lambda: mexcluster.input_dissimilarities("medoid_clustering", np.zeros((65537, 1))),
+     "mexcluster.input_dissimilarities('medoid_clustering', {zeros(65537, 1)})"),
+    (lambda: mexcluster.classical_scaling(np.array([1e200, 1e200, 1e200]) * 1e108),
+     "mexcluster.classical_scaling([1e200 1e200 1e200] * 1e108)"),
+    (lambda: mexcluster.adjusted_rand_index([1, 2, 3], [1, 2]), "mexcluster.adjusted_rand_index([1 2 3], [1 2])"),
+    (lambda: mexcluster.fowlkes_mallows_index([], []), "mexcluster.fowlkes_mallows_index(zeros(1, 0), zeros(1, 0))"),
+]
+
+
+def test_refusals_have_the_octave_layers_identifiers_and_texts():
+    code = "".join(f"try\n  {octave};\ncatch e\n  out.id{k} = e.identifier; out.text{k} = e.message;\nend\n"
+                   for k, (_, octave) in enumerate(SAME_TEXTS))
+    expected = run_octave(code)
+    for k, (call, _) in enumerate(SAME_TEXTS):
+        with pytest.raises((ValueError, TypeError)) as caught:
+            call()
+        assert caught.value.identifier == str(expected[f"id{k}"][0]), k
+        assert str(caught.value) == str(expected[f"text{k}"][0]), k
