@@ -63,7 +63,7 @@ def _samples(caller: str, x: Any, axis: Any, nan_policy: Any) -> _Samples:
                f"got {describe(axis)}.")
     axis = int(axis) % data.ndim
     moved = np.moveaxis(data, axis, 0)
-    columns = np.asfortranarray(moved.reshape(shape[axis], -1))
+    columns = np.asfortranarray(moved.reshape(shape[axis], int(np.prod(moved.shape[1:], dtype=np.int64))))
     return _Samples(columns, nan_policy == "omit", axis, shape)
 
 
@@ -383,9 +383,11 @@ def _quantile_of_sorted(y: np.ndarray, p: float) -> float:
     if h >= n:
         return float(y[n - 1])
     i = int(math.floor(h))
-    return float(y[i - 1] + (h - i) * (y[i] - y[i - 1]))
+    with np.errstate(invalid="ignore", over="ignore"):
+        return float(y[i - 1] + (h - i) * (y[i] - y[i - 1]))
 
 
+@np.errstate(invalid="ignore", over="ignore")
 def _fences(q1: np.ndarray, q3: np.ndarray, mc: np.ndarray, c: float) -> tuple[np.ndarray, np.ndarray]:
     """[q1 - c*exp(-4 mc)*iqr, q3 + c*exp(3 mc)*iqr] for mc >= 0, the exponents -3 and 4 below
     0, each product left to right; NaN where a sample has no quartiles."""
@@ -401,6 +403,7 @@ def _fences(q1: np.ndarray, q3: np.ndarray, mc: np.ndarray, c: float) -> tuple[n
     return lower, upper
 
 
+@np.errstate(invalid="ignore", over="ignore")
 def adjusted_boxplot(x: Any, axis: int | None = 0, nan_policy: str = "propagate", *, coefficient: float = 1.5,
                      threads: int = 0) -> AdjustedBoxplot:
     """Skewness-adjusted boxplot fences and outlier flags (Hubert and Vandervieren, 2008).

@@ -388,3 +388,31 @@ def test_refusals_have_the_octave_layers_identifiers_and_texts():
             call()
         assert caught.value.identifier == str(expected[f"id{k}"][0]), k
         assert str(caught.value) == str(expected[f"text{k}"][0]), k
+
+
+from hypothesis import HealthCheck, given, settings  # noqa: E402
+from hypothesis import strategies as st  # noqa: E402
+from hypothesis.extra import numpy as hnp  # noqa: E402
+
+ANY_ARRAY = hnp.arrays(
+    dtype=st.sampled_from([np.float64, np.float32, np.int8, np.int64, np.uint64, np.bool_, np.complex128, "U2"]),
+    shape=hnp.array_shapes(min_dims=0, max_dims=3, min_side=0, max_side=5))
+
+
+@settings(max_examples=300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@given(ANY_ARRAY, st.sampled_from(["euclidean", "cosine", "mahalanobis", "jaccard", "manhattan", "nope"]),
+       st.sampled_from([False, "zscore", "robust", "range", 3]))
+def test_any_array_gives_a_result_or_the_layers_refusal(X, distance, standardize):
+    calls = (lambda: mexcluster.pairwise_distances(X, distance, standardize=standardize),
+             lambda: mexcluster.pairwise_dissimilarities(X, standardize=standardize),
+             lambda: mexcluster.input_dissimilarities("f", X, distance=distance, standardize=standardize),
+             lambda: mexcluster.input_dissimilarities("f", dissimilarities=X),
+             lambda: mexcluster.mixed_dissimilarities(X, "numeric"),
+             lambda: mexcluster.convert_dissimilarities(X, "square", "packed"))
+    for call in calls:
+        try:
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore", MexclusterWarning)
+                call()
+        except (ValueError, TypeError) as refusal:
+            assert refusal.identifier.startswith("mexcluster:")

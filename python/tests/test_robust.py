@@ -186,3 +186,29 @@ def test_refusals(call, reason, kind):
     with pytest.raises(kind) as caught:
         call()
     assert caught.value.identifier == "mexcluster:" + reason
+
+
+from hypothesis import HealthCheck, given, settings  # noqa: E402
+from hypothesis import strategies as st  # noqa: E402
+from hypothesis.extra import numpy as hnp  # noqa: E402
+
+
+@settings(max_examples=300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@given(hnp.arrays(dtype=st.sampled_from([np.float64, np.float32, np.int16, np.uint64, np.bool_, np.complex64, "U3"]),
+                  shape=hnp.array_shapes(min_dims=0, max_dims=3, min_side=0, max_side=6)),
+       st.sampled_from([0, 1, -1, 2, 5, None, 1.0]), st.sampled_from(["propagate", "omit", "raise", "skip"]))
+def test_any_array_gives_a_result_of_its_shape_or_the_layers_refusal(x, axis, nan_policy):
+    for statistic in (mexcluster.robust_scale, mexcluster.medcouple, mexcluster.robust_zscores,
+                      mexcluster.adjusted_boxplot):
+        try:
+            result = statistic(x, axis=axis, nan_policy=nan_policy)
+        except (ValueError, TypeError) as refusal:
+            assert refusal.identifier.startswith("mexcluster:")
+            continue
+        kept = () if axis is None or x.ndim == 0 else x.shape[:axis % x.ndim] + x.shape[axis % x.ndim + 1:]
+        if statistic is mexcluster.robust_zscores:
+            assert np.shape(result) == x.shape
+        elif statistic is mexcluster.adjusted_boxplot:
+            assert result.outliers.shape == x.shape and np.shape(result.q1) == kept
+        else:
+            assert np.shape(result) == kept
