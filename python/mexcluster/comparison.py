@@ -16,6 +16,7 @@ from typing import Any
 import numpy as np
 
 from ._values import data_matrix, describe, refuse, sequential_sum
+from .dissimilarities import Standardization, column_standardization, standardize_method
 
 __all__ = [
     "ContingencyTable",
@@ -315,18 +316,36 @@ def fowlkes_mallows_index(labels_true: Any, labels_pred: Any) -> float:
     return math.sqrt(together / rows) * math.sqrt(together / columns)
 
 
-def data_and_partition(caller: str, X: Any, labels: Any) -> tuple[np.ndarray, np.ndarray, int, np.ndarray, np.ndarray]:
-    """Finite data, the cluster codes 0..k-1 of its rows (in the sorted order of the labels), k,
-    the k-by-p centroids (each the sum over the members in object order divided by the size)
-    and the sizes."""
+@dataclass(frozen=True)
+class _Partition:
+    """Data (standardised when asked), the cluster codes 0..k-1 of its rows (in the sorted order of
+    the labels), the k-by-p centroids (each the sum over the members in object order divided by
+    the size), the sizes and the standardisation."""
+
+    data: np.ndarray
+    codes: np.ndarray
+    k: int
+    centroids: np.ndarray
+    sizes: np.ndarray
+    standardization: Standardization
+
+
+def data_and_partition(caller: str, X: Any, labels: Any, standardize: Any) -> _Partition:
+    """The data and partition of an internal index, checked."""
     data = data_matrix(caller, X, finite=True)
     if data.size == 0:
-        refuse(caller, "badData", f"{caller}: the data matrix is empty; give at least one object (a row).")
+        refuse(caller, "badData", f"{caller}: the data matrix is empty; give objects (rows) and variables.")
     codes, distinct = label_codes(caller, labels, "the clustering")
     n = data.shape[0]
     if codes.size != n:
         refuse(caller, "lengthMismatch",
                f"{caller}: the clustering must label the {n} objects (rows) of X; got {codes.size} labels.")
+    record = column_standardization(caller, data, standardize_method(caller, standardize))
+    if record.method != "none":
+        data = record.apply(data)
+        if np.isinf(data).any():
+            refuse(caller, "overflow",
+                   f"{caller}: a standardised value of the data is beyond the double range (above 1.79769e+308).")
     k = distinct.size
     centroids = np.zeros((k, data.shape[1]))
     sizes = np.zeros(k)
@@ -334,7 +353,7 @@ def data_and_partition(caller: str, X: Any, labels: Any) -> tuple[np.ndarray, np
         centroids[codes[i]] = centroids[codes[i]] + data[i]
         sizes[codes[i]] = sizes[codes[i]] + 1
     centroids = centroids / sizes[:, None]
-    return data, codes, k, centroids, sizes
+    return _Partition(data, codes, k, centroids, sizes, record)
 
 
 def _squared_norms(V: np.ndarray) -> np.ndarray:
@@ -345,7 +364,8 @@ def _squared_norms(V: np.ndarray) -> np.ndarray:
     return s
 
 
-def calinski_harabasz_index(X: Any, labels: Any) -> float:
+def calinski_harabasz_index(X: Any, labels: Any, *, standardize: Any = False,
+                            return_standardization: bool = False) -> Any:
     """Calinski-Harabasz index of a partition of data (Calinski and Harabasz, 1974).
 
     (B/(k - 1)) / (W/(n - k)): B the between-cluster dispersion, the sum over clusters of their
@@ -359,16 +379,23 @@ def calinski_harabasz_index(X: Any, labels: Any) -> float:
         Finite real numbers, objects in rows.
     labels : array_like of shape (n,)
         The cluster of each object, labels of any kind (:func:`contingency_table`).
+    standardize : {'zscore', 'range', 'robust', 'none'} or bool
+        Rate the partition of the data with each column standardised first
+        (:func:`mexcluster.standardization`), the scale it was made on.
+    return_standardization : bool
+        Also return the :class:`Standardization` that was applied.
 
     Returns
     -------
-    float
+    ch : float
+    standardization : Standardization
+        Only with ``return_standardization=True``.
 
     Raises
     ------
     ValueError or TypeError
         mexcluster:calinski_harabasz_index:badData, notFinite, inexactConversion, badLabels,
-        lengthMismatch.
+        lengthMismatch, badStandardize, zeroScale, overflow.
 
     Examples
     --------
@@ -377,9 +404,17 @@ def calinski_harabasz_index(X: Any, labels: Any) -> float:
     >>> X = np.array([[0.0, 0.0], [0.0, 1.0], [4.0, 0.0], [4.0, 1.0]])
     >>> calinski_harabasz_index(X, [0, 0, 1, 1])
     32.0
+    >>> ch, s = calinski_harabasz_index(X, [0, 0, 1, 1], standardize="range", return_standardization=True)
+    >>> ch, s.scale
+    (2.0, array([4., 1.]))
     """
-    fname = "calinski_harabasz_index"
-    data, codes, k, centroids, sizes = data_and_partition(fname, X, labels)
+    part = data_and_partition("calinski_harabasz_index", X, labels, standardize)
+    ch = _calinski_harabasz(part)
+    return (ch, part.standardization) if return_standardization else ch
+
+
+def _calinski_harabasz(part: _Partition) -> float:
+    data, codes, k, centroids, sizes = part.data, part.codes, part.k, part.centroids, part.sizes
     n = data.shape[0]
     if k == 1 or k == n:
         return float("nan")
@@ -412,7 +447,8 @@ def _euclidean_norms(V: np.ndarray) -> np.ndarray:
     return scale * np.sqrt(total)
 
 
-def davies_bouldin_index(X: Any, labels: Any) -> float:
+def davies_bouldin_index(X: Any, labels: Any, *, standardize: Any = False,
+                         return_standardization: bool = False) -> Any:
     """Davies-Bouldin index of a partition of data (Davies and Bouldin, 1979).
 
     The mean over clusters of the largest (s_i + s_j)/d(c_i, c_j) over the other clusters j:
@@ -426,16 +462,20 @@ def davies_bouldin_index(X: Any, labels: Any) -> float:
         Finite real numbers, objects in rows.
     labels : array_like of shape (n,)
         The cluster of each object, labels of any kind (:func:`contingency_table`).
+    standardize, return_standardization
+        As for :func:`calinski_harabasz_index`.
 
     Returns
     -------
-    float
+    db : float
+    standardization : Standardization
+        Only with ``return_standardization=True``.
 
     Raises
     ------
     ValueError or TypeError
         mexcluster:davies_bouldin_index:badData, notFinite, inexactConversion, badLabels,
-        lengthMismatch.
+        lengthMismatch, badStandardize, zeroScale, overflow.
 
     Examples
     --------
@@ -445,8 +485,13 @@ def davies_bouldin_index(X: Any, labels: Any) -> float:
     >>> davies_bouldin_index(X, [0, 0, 1, 1])
     0.25
     """
-    fname = "davies_bouldin_index"
-    data, codes, k, centroids, sizes = data_and_partition(fname, X, labels)
+    part = data_and_partition("davies_bouldin_index", X, labels, standardize)
+    db = _davies_bouldin(part)
+    return (db, part.standardization) if return_standardization else db
+
+
+def _davies_bouldin(part: _Partition) -> float:
+    data, codes, k, centroids, sizes = part.data, part.codes, part.k, part.centroids, part.sizes
     if k == 1:
         return float("nan")
     spread = np.zeros(k)

@@ -69,12 +69,20 @@ def test_partition_scores_have_the_octave_layers_bits():
             "  end\n"
             "  [~, S(c + 1, 7)] = mexcluster.normalized_mutual_information(a, b);\n"
             "end\nout.S = S;\n"
-            "out.ch = mexcluster.calinski_harabasz_index(X, y);\nout.db = mexcluster.davies_bouldin_index(X, y);\n")
+            "out.ch = mexcluster.calinski_harabasz_index(X, y);\nout.db = mexcluster.davies_bouldin_index(X, y);\n"
+            "for m = {'zscore', 'range', 'robust'}\n"
+            "  [out.(['ch_' m{1}]), s] = mexcluster.calinski_harabasz_index(X, y, 'Standardize', m{1});\n"
+            "  out.(['scale_' m{1}]) = s.scale;\n"
+            "  out.(['db_' m{1}]) = mexcluster.davies_bouldin_index(X, y, 'Standardize', m{1});\nend\n")
     expected = run_octave(code, X=X, y=codes.reshape(-1, 1), **inputs)
     for c, (a, b) in enumerate(pairs):
         assert same_bits(python_scores(a, b), expected["S"][c]), c
     assert same_bits(mexcluster.calinski_harabasz_index(X, species), expected["ch"])
     assert same_bits(mexcluster.davies_bouldin_index(X, species), expected["db"])
+    for method in ("zscore", "range", "robust"):
+        ch, record = mexcluster.calinski_harabasz_index(X, species, standardize=method, return_standardization=True)
+        assert same_bits(ch, expected["ch_" + method]) and same_bits(record.scale, expected["scale_" + method])
+        assert same_bits(mexcluster.davies_bouldin_index(X, species, standardize=method), expected["db_" + method])
 
 
 @pytest.mark.parametrize("pair", range(45))
@@ -134,6 +142,9 @@ def test_labels_of_every_kind_give_one_table():
     (lambda: mexcluster.calinski_harabasz_index(np.ones((3, 2)), [1, 2]), "lengthMismatch"),
     (lambda: mexcluster.davies_bouldin_index(np.array([[1.0], [np.inf]]), [1, 2]), "notFinite"),
     (lambda: mexcluster.calinski_harabasz_index(np.zeros((0, 2)), []), "badData"),
+    (lambda: mexcluster.davies_bouldin_index(np.ones((2, 1)), [1, 2], standardize="mean"), "badStandardize"),
+    (lambda: mexcluster.davies_bouldin_index(np.array([[1.0], [1], [1], [2]]), [1, 1, 2, 2], standardize="robust"),
+     "zeroScale"),
 ])
 def test_refusals_name_the_function_and_reason(call, reason):
     with pytest.raises(ValueError) as caught:
