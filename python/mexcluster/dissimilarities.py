@@ -1211,7 +1211,7 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
     if X is not None and not frame:
         X, haveD, dissimilarities = _condensed_in_place_of_data(X, haveD, dissimilarities)
     gowerData = types is not None or (frame and _has_non_numeric_column(X))
-    _refuse_option_mix(caller, haveD, gowerData, types is not None, distance is not None, weights is not None)
+    _refuse_option_mix(caller, haveD, gowerData, distance is not None, weights is not None)
     method = standardize_method(caller, standardize)
     if method != "none" and (gowerData or haveD):
         refuse(caller, "badOption",
@@ -1221,6 +1221,9 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
     if gowerData:
         return _gower_input(caller, X, types, weights, none, threads)
     if haveD:
+        if distance is not None:
+            refuse(caller, "distanceWithDissimilarities",
+                   f"{caller}: 'Distance' applies to a data matrix, not to dissimilarities.")
         d, n = check_dissimilarities(caller, dissimilarities, True)
         return DissimilarityInput(d, n, "dissimilarities", packed_from_condensed(d, n), none)
     return _data_input(caller, X, "euclidean" if distance is None else distance, method, threads)
@@ -1243,8 +1246,7 @@ def _has_non_numeric_column(frame: Any) -> bool:
     return any(_inferred_type(frame[name]) != "numeric" for name in frame.columns)
 
 
-def _refuse_option_mix(caller: str, haveD: bool, gowerData: bool, typesGiven: bool, distanceGiven: bool,
-                       weightsGiven: bool) -> None:
+def _refuse_option_mix(caller: str, haveD: bool, gowerData: bool, distanceGiven: bool, weightsGiven: bool) -> None:
     """The options that do not go together."""
     if gowerData and (haveD or distanceGiven):
         refuse(caller, "badOption",
@@ -1253,15 +1255,10 @@ def _refuse_option_mix(caller: str, haveD: bool, gowerData: bool, typesGiven: bo
     if weightsGiven and not gowerData:
         refuse(caller, "badOption",
                f"{caller}: 'Weights' are the per-variable weights of Gower's coefficient and go with 'Types'.")
-    if haveD and distanceGiven:
-        refuse(caller, "distanceWithDissimilarities",
-               f"{caller}: 'Distance' applies to a data matrix, not to dissimilarities.")
-    del typesGiven
 
 
 def _refuse_sizes(caller: str, shape: tuple[int, ...]) -> None:
-    if shape[0] == 0 or (len(shape) > 1 and shape[0] * shape[1] == 0 and shape[0] == 0):
-        refuse(caller, "badData", f"{caller}: the data matrix is empty; give at least one object (a row).")
+    """Data whose pairs no array holds."""
     if shape[0] > MAX_OBJECTS:
         refuse(caller, "tooManyObjects",
                f"{caller}: X has {shape[0]} objects; the dissimilarities of all pairs fit in one array for at most "
