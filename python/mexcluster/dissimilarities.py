@@ -1105,19 +1105,137 @@ def mixed_dissimilarities(X: Any, types: Any = None, weights: Any = None, *, thr
 
 
 @dataclass(frozen=True)
+class DataSource:
+    """How a clustering of data runs: on the packed dissimilarities or from the data.
+
+    Attributes
+    ----------
+    path : str
+        'packed' (the n(n-1)/2 dissimilarities computed first) or 'data' (each computed from the
+        data when a module needs it).
+    why : str
+        Which path runs and why, in words.
+    data : ndarray of shape (n, p) or None
+        On the data path, the data as the modules take them.
+    codes : tuple of three ndarrays
+        On the data path the missing codes, missing flags and variable types of the mixdiss rule.
+    metric : int
+        1 Euclidean, 2 Manhattan.
+    exponent : int
+        The data were multiplied by 2^-exponent, as for the packed path's mixdiss call;
+        dissimilarities computed from them are multiplied back by 2^exponent.
+    """
+
+    path: str = "packed"
+    why: str = ""
+    data: np.ndarray | None = None
+    codes: tuple[np.ndarray, ...] = ()
+    metric: int = 1
+    exponent: int = 0
+
+
+def available_memory() -> float:
+    """The memory the machine has free for a new array, in bytes (MemAvailable of /proc/meminfo,
+    else the operating system's count of available pages), or NaN when unknown."""
+    import os
+    import re
+
+    try:
+        with open("/proc/meminfo") as meminfo:
+            found = re.search(r"MemAvailable:\s*(\d+)\s*kB", meminfo.read())
+        if found:
+            return 1024.0 * float(found.group(1))
+    except OSError:
+        pass
+    try:
+        return float(os.sysconf("SC_AVPHYS_PAGES") * os.sysconf("SC_PAGE_SIZE"))
+    except (AttributeError, ValueError, OSError):
+        return float("nan")
+
+
+def _byte_text(count: float) -> str:
+    """Bytes in the largest of kB, MB, GB, TB that keeps a number of at least 1."""
+    units = ("bytes", "kB", "MB", "GB", "TB")
+    u = 0
+    while u < len(units) - 1 and count >= 1000:
+        count = count / 1000
+        u += 1
+    return "%.3g %s" % (count, units[u])
+
+
+def choose_path(caller: str, requested: str, n: int, available: float, from_data: bool,
+                not_from_data: str) -> tuple[str, str]:
+    """Whether a clustering of N objects runs on the packed dissimilarities or from the data.
+
+    'auto' takes the packed path when N <= 65536 and the 8*n(n-1)/2 bytes of one copy of the
+    dissimilarities are at most a quarter of AVAILABLE (about three copies are held at once;
+    with AVAILABLE unknown only the object count decides), otherwise the path from the data;
+    'packed' and 'data' force a path. Refusals: tooManyObjects, badPath."""
+    pair_bytes = 8 * n * (n - 1) / 2
+    fits_array = n <= MAX_OBJECTS
+    fits_memory = bool(np.isnan(available)) or pair_bytes <= available / 4
+    if requested == "data":
+        if not from_data:
+            refuse(caller, "badPath", f"{caller}: 'Path', 'data' is not available here: {not_from_data}.")
+        return "data", "asked for ('Path', 'data')"
+    works = ("without 'Path' the dissimilarities are computed from the data." if from_data
+             else f"{not_from_data}; mexcluster.sampled_medoid_clustering needs no pairs.")
+    if requested == "packed" or (fits_array and fits_memory):
+        if not fits_array:
+            refuse(caller, "tooManyObjects",
+                   f"{caller}: {n} objects; the dissimilarities of all pairs fit in one array for at most "
+                   f"{MAX_OBJECTS}, so 'Path', 'packed' cannot run; {works}")
+        if requested == "packed":
+            return "packed", "asked for ('Path', 'packed')"
+        return "packed", f"{n} objects: their dissimilarities fit in memory"
+    if fits_array:
+        reason = (f"{n} objects: their {_byte_text(pair_bytes)} of dissimilarities, held about three times, exceed "
+                  f"the {_byte_text(available)} of memory available")
+    else:
+        reason = f"{n} objects: more than the {MAX_OBJECTS} whose dissimilarities fit in one array"
+    if not from_data:
+        refuse(caller, "tooManyObjects", f"{caller}: {reason}; {works}")
+    return "data", reason
+
+
+def _requested_path(caller: str, path: Any, path_rule: Any) -> str | None:
+    """The 'Path' asked for ('auto' by default) when the caller has a path rule; None without one."""
+    if path_rule is None:
+        if path is not None:
+            refuse(caller, "badOption", f"{caller}: unknown option 'Path': {caller} has no path from the data.")
+        return None
+    if path is None:
+        return "auto"
+    name = text_choice(path, ("auto", "packed", "data"))
+    if name is None:
+        refuse(caller, "badPath", f"{caller}: 'Path' must be 'auto', 'packed' or 'data'; got {describe(path)}.")
+    return name
+
+
+def _path_of(caller: str, requested: str | None, n: int, from_data: bool, why_not: str) -> DataSource:
+    """The path of N objects: the packed one (at most 65536 objects) without a path rule."""
+    if requested is None:
+        _refuse_sizes(caller, (n,))
+        return DataSource()
+    path, why = choose_path(caller, requested, n, available_memory(), from_data, why_not)
+    return DataSource(path, why)
+
+
+@dataclass(frozen=True)
 class DissimilarityInput:
     """The dissimilarities a clustering function works on, as :func:`input_dissimilarities` read them.
 
     Attributes
     ----------
-    d : ndarray of shape (n*(n-1)/2,)
-        Condensed vector, scipy's order.
+    d : ndarray of shape (n*(n-1)/2,) or None
+        Condensed vector, scipy's order (None on the path from the data).
     n : int
         The number of objects.
     form : str
         'data' or 'dissimilarities'.
-    packed : ndarray of shape (1 + n*(n-1)/2,)
-        The same values in the modules' order: a leading 0, then (1,0), (2,0), (2,1), ...
+    packed : ndarray of shape (1 + n*(n-1)/2,) or None
+        The same values in the modules' order: a leading 0, then (1,0), (2,0), (2,1), ... (None
+        on the path from the data).
     standardization : Standardization
         What ``standardize=`` did (method 'none' for dissimilarities and Gower's coefficient).
     data : ndarray of shape (n, p) or None
@@ -1125,19 +1243,23 @@ class DissimilarityInput:
         Gower's coefficient the matrix before its scaling); None for dissimilarities.
     types : tuple of str or None
         The variable types of Gower's coefficient; None otherwise.
+    source : DataSource or None
+        With a ``path_rule``, the path the call runs on; None without one.
     """
 
-    d: np.ndarray
+    d: np.ndarray | None
     n: int
     form: str
-    packed: np.ndarray
+    packed: np.ndarray | None
     standardization: Standardization
     data: np.ndarray | None = None
     types: tuple[str, ...] | None = None
+    source: DataSource | None = None
 
 
 def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = None, distance: Any = None,
-                          types: Any = None, weights: Any = None, standardize: Any = False,
+                          types: Any = None, weights: Any = None, standardize: Any = False, path: Any = None,
+                          path_rule: Callable[[], tuple[bool, str]] | None = None,
                           threads: int = 0) -> DissimilarityInput:
     """Dissimilarities from any input form of the clustering functions.
 
@@ -1168,13 +1290,23 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
         As above. ``standardize`` ('zscore' or True, 'range', 'robust', 'none' or False, as for
         :func:`mexcluster.standardization`) goes with a data matrix only: Gower's coefficient
         divides each numeric variable by its range itself, and dissimilarities have no columns.
+    path, path_rule
+        For a caller with a module that works from the data: ``path_rule()`` returns
+        ``(from_data, why_not)``, whether the caller's method has such a module and, when it has
+        none, why not; ``path`` is the user's 'Path' ('auto', the default, 'packed' or 'data';
+        :func:`choose_path` decides 'auto'). The path from the data exists for Euclidean and
+        Manhattan distances of numeric data (after any standardisation) and for Gower's
+        coefficient without weights other than 1, never for dissimilarities; on it ``d`` and
+        ``packed`` are None and ``source`` holds the data as the modules take them. Without a
+        path rule ``path`` is refused (badOption) and data of more than 65536 objects too
+        (tooManyObjects).
     threads : int
         Thread count (0: the rule of MEXCLUSTER_THREADS).
 
     Returns
     -------
     DissimilarityInput
-        ``d``, ``n``, ``form``, ``packed``, ``standardization``, ``data``, ``types``.
+        ``d``, ``n``, ``form``, ``packed``, ``standardization``, ``data``, ``types``, ``source``.
 
     Raises
     ------
@@ -1183,7 +1315,9 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
         dissimilarities), noVariables, overflow, inexactConversion, negative, badLength,
         notSymmetric, nonzeroDiagonal, badDissimilarities, badDistance, badParameter,
         badCovariance, badDistanceFunction, distanceWithDissimilarities, badStandardize,
-        zeroScale, tooManyObjects (more than 65536 objects), outOfMemory, badOption (both data and
+        zeroScale, tooManyObjects (more than 65536 objects without a path from the data), badPath
+        (a 'Path' that is none of the three, or 'data' where there is none), outOfMemory, badOption
+        (both data and
         dissimilarities, 'Types' with 'Distance' or dissimilarities, 'Weights' without 'Types',
         'Standardize' with 'Types' or dissimilarities), and with types those of
         :func:`mixed_dissimilarities`; a CALLER that is no identifier gives
@@ -1198,6 +1332,10 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
     (array([1., 2., 3.]), 3, 'dissimilarities', array([0., 1., 2., 3.]))
     >>> input_dissimilarities("medoid_clustering", np.array([[0, 0], [3, 4], [6, 8]])).d
     array([ 5., 10.,  5.])
+    >>> source = input_dissimilarities("medoid_clustering", np.array([[0, 0], [3, 4], [6, 8]]), path="data",
+    ...                                path_rule=lambda: (True, "")).source
+    >>> source.path, source.why, source.metric
+    ('data', "asked for ('Path', 'data')", 1)
     """
     if not isinstance(caller, str) or not caller.isidentifier():
         refuse("input_dissimilarities", "badCaller",
@@ -1210,6 +1348,7 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
         refuse(caller, "badOption", f"{caller}: give either a data matrix or dissimilarities=, not both.")
     if X is not None and not frame:
         X, haveD, dissimilarities = _condensed_in_place_of_data(X, haveD, dissimilarities)
+    requested = _requested_path(caller, path, path_rule)
     gowerData = types is not None or (frame and _has_non_numeric_column(X))
     _refuse_option_mix(caller, haveD, gowerData, distance is not None, weights is not None)
     method = standardize_method(caller, standardize)
@@ -1219,14 +1358,20 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
                "nor to Gower's coefficient ('Types'), which divides each numeric variable by its range itself.")
     none = column_standardization(caller, np.zeros((0, 0)), "none")
     if gowerData:
-        return _gower_input(caller, X, types, weights, none, threads)
+        return _gower_input(caller, X, types, weights, none, requested, path_rule, threads)
     if haveD:
         if distance is not None:
             refuse(caller, "distanceWithDissimilarities",
                    f"{caller}: 'Distance' applies to a data matrix, not to dissimilarities.")
+        if requested == "data":
+            refuse(caller, "badPath",
+                   f"{caller}: 'Path', 'data' computes the dissimilarities from a data matrix; dissimilarities were "
+                   "given.")
         d, n = check_dissimilarities(caller, dissimilarities, True)
-        return DissimilarityInput(d, n, "dissimilarities", packed_from_condensed(d, n), none)
-    return _data_input(caller, X, "euclidean" if distance is None else distance, method, threads)
+        source = DataSource("packed", "dissimilarities were given") if requested is not None else None
+        return DissimilarityInput(d, n, "dissimilarities", packed_from_condensed(d, n), none, source=source)
+    distance = "euclidean" if distance is None else distance
+    return _data_input(caller, X, distance, method, requested, path_rule, threads)
 
 
 def _condensed_in_place_of_data(X: Any, haveD: bool, dissimilarities: Any) -> tuple[Any, bool, Any]:
@@ -1265,39 +1410,74 @@ def _refuse_sizes(caller: str, shape: tuple[int, ...]) -> None:
                f"{MAX_OBJECTS}. For more objects, mexcluster.sampled_medoid_clustering needs no pairs.")
 
 
-def _gower_input(caller: str, X: Any, types: Any, weights: Any, none: Standardization,
-                 threads: int) -> DissimilarityInput:
+def _gower_input(caller: str, X: Any, types: Any, weights: Any, none: Standardization, requested: str | None,
+                 path_rule: Any, threads: int) -> DissimilarityInput:
+    """Gower's coefficient of mixed data: from the data (mixdiss's unweighted mean) unless weights
+    other than 1 ask for the weighted form, which needs all pairs."""
     data, names = mixed_data(caller, X, types)
     if data.size == 0:
         refuse(caller, "badData", f"{caller}: the data matrix is empty; give at least one object (a row).")
-    _refuse_sizes(caller, data.shape)
+    n, p = data.shape
+    from_data, why_not = path_rule() if path_rule is not None else (False, "")
+    if from_data and weights is not None and not _all_ones(weights, p):
+        from_data, why_not = False, "Gower's weighted form needs all pairs (weights of 1 run from the data)"
+    source = _path_of(caller, requested, n, from_data, why_not)
     prep = mixed_variables(caller, data, names)
-    w = None if weights is None else _checked_weights(caller, weights, data.shape[1])
+    if source.path == "data":
+        source = DataSource("data", source.why, prep.data, (prep.missing_code, prep.missing_flag, prep.variable_type))
+        return DissimilarityInput(None, n, "data", None, none, _read_only(data), names, source)
+    w = None if weights is None else _checked_weights(caller, weights, p)
     pairs = gower_pairs(caller, prep, w, threads)
     packed = np.empty(pairs.size + 1)
     packed[0] = 0.0
     packed[1:] = pairs
-    return DissimilarityInput(condensed_from_packed_pairs(pairs, data.shape[0]), data.shape[0], "data", packed,
-                              none, _read_only(data), names)
+    return DissimilarityInput(condensed_from_packed_pairs(pairs, n), n, "data", packed, none, _read_only(data), names,
+                              source if requested is not None else None)
 
 
-def _data_input(caller: str, X: Any, distance: Any, method: str, threads: int) -> DissimilarityInput:
+def _all_ones(weights: Any, p: int) -> bool:
+    """Whether WEIGHTS are P numbers, each 1."""
+    w = np.asarray(weights) if not isinstance(weights, str) else np.asarray(None, dtype=object)
+    return w.dtype.kind in "biuf" and w.size == p and (w.ndim <= 1 or 1 in w.shape) and bool((w == 1).all())
+
+
+def _data_input(caller: str, X: Any, distance: Any, method: str, requested: str | None, path_rule: Any,
+                threads: int) -> DissimilarityInput:
     """Distances of a numeric data matrix by any pdist name, (name, parameter) or callable, after
-    the standardisation METHOD."""
+    the standardisation METHOD; on the path from the data, the standardised data for the modules."""
     if _is_frame(X):
         X = np.column_stack([_frame_column_values(caller, X[name], "numeric") for name in X.columns]) \
             if X.shape[1] else np.zeros((X.shape[0], 0))
     data = data_matrix(caller, X, finite=True)
     if data.size == 0:
         refuse(caller, "badData", f"{caller}: the data matrix is empty; give at least one object (a row).")
-    _refuse_sizes(caller, data.shape)
     n = data.shape[0]
-    _warn_if_dissimilarities(caller, data)
     metric = distance_metric(caller, distance, None, data.shape[1])
+    plain = metric.function is None and metric.code in (1, 4)
+    from_data, why_not = path_rule() if path_rule is not None else (False, "")
+    if from_data and not plain:
+        from_data = False
+        why_not = f"{describe(distance)} distances are not computed from the data (Euclidean and Manhattan are)"
+    source = _path_of(caller, requested, n, from_data, why_not)
+    _warn_if_dissimilarities(caller, data)
     record, data = _standardized_data(caller, data, method, threads)
-    if metric.function is None and metric.code in (1, 4):
+    kept = source if requested is not None else None
+    if source.path == "data":
+        e = safe_range_exponent(data, data.shape[1])
+        p = data.shape[1]
+        source = DataSource("data", source.why, times_power_of_two(data, -e), (np.zeros(p), np.ones(p), 4 * np.ones(p)),
+                            1 if metric.code == 1 else 2, e)
+        return DissimilarityInput(None, n, "data", None, record, _read_only(data), None, source)
+    if plain:
         d, packed = distances_in_range(caller, data, 1 if metric.code == 1 else 2, threads)
-        return DissimilarityInput(d, n, "data", packed, record, _read_only(data))
+        return DissimilarityInput(d, n, "data", packed, record, _read_only(data), None, kept)
+    d = _checked_distances(caller, data, metric, threads)
+    return DissimilarityInput(d, n, "data", packed_from_condensed(d, n), record, _read_only(data), None, kept)
+
+
+def _checked_distances(caller: str, data: np.ndarray, metric: _Metric, threads: int) -> np.ndarray:
+    """The distances of a named metric or a function, refused where they are no dissimilarities."""
+    n = data.shape[0]
     if data.shape[1] == 0 and n > 1:
         refuse(caller, "noVariables",
                f"{caller}: the data have no variables ({n}-by-0); there is no distance between objects without "
@@ -1316,7 +1496,7 @@ def _data_input(caller: str, X: Any, distance: Any, method: str, threads: int) -
         i, j = pair_of_position(int(bad[0]), n)
         refuse(caller, "overflow",
                f"{caller}: the distance of objects {i} and {j} is beyond the double range (above {REALMAX:g}).")
-    return DissimilarityInput(d, n, "data", packed_from_condensed(d, n), record, _read_only(data))
+    return d
 
 
 def _read_only(data: np.ndarray) -> np.ndarray:

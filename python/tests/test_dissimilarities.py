@@ -416,3 +416,61 @@ def test_any_array_gives_a_result_or_the_layers_refusal(X, distance, standardize
                 call()
         except (ValueError, TypeError) as refusal:
             assert refusal.identifier.startswith("mexcluster:")
+
+
+def test_the_path_from_the_data_gives_the_octave_layers_module_inputs():
+    X = 1e200 * iris()[:30]
+    M = mixed_iris()[:30]
+    rule = "@(rest, opts) deal(true, '')"
+    code = f"""
+[~, ~, ~, ~, ~, ~, ~, s] = mexcluster.input_dissimilarities('medoid_clustering', {{X, 'Path', 'data', 'Standardize', 'range'}}, cell(0, 3), 1, {rule});
+out.data = s.data; out.exponent = s.exponent; out.metric = s.metric;
+[~, ~, ~, ~, ~, ~, ~, g] = mexcluster.input_dissimilarities('medoid_clustering', {{M, 'Types', types, 'Weights', ones(1, 7), 'Path', 'data'}}, cell(0, 3), 1, {rule});
+out.gdata = g.data; out.gcode = g.codes{{1}}; out.gflag = g.codes{{2}}; out.gtype = g.codes{{3}};
+[~, ~, ~, ~, ~, ~, ~, a] = mexcluster.input_dissimilarities('medoid_clustering', {{M(:, 1:3), 'Path', 'auto', 'Types', 'numeric'}}, cell(0, 3), 1, {rule});
+out.auto = a.path;
+"""
+    expected = run_octave(code, X=X, M=M, types=np.array(TYPES, dtype=object))
+    rule = lambda: (True, "")   # noqa: E731
+    given = mexcluster.input_dissimilarities("medoid_clustering", X, path="DATA", standardize="range", path_rule=rule)
+    assert given.d is None and given.packed is None and given.source.path == "data"
+    assert same_bits(given.source.data, expected["data"]) and given.source.data.shape == expected["data"].shape
+    assert given.source.exponent == expected["exponent"][0, 0] != 0 and given.source.metric == 1
+    gower = mexcluster.input_dissimilarities("medoid_clustering", M, types=TYPES, weights=np.ones(7), path="data",
+                                             path_rule=rule).source
+    assert same_bits(gower.data, expected["gdata"]) and gower.data.shape == expected["gdata"].shape
+    for mine, theirs in zip(gower.codes, ("gcode", "gflag", "gtype")):
+        assert same_bits(mine, expected[theirs])
+    auto = mexcluster.input_dissimilarities("medoid_clustering", M[:, :3], types="numeric", path_rule=rule)
+    assert auto.source.path == str(expected["auto"][0]) == "packed"
+    assert same_bits(auto.d, mexcluster.mixed_dissimilarities(M[:, :3], "numeric"))
+
+
+PATH_REFUSALS = [
+    (dict(X=np.eye(3), path="data", distance="cosine"),
+     "{eye(3), 'Path', 'data', 'Distance', 'cosine'}", "badPath"),
+    (dict(X=np.eye(3), path="data", types="numeric", weights=[1, 2, 1]),
+     "{eye(3), 'Path', 'data', 'Types', 'numeric', 'Weights', [1 2 1]}", "badPath"),
+    (dict(dissimilarities=[1.0, 2.0, 3.0], path="data"), "{'Dissimilarities', [1 2 3], 'Path', 'data'}", "badPath"),
+    (dict(X=np.zeros((65537, 1)), path="packed"), "{zeros(65537, 1), 'Path', 'packed'}", "tooManyObjects"),
+    (dict(X=np.zeros((65537, 1)), distance="cosine"), "{zeros(65537, 1), 'Distance', 'cosine'}", "tooManyObjects"),
+]
+
+
+def test_path_refusals_have_the_octave_layers_texts():
+    rule = "@(rest, opts) deal(true, '')"
+    code = "".join(f"try\n  mexcluster.input_dissimilarities('medoid_clustering', {args}, cell(0, 3), 1, {rule});\n"
+                   f"catch e\n  out.id{k} = e.identifier; out.text{k} = e.message;\nend\n"
+                   for k, (_, args, _) in enumerate(PATH_REFUSALS))
+    expected = run_octave(code)
+    for k, (options, _, reason) in enumerate(PATH_REFUSALS):
+        with pytest.raises(ValueError) as caught:
+            mexcluster.input_dissimilarities("medoid_clustering", path_rule=lambda: (True, ""), **options)
+        assert caught.value.identifier == str(expected[f"id{k}"][0]) == "mexcluster:medoid_clustering:" + reason
+        assert str(caught.value) == str(expected[f"text{k}"][0]), k
+    with pytest.raises(ValueError) as caught:
+        mexcluster.input_dissimilarities("medoid_clustering", np.eye(3), path="fast", path_rule=lambda: (True, ""))
+    assert caught.value.identifier == "mexcluster:medoid_clustering:badPath"
+    with pytest.raises(ValueError) as caught:
+        mexcluster.input_dissimilarities("silhouette_widths", np.eye(3), path="data")
+    assert caught.value.identifier == "mexcluster:silhouette_widths:badOption"
