@@ -423,16 +423,16 @@ def test_the_path_from_the_data_gives_the_octave_layers_module_inputs():
     M = mixed_iris()[:30]
     rule = "@(rest, opts) deal(true, '')"
     code = f"""
-[~, ~, ~, ~, ~, ~, ~, s] = mexcluster.input_dissimilarities('medoid_clustering', {{X, 'Path', 'data', 'Standardize', 'range'}}, cell(0, 3), 1, {rule});
+[~, ~, ~, ~, ~, ~, ~, s] = mexcluster.input_dissimilarities('medoid_clustering', {{X, 'Path', 'data'}}, cell(0, 3), 1, {rule});
 out.data = s.data; out.exponent = s.exponent; out.metric = s.metric;
 [~, ~, ~, ~, ~, ~, ~, g] = mexcluster.input_dissimilarities('medoid_clustering', {{M, 'Types', types, 'Weights', ones(1, 7), 'Path', 'data'}}, cell(0, 3), 1, {rule});
 out.gdata = g.data; out.gcode = g.codes{{1}}; out.gflag = g.codes{{2}}; out.gtype = g.codes{{3}};
-[~, ~, ~, ~, ~, ~, ~, a] = mexcluster.input_dissimilarities('medoid_clustering', {{M(:, 1:3), 'Path', 'auto', 'Types', 'numeric'}}, cell(0, 3), 1, {rule});
+[~, ~, ~, ~, ~, ~, ~, a] = mexcluster.input_dissimilarities('medoid_clustering', {{X, 'Path', 'auto', 'Types', 'numeric'}}, cell(0, 3), 1, {rule});
 out.auto = a.path;
 """
     expected = run_octave(code, X=X, M=M, types=np.array(TYPES, dtype=object))
     rule = lambda: (True, "")   # noqa: E731
-    given = mexcluster.input_dissimilarities("medoid_clustering", X, path="DATA", standardize="range", path_rule=rule)
+    given = mexcluster.input_dissimilarities("medoid_clustering", X, path="DATA", path_rule=rule)
     assert given.d is None and given.packed is None and given.source.path == "data"
     assert same_bits(given.source.data, expected["data"]) and given.source.data.shape == expected["data"].shape
     assert given.source.exponent == expected["exponent"][0, 0] != 0 and given.source.metric == 1
@@ -441,9 +441,9 @@ out.auto = a.path;
     assert same_bits(gower.data, expected["gdata"]) and gower.data.shape == expected["gdata"].shape
     for mine, theirs in zip(gower.codes, ("gcode", "gflag", "gtype")):
         assert same_bits(mine, expected[theirs])
-    auto = mexcluster.input_dissimilarities("medoid_clustering", M[:, :3], types="numeric", path_rule=rule)
+    auto = mexcluster.input_dissimilarities("medoid_clustering", X, types="numeric", path_rule=rule)
     assert auto.source.path == str(expected["auto"][0]) == "packed"
-    assert same_bits(auto.d, mexcluster.mixed_dissimilarities(M[:, :3], "numeric"))
+    assert same_bits(auto.d, mexcluster.mixed_dissimilarities(X, "numeric"))
 
 
 PATH_REFUSALS = [
