@@ -13,3 +13,7 @@ from ._errors import MexclusterWarning, OutOfMemory, Refusal, TypeRefusal
 __version__ = "1.0.0"
 
 # Each part of the layer adds its import line(s) below, one a line.
+from .dissimilarities import *  # noqa: F401,F403
+from .robust import *  # noqa: F401,F403
+from .geometry import *  # noqa: F401,F403
+from .comparison import *  # noqa: F401,F403

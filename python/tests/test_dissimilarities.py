@@ -386,8 +386,8 @@ def test_refusals_have_the_octave_layers_identifiers_and_texts():
     for k, (call, _) in enumerate(SAME_TEXTS):
         with pytest.raises((ValueError, TypeError)) as caught:
             call()
-        assert caught.value.identifier == str(expected[f"id{k}"][0]), k
-        assert str(caught.value) == str(expected[f"text{k}"][0]), k
+        assert caught.value.identifier == expected[f"id{k}"], k
+        assert str(caught.value) == expected[f"text{k}"], k
 
 
 from hypothesis import HealthCheck, given, settings  # noqa: E402
@@ -442,7 +442,7 @@ out.auto = a.path;
     for mine, theirs in zip(gower.codes, ("gcode", "gflag", "gtype")):
         assert same_bits(mine, expected[theirs])
     auto = mexcluster.input_dissimilarities("medoid_clustering", X, types="numeric", path_rule=rule)
-    assert auto.source.path == str(expected["auto"][0]) == "packed"
+    assert auto.source.path == expected["auto"] == "packed"
     assert same_bits(auto.d, mexcluster.mixed_dissimilarities(X, "numeric"))
 
 
@@ -466,8 +466,8 @@ def test_path_refusals_have_the_octave_layers_texts():
     for k, (options, _, reason) in enumerate(PATH_REFUSALS):
         with pytest.raises(ValueError) as caught:
             mexcluster.input_dissimilarities("medoid_clustering", path_rule=lambda: (True, ""), **options)
-        assert caught.value.identifier == str(expected[f"id{k}"][0]) == "mexcluster:medoid_clustering:" + reason
-        assert str(caught.value) == str(expected[f"text{k}"][0]), k
+        assert caught.value.identifier == expected[f"id{k}"] == "mexcluster:medoid_clustering:" + reason
+        assert str(caught.value) == expected[f"text{k}"], k
     with pytest.raises(ValueError) as caught:
         mexcluster.input_dissimilarities("medoid_clustering", np.eye(3), path="fast", path_rule=lambda: (True, ""))
     assert caught.value.identifier == "mexcluster:medoid_clustering:badPath"

@@ -96,7 +96,7 @@ def test_spanning_ellipse_agrees_with_the_octave_layers_cluster_ellipse():
     expected = run_octave(code, **{f"g{g}": points for g, points in enumerate(groups)})
     for g, points in enumerate(groups):
         e = mexcluster.spanning_ellipse(points, 0.1, 1e-8)
-        assert e.kind == str(expected[f"k{g}"][0]), g
+        assert e.kind == expected[f"k{g}"], g
         np.testing.assert_equal(e.status, float(expected[f"t{g}"][0, 0]))   # NaN where the module was not used
         np.testing.assert_allclose(e.centre, expected[f"c{g}"].reshape(-1), rtol=1e-10, atol=1e-12)
         np.testing.assert_allclose(e.shape, expected[f"s{g}"], rtol=1e-9, atol=1e-12)
