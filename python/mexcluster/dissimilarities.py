@@ -652,7 +652,8 @@ def metric_of_distance(caller: str, distance: Any) -> int:
     name = text_choice(distance, ("euclidean", "manhattan", "cityblock"))
     if name is None:
         refuse(caller, "badDistance",
-               f"{caller}: the distance must be 'euclidean', 'manhattan' or 'cityblock'; got {describe(distance)}.")
+               f"{caller}: the distance must be 'euclidean', 'manhattan' or 'cityblock'; got {describe(distance)} "
+               "(mexcluster.pairwise_distances takes every distance of pdist).")
     return 1 if name == "euclidean" else 2
 
 
@@ -666,6 +667,8 @@ def pairwise_dissimilarities(X: Any, distance: str = "euclidean", *, standardize
         Finite real numbers or booleans, objects in rows (NaN is refused here;
         :func:`mixed_dissimilarities` handles missing values).
     distance : {'euclidean', 'manhattan', 'cityblock'}
+        For the other distances of pdist (cosine, correlation, Mahalanobis, ...) use
+        :func:`pairwise_distances`, and :func:`convert_dissimilarities` for the modules' order.
     standardize : {'zscore', 'range', 'robust', 'none'} or bool
         Standardise each column first (:func:`mexcluster.standardization`).
     return_standardization : bool

@@ -357,6 +357,8 @@ SAME_TEXTS = [
     (lambda: mexcluster.mixed_dissimilarities(np.array([[np.inf], [0.0]]), "numeric"),
      "mexcluster.mixed_dissimilarities([Inf; 0], 'numeric')"),
     (lambda: mexcluster.pairwise_dissimilarities(np.ones((3, 0))), "mexcluster.pairwise_dissimilarities(ones(3, 0))"),
+    (lambda: mexcluster.pairwise_dissimilarities(np.eye(2), "cosine"),
+     "mexcluster.pairwise_dissimilarities(eye(2), 'cosine')"),
     (lambda: mexcluster.pairwise_distances(np.eye(3)[:, :2], "mahalanobis", np.array([[1.0, 2.0], [2.0, 1.0]])),
      "mexcluster.pairwise_distances(eye(3)(:, 1:2), 'mahalanobis', [1 2; 2 1])"),
     (lambda: mexcluster.pairwise_distances(np.eye(3), "cosine", 2), "mexcluster.pairwise_distances(eye(3), 'cosine', 2)"),
