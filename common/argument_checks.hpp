@@ -12,6 +12,7 @@
 //   rows(a), elementCount(a)
 //   readInt(a)              the first element truncated to 32 bits
 //                           (an empty array 0), see truncateToInt32
+//   doubles(a)              the values of a real double argument
 //   refuse(module, text)    ends the call with the refusal (never returns)
 //   refuseUnlessMemory(module, bytes, text)
 // Refusal texts are the message table's (common/messages.hpp); the order

@@ -80,6 +80,7 @@ struct HostAccess {
     static std::int64_t cols(const mxArray* a) { return static_cast<std::int64_t>(mxGetN(a)); }
     static std::int64_t elementCount(const mxArray* a) { return gateway::elementCount(a); }
     static std::int32_t readInt(const mxArray* a) { return gateway::readInt(a); }
+    static const double* doubles(const mxArray* a) { return mxGetPr(a); }
     [[noreturn]] static void refuse(const char* module, const char* text) { gateway::refuse(module, text); }
     static void refuseUnlessMemory(const char* module, std::int64_t bytes, const char* text)
     {

@@ -92,6 +92,7 @@ struct PythonAccess {
     {
         return elementCount(a) == 0 ? 0 : checks::truncateToInt32(a->first);
     }
+    static const double* doubles(const Argument* a) { return a->doubles(); }
     [[noreturn]] static void refuse(const char* module, const char* text)
     {
         throw ModuleRefusal{module, text};
@@ -163,6 +164,7 @@ void registerTranslators();
 
 // The module's functions, one registration function a subsystem.
 void bindMedoidModules(py::module_& m);
+void bindNearestModules(py::module_& m);
 void bindHierarchyModules(py::module_& m);
 void bindFuzzyModules(py::module_& m);
 void bindMonotheticModules(py::module_& m);

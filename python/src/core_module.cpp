@@ -11,6 +11,7 @@ PYBIND11_MODULE(_core, m)
     m.doc() = "The library's modules, called directly: mexcluster._core.NAME(inputs..., threads=0).";
     binding::registerTranslators();
     binding::bindMedoidModules(m);
+    binding::bindNearestModules(m);
     binding::bindHierarchyModules(m);
     binding::bindFuzzyModules(m);
     binding::bindMonotheticModules(m);

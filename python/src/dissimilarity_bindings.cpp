@@ -6,6 +6,7 @@
 #include "common/argument_checks.hpp"
 #include "common/messages.hpp"
 #include "dissim/compute_dissimilarities.hpp"
+#include "dissim/distance_parameter_rule.hpp"
 #include "dissim/pairwise_distances.hpp"
 
 #include <cstdint>
@@ -47,37 +48,6 @@ py::tuple mixdiss(const py::args& args, const py::object& threadsArgument)
 
 using dissim::DistanceMetric;
 
-// The parameter's shape and values for the metric: refusals only.
-void checkDistanceParameter(const char* module, DistanceMetric metric, const Argument* parameter,
-                            std::int64_t p)
-{
-    const std::int64_t count = Access::elementCount(parameter);
-    const double* v = parameter->doubles();
-    switch (metric) {
-    case DistanceMetric::minkowski:
-        if (count != 0 && (count != 1 || !(v[0] > 0.0)))
-            Access::refuse(module, messages::kPairdistExponent);
-        return;
-    case DistanceMetric::standardisedEuclidean:
-        if (count != 0 && count != p)
-            Access::refuse(module, messages::kPairdistScales);
-        return;
-    case DistanceMetric::mahalanobis:
-        if (count == 0)
-            return;
-        if (parameter->rows != p || parameter->cols != p)
-            Access::refuse(module, messages::kPairdistCovarianceSize);
-        for (std::int64_t k = 0; k < p; ++k)
-            for (std::int64_t l = 0; l < k; ++l)
-                if (!(v[k + p * l] == v[l + p * k]))
-                    Access::refuse(module, messages::kPairdistNotPositiveDefinite);
-        return;
-    default:
-        if (count != 0)
-            Access::refuse(module, messages::kPairdistNoParameter);
-    }
-}
-
 // pairdist's classes and the metric, in its gateway's order.
 DistanceMetric readDistanceMetric(const char* module, const Argument* data, const Argument* metricIn,
                                   const Argument* parameter)
@@ -108,7 +78,8 @@ py::tuple pairdist(const py::args& args, const py::object& threadsArgument)
     const std::int64_t n = data->rows;
     const std::int64_t p = data->cols;
     if (parameter != nullptr)
-        checkDistanceParameter(kModule, metric, parameter, p);
+        dissim::refuseBadDistanceParameterOf<Access>(kModule, metric, parameter, p,
+                                                     messages::kPairdistScales);
     const std::int64_t pairs = n * (n - 1) / 2;
     if (!checks::fitsDimension(n) || !checks::fitsDimension(pairs))
         Access::refuse(kModule, messages::kTooManyObjectsForHost);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// medoidpart, medoidswap, medoiddata and nearestmedoid: each module's
+// medoidpart, medoidswap, medoiddata and clustersums: each module's
 // checks in its gateway's order, then its routine.
 #include "arguments.hpp"
 
@@ -8,12 +8,12 @@
 #include "common/pair_orders.hpp"
 #include "dissim/compute_dissimilarities.hpp"
 #include "medoid/medoids_from_data.hpp"
-#include "medoid/nearest_medoid.hpp"
+#include "medoid/cluster_sums_from_data.hpp"
 #include "medoid/partition_around_medoids.hpp"
 #include "medoid/starting_medoids.hpp"
 
+#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace binding {
@@ -223,80 +223,77 @@ py::tuple medoiddata(const py::args& args, const py::object& threadsArgument)
                           outputs.clustering, outputs.clusterInfo, outputs.silhouetteInfo, outputs.isolation);
 }
 
-// Every element a whole number in 1..n (NaN fails both comparisons).
-bool allObjectNumbers(const double* values, std::int64_t count, std::int64_t n)
+// The cluster numbers of clustersums: one a object, each a whole number in
+// 1..k, as 32-bit values.
+std::vector<std::int32_t> clusterNumbers(const char* module, const Argument* a, std::int32_t n,
+                                         std::int32_t k)
 {
-    for (std::int64_t e = 0; e < count; ++e) {
-        const double v = values[e];
-        if (!(v >= 1.0 && v <= static_cast<double>(n)) ||
-            v != static_cast<double>(static_cast<std::int64_t>(v)))
-            return false;
-    }
-    return true;
+    if (Access::elementCount(a) != n)
+        Access::refuse(module, messages::kClusterNumbersCount);
+    const double* values = a->doubles();
+    for (std::int64_t j = 0; j < n; ++j)
+        if (!(values[j] >= 1.0 && values[j] <= k && values[j] == std::floor(values[j])))
+            Access::refuse(module, messages::kClusterNumbersRange);
+    Access::refuseUnlessMemory(module, 4 * static_cast<std::int64_t>(n), messages::kClusterSumsOutOfMemory);
+    std::vector<std::int32_t> numbers;
+    runRoutine(module, messages::kClusterSumsOutOfMemory, [&] { numbers.assign(values, values + n); });
+    return numbers;
 }
 
-// nearestmedoid's classes and sizes, in its gateway's order; returns p.
-std::int32_t refuseNearestMedoidInputs(const char* module, const std::vector<Argument>& in)
+// clustersums' counts and sizes, in its gateway's order; returns p.
+std::int32_t refuseClusterSumsSizes(const char* module, const std::vector<Argument>& in, std::int32_t n,
+                                    std::int32_t k)
 {
-    const Argument* data = &in[0];
-    const Argument* medoids = &in[1];
-    if (!Access::isRealDouble(data))
-        Access::refuse(module, messages::kDataNotRealDouble);
-    if (!Access::isRealDouble(medoids))
-        Access::refuse(module, messages::kNearestMedoidsNotRealDouble);
-    checks::refuseUnlessVariableDescriptionIsRealDouble<Access>(module, &in[2], &in[3], &in[4]);
-    if (!Access::isNumberLike(&in[5]))
-        Access::refuse(module, messages::kNearestMetricNotNumber);
-    if (Access::isSparseCount(&in[5]))
-        Access::refuse(module, messages::kNearestMetricSparse);
-    const std::int64_t n = data->rows;
-    const std::int64_t k = Access::elementCount(medoids);
-    if (!checks::fitsDimension(n))
+    if (n < 1)
+        Access::refuse(module, messages::kMedoidObjectCount);
+    if (k < 1 || k > n)
+        Access::refuse(module, messages::kMedoidClusterCount);
+    if (in[2].rows != n)
+        Access::refuse(module, messages::kMixObjectCount);
+    if (in[2].cols > 2147483647)
         Access::refuse(module, messages::kTooManyObjectsForHost);
-    if (data->cols > std::numeric_limits<std::int32_t>::max())
-        Access::refuse(module, messages::kNearestTooManyVariables);
-    const auto p = static_cast<std::int32_t>(data->cols);
-    if (k < 1)
-        Access::refuse(module, messages::kNearestNoMedoid);
-    if (!checks::fitsDimension(3 * k))
+    const auto p = static_cast<std::int32_t>(in[2].cols);
+    checks::refuseShortVariableDescription<Access>(module, &in[3], &in[4], &in[5], p);
+    if (!checks::fitsDimension(static_cast<std::int64_t>(k) * n))
         Access::refuse(module, messages::kTooManyObjectsForHost);
-    if (!allObjectNumbers(medoids->doubles(), k, n))
-        Access::refuse(module, messages::kNearestBadMedoid);
-    checks::refuseShortVariableDescription<Access>(module, &in[2], &in[3], &in[4], p);
     return p;
 }
 
-py::tuple nearestmedoid(const py::args& args, const py::object& threadsArgument)
+py::tuple clustersums(const py::args& args, const py::object& threadsArgument)
 {
-    static constexpr char kModule[] = "nearestmedoid";
-    requireInputCount(kModule, args, 6, messages::kSixInputsRequired);
+    static constexpr char kModule[] = "clustersums";
+    requireInputCount(kModule, args, 8, messages::kEightInputsRequired);
     const std::vector<Argument> in = readArguments(args);
-    const std::int32_t p = refuseNearestMedoidInputs(kModule, in);
-    const std::int32_t metric = Access::readInt(&in[5]);
-    const std::int64_t n = in[0].rows;
-    const std::int64_t k = Access::elementCount(&in[1]);
-    Access::refuseUnlessMemory(kModule, 4 * n + 8 * n + 8 * 3 * k + 8, messages::kNearestOutOfMemory);
+    refuseMedoidDataClasses(kModule, in);
+    if (!Access::isRealDouble(&in[7]))
+        Access::refuse(kModule, messages::kClusterNumbersNotRealDouble);
+    const std::int32_t n = Access::readInt(&in[0]);
+    const std::int32_t k = Access::readInt(&in[1]);
+    const std::int32_t metric = Access::readInt(&in[6]);
+    const std::int32_t p = refuseClusterSumsSizes(kModule, in, n, k);
+    const std::vector<std::int32_t> clustering = clusterNumbers(kModule, &in[7], n, k);
+    const std::int64_t sumCount = static_cast<std::int64_t>(k) * n;
+    Access::refuseUnlessMemory(kModule, 16 * sumCount, messages::kClusterSumsOutOfMemory);
 
-    py::array_t<std::int32_t> nearest = int32Row(n);
-    py::array_t<double> distance = doubleRow(n);
-    py::array_t<double> summary = doubleMatrix(k, 3);
-    py::array_t<double> objective = doubleRow(1);
+    medoid::DataObjects objects;
+    objects.n = n;
+    objects.data = in[2].doubles();
+    objects.variables = dissim::Variables{p, in[3].doubles(), in[4].doubles(), in[5].doubles(), metric};
     const int threads = threadCount(kModule, threadsArgument);
-    const double* data = in[0].doubles();
-    const double* medoids = in[1].doubles();
-    const double* missingCode = in[2].doubles();
-    const double* missingFlag = in[3].doubles();
-    const double* variableType = in[4].doubles();
-    std::int32_t* nearestOut = pointer(nearest);
-    double* distanceOut = pointer(distance);
-    double* summaryOut = pointer(summary);
-    double* objectiveOut = pointer(objective);
-    runRoutine(kModule, messages::kNearestOutOfMemory, [&] {
-        medoid::assignNearestMedoids(nearestOut, distanceOut, summaryOut, objectiveOut, n, p, data,
-                                     static_cast<std::int32_t>(k), medoids, missingCode, missingFlag,
-                                     variableType, metric, threads);
-    });
-    return py::make_tuple(nearest, distance, summary, objective);
+    // The sums go straight into the output; a refusal found on the way
+    // drops it before anything is returned.
+    py::array_t<double> sums = doubleMatrix(k, n);
+    double* sumsOut = pointer(sums);
+    medoid::PairFindings found;
+    runRoutine(kModule, messages::kClusterSumsOutOfMemory,
+               [&] { found = medoid::clusterSumsFromData(objects, k, clustering.data(), sumsOut, threads); });
+    if (found.someUndefined)
+        Access::refuse(kModule, messages::kMedoidDataNoUsableVariable);
+    if (!found.allFinite)
+        Access::refuse(kModule, messages::kMedoidDataNotFinite);
+    py::array_t<double> largest = doubleRow(1);
+    pointer(largest)[0] = found.largest;
+    return py::make_tuple(sums, largest);
 }
 
 } // namespace
@@ -315,10 +312,12 @@ void bindMedoidModules(py::module_& m)
           "medoiddata(n, k, x, missing_code, missing_flag, variable_type, metric, *, threads=0) -> "
           "medoidpart's outputs but the copy\n\n"
           "Partitioning around medoids with the dissimilarities computed from the data as mixdiss does.");
-    m.def("nearestmedoid", &nearestmedoid, py::arg("threads") = 0,
-          "nearestmedoid(x, medoids, missing_code, missing_flag, variable_type, metric, *, threads=0) -> "
-          "(nearest, distance, summary, objective)\n\n"
-          "Every row of x assigned to its nearest medoid (medoids: object numbers 1..n).");
+    m.def("clustersums", &clustersums, py::arg("threads") = 0,
+          "clustersums(n, k, x, missing_code, missing_flag, variable_type, metric, clustering, *, threads=0) "
+          "-> "
+          "(sums, largest)\n\n"
+          "Every object's summed dissimilarities (computed from the data as mixdiss does) to the members of "
+          "each cluster: sums is k x n.");
 }
 
 } // namespace binding

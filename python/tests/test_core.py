@@ -47,10 +47,25 @@ def test_hierarchy_of_three_objects_by_average_linkage():
     assert all(np.array_equal(a, b) for a, b in zip(with_work[:4], (order, banner, coefficient, merge)))
 
 
+def test_assignments_to_medoid_rows_and_sums_to_clusters():
+    nearest, distance, summary, objective, used = _core.nearestdist(
+        np.array([[3, 4], [6, 8.0]]), np.array([[0, 0], [6, 8.0]]), 1
+    )
+    assert nearest.tolist() == [1, 2] and distance.tolist() == [5.0, 0.0] and objective.tolist() == [2.5]
+    assert summary.shape == (2, 3) and used.shape == (0, 0)
+    # Minkowski's exponent comes back as the 1 x 1 row it is.
+    assert _core.nearestdist(np.array([[3, 4.0]]), np.array([[0, 0.0]]), 5, 3.0)[4].tolist() == [3.0]
+    # Objects 0, 1, 5, 6 in clusters 1 1 2 2: object 1's sums are 0 + 1 and 5 + 6.
+    x = np.array([[0], [1], [5], [6.0]])
+    sums, largest = _core.clustersums(4, 2, x, [0.0], [1.0], [4.0], 1, [1.0, 1, 2, 2])
+    assert sums.shape == (2, 4) and sums[:, 0].tolist() == [1.0, 11.0] and largest.tolist() == [6.0]
+
+
 def test_every_module_is_bound():
     modules = [
         "medoidpart", "medoidswap", "medoiddata", "nearestmedoid", "hiertree", "singletree", "fuzzypart",
         "fuzzypartexp", "binsplit", "mixdiss", "pairdist", "robscale", "robskew", "ellipsehull", "mdsprep",
+        "nearestdist", "clustersums",
     ]
     assert all(callable(getattr(_core, m)) for m in modules)
 
@@ -98,6 +113,10 @@ REFUSALS = [
      "Object count must equal the number of rows of the data."),
     ("nearestmedoid", (np.zeros((3, 1)), [4.0], [0.0], [0.0], [1.0], 1), Refusal, "nearestmedoid:badMedoid",
      "Medoids must be object numbers between 1 and the number of objects."),
+    ("clustersums", (4, 2, np.zeros((4, 1)), [0.0], [0.0], [1.0], 1, [1.0, 1, 2, 3]), Refusal,
+     "clustersums:badClusterNumber", "Cluster numbers must be whole numbers between 1 and the number of clusters."),
+    ("nearestdist", (np.zeros((3, 2)), np.zeros((1, 3)), 1), Refusal, "nearestdist:columnMismatch",
+     "Medoid rows must have the columns of the data."),
     ("singletree", (3, 2, np.array([[0, 0], [np.nan, 4], [3, 0.0]]), [-9.0, -9], [1.0, 1], [4.0, 4], 1), Refusal,
      "singletree:nanDissimilarity",
      "A dissimilarity is NaN: single linkage from data needs values that compare."),
