@@ -104,8 +104,10 @@ class build_with_source_options(build_ext):
 
 def make_extension() -> Pybind11Extension:
     routines, options, _ = read_build_list()
-    bindings = sorted(str(p) for p in (HERE / "src").glob("*.cpp"))
-    routine_paths = [str(ROOT / s) for s in routines]
+    # Paths relative to this folder, as setuptools wants them (the routines
+    # are one folder up, in the repository's own tree).
+    bindings = sorted(os.path.relpath(p, HERE) for p in (HERE / "src").glob("*.cpp"))
+    routine_paths = [os.path.relpath(ROOT / s, HERE) for s in routines]
     ext = Pybind11Extension(
         "mexcluster._core",
         bindings + routine_paths,
@@ -115,7 +117,9 @@ def make_extension() -> Pybind11Extension:
         extra_link_args=["-pthread"],
         depends=[str(p) for p in ROOT.glob("*/*.hpp")] + [str(p) for p in (HERE / "src").glob("*.hpp")],
     )
-    ext.source_options = {str(ROOT / s): o for s, o in options.items() if str(ROOT / s) in routine_paths}
+    ext.source_options = {
+        os.path.relpath(ROOT / s, HERE): o for s, o in options.items() if os.path.relpath(ROOT / s, HERE) in routine_paths
+    }
     return ext
 
 
