@@ -82,6 +82,10 @@ class build_with_source_options(build_ext):
         target = self.get_ext_fullpath(ext.name)
         if not (self.force or newer_group(list(ext.sources) + list(ext.depends), target, "newer")):
             return  # up to date
+        # The routines lie one folder up: their objects go one folder up
+        # from build_temp too, which the compiler does not create itself.
+        for obj in self.compiler.object_filenames(ext.sources, output_dir=self.build_temp):
+            os.makedirs(os.path.dirname(os.path.normpath(obj)), exist_ok=True)
         special = [s for s in ext.sources if s in ext.source_options]
         for source in special:
             objects = self.compiler.compile(
