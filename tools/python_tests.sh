@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # The Python package's development loop: builds mexcluster._core in place
-# (python/mexcluster/_core*.so, objects under BUILD_DIR/python) from the
+# (python/mexcluster/_core*.so, objects under BUILD_DIR/python/) from the
 # repository's routines with the project's flags (python/setup.py), then
 # runs pytest on python/tests and the examples of the package's docstrings
 # under Debian's /usr/bin/python3. Arguments go to pytest (for example
@@ -18,7 +18,7 @@ mkdir -p "$build/python"
 log=$build/python/build.log
 if ! (cd "$root/python" &&
   MEXCLUSTER_BUILD_JOBS=${MEXCLUSTER_BUILD_JOBS:-4} "$python" setup.py -q build_ext --inplace \
-    --build-temp "$build/python") >"$log" 2>&1; then
+    --build-temp "$build/python/objects") >"$log" 2>&1; then
   tail -60 "$log" >&2
   echo "python_tests: building mexcluster._core failed (log: $log)" >&2
   exit 1
