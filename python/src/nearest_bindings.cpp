@@ -154,8 +154,8 @@ py::tuple nearestdist(const py::args& args, const py::object& threadsArgument)
     medoid::PreparedNearestRows prepared;
     bool ready = true;
     runRoutine(kModule, messages::kNearestdistOutOfMemory, [&] {
-        ready = medoid::prepareNearestRows(prepared, metric, x, m, p, rows, static_cast<std::int32_t>(k), values,
-                                           count) == dissim::PrepareStatus::ready;
+        ready = medoid::prepareNearestRows(prepared, metric, x, m, p, rows, static_cast<std::int32_t>(k),
+                                           values, count) == dissim::PrepareStatus::ready;
     });
     if (!ready)
         Access::refuse(kModule, messages::kPairdistNotPositiveDefinite);
@@ -190,10 +190,11 @@ void bindNearestModules(py::module_& m)
           "nearestmedoid(x, medoids, missing_code, missing_flag, variable_type, metric, *, threads=0) -> "
           "(nearest, distance, summary, objective)\n\n"
           "Every row of x assigned to its nearest medoid (medoids: object numbers 1..n).");
-    m.def("nearestdist", &nearestdist, py::arg("threads") = 0,
-          "nearestdist(x, medoid_rows, metric[, parameter], *, threads=0) -> "
-          "(nearest, distance, summary, objective, parameter)\n\n"
-          "Every row of x assigned to the nearest of the k medoid rows by one of pairdist's twelve distances.");
+    m.def(
+        "nearestdist", &nearestdist, py::arg("threads") = 0,
+        "nearestdist(x, medoid_rows, metric[, parameter], *, threads=0) -> "
+        "(nearest, distance, summary, objective, parameter)\n\n"
+        "Every row of x assigned to the nearest of the k medoid rows by one of pairdist's twelve distances.");
 }
 
 } // namespace binding
