@@ -5,7 +5,11 @@
 // two machines or with two compilers, the printed files must be identical:
 // that is the cross-platform check of the test command.
 //
-//   caseset_NAME [--generated N] CORPUS_DIR...
+//   caseset_NAME [--generated N] [--inputs FILE] CORPUS_DIR...
+//
+// With --inputs, every call's inputs are also written to FILE, one record a
+// call in the order of the printed lines (fuzz/case_inputs.md describes the
+// format), so that another host can make the same calls.
 //
 // Generated calls come from a fixed generator (splitmix64 seeded by the case
 // number), so every machine builds the same byte strings: the first two
@@ -52,6 +56,44 @@ std::uint64_t fnv1a(std::uint64_t hash, const void* data, std::size_t size)
 }
 
 std::string currentCase;
+std::FILE* inputsFile = nullptr;
+
+void writeWord(std::uint64_t value, int bytes)
+{
+    for (int b = 0; b < bytes; ++b)
+        std::fputc(static_cast<int>((value >> (8 * b)) & 0xFF), inputsFile);
+}
+
+void writeText(const std::string& text)
+{
+    writeWord(text.size(), 4);
+    std::fwrite(text.data(), 1, text.size(), inputsFile);
+}
+
+// One record: the case's label, the output count, then each input's class,
+// storage, shape and element bytes (a sparse input's values are left out:
+// every module refuses sparse data by its class).
+void writeInputs(int nlhs, const std::vector<const mxArray*>& prhs)
+{
+    writeText(currentCase);
+    writeWord(static_cast<std::uint32_t>(nlhs), 4);
+    writeWord(prhs.size(), 4);
+    for (const mxArray* a : prhs) {
+        writeText(mexhost::className(mxGetClassID(a)));
+        std::fputc(mxIsComplex(a) ? 1 : 0, inputsFile);
+        std::fputc(mxIsSparse(a) ? 1 : 0, inputsFile);
+        writeWord(mxGetNumberOfDimensions(a), 4);
+        writeWord(mxGetM(a), 8);
+        writeWord(mxGetN(a), 8);
+        if (mxIsSparse(a))
+            continue;
+        const std::size_t elements = static_cast<std::size_t>(mxGetNumberOfElements(a));
+        if (elements > 0)
+            std::fwrite(mxGetData(a), mxGetElementSize(a), elements, inputsFile);
+        if (mxIsComplex(a) && elements > 0)
+            std::fwrite(mxGetPi(a), sizeof(double), elements, inputsFile);
+    }
+}
 
 void printOutcome(const mexhost::CallResult& r)
 {
@@ -113,6 +155,13 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--generated" && i + 1 < argc) {
             generated = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--inputs" && i + 1 < argc) {
+            inputsFile = std::fopen(argv[++i], "wb");
+            if (inputsFile == nullptr) {
+                std::fprintf(stderr, "cannot write %s\n", argv[i]);
+                return 2;
+            }
+            fuzzharness::setInputObserver(writeInputs);
         } else if (std::filesystem::is_directory(arg)) {
             for (const auto& e : std::filesystem::directory_iterator(arg))
                 if (e.is_regular_file() && e.path().filename().string()[0] != '.')
@@ -134,5 +183,7 @@ int main(int argc, char** argv)
     }
     for (long c = 0; c < generated; ++c)
         runBytes("generated" + std::to_string(c), generatedCall(static_cast<std::uint64_t>(c)));
+    if (inputsFile != nullptr && std::fclose(inputsFile) != 0)
+        return 2;
     return 0;
 }

@@ -528,11 +528,17 @@ void checkRefusal(const ModuleInfo& module, const mexhost::CallResult& r)
 
 namespace {
 OutcomeObserver outcomeObserver = nullptr;
+InputObserver inputObserver = nullptr;
 } // namespace
 
 void setOutcomeObserver(OutcomeObserver observer)
 {
     outcomeObserver = observer;
+}
+
+void setInputObserver(InputObserver observer)
+{
+    inputObserver = observer;
 }
 
 int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std::size_t size)
@@ -575,6 +581,8 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
             (module.fewestInputs > 0 && nrhs >= module.fewestInputs && nrhs <= module.inputs);
         if (module.tooCostly != nullptr && countTaken && module.tooCostly(prhs))
             return 0;
+        if (inputObserver != nullptr)
+            inputObserver(nlhs, prhs);
         mexhost::CallResult r = mexhost::callEntry(entry, nlhs, prhs);
 
         if (r.uncaught)

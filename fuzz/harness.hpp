@@ -84,4 +84,11 @@ int runOne(Entry entry, const ModuleInfo& module, const std::uint8_t* data, std:
 using OutcomeObserver = void (*)(const mexhost::CallResult& outcome);
 void setOutcomeObserver(OutcomeObserver observer);
 
+// Called with each call's output count and inputs just before the module
+// runs (nullptr: none). The case-set runner uses it to write the inputs
+// out, so that another host (Octave, the Python bindings) can make the same
+// calls.
+using InputObserver = void (*)(int nlhs, const std::vector<const mxArray*>& prhs);
+void setInputObserver(InputObserver observer);
+
 } // namespace fuzzharness

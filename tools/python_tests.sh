@@ -10,6 +10,8 @@
 # The tests that compare with GNU Octave take its modules from
 # MEXCLUSTER_OCTAVE_MODULES (default: BUILD_DIR/octave-modules, what the
 # native build makes); ctest sets it to the folder its Octave tests use.
+# The case-set comparison runs the native build's case-set programs
+# (MEXCLUSTER_CASESET_DIR, default BUILD_DIR/fuzz).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -25,5 +27,6 @@ if ! (cd "$root/python" &&
 fi
 export PYTHONPATH="$root/python${PYTHONPATH:+:$PYTHONPATH}"
 export MEXCLUSTER_OCTAVE_MODULES=${MEXCLUSTER_OCTAVE_MODULES:-$build/octave-modules}
+export MEXCLUSTER_CASESET_DIR=${MEXCLUSTER_CASESET_DIR:-$build/fuzz}
 cd "$root/python"
 exec "$python" -m pytest -q -p no:cacheprovider --doctest-modules mexcluster tests "$@"
