@@ -59,13 +59,23 @@ Assignment assign(const Data& t, const std::vector<double>& medoids, int blocks,
 // The rules, scanned plainly over the packed dissimilarities of mixdiss.
 Assignment literalAssignment(const Data& t, const std::vector<double>& medoids)
 {
-    std::vector<double> pairs(static_cast<std::size_t>(dissim::dissimilarityCount(t.n)));
-    dissim::computeDissimilarities(pairs.data(), t.n, t.p, t.x.data(), t.code.data(), t.flag.data(),
-                                   t.type.data(), t.metric, 1);
+    // mixdiss's own value for each pair, from a two-object call (a pair's
+    // dissimilarity depends on the two objects alone), so that tables of
+    // tens of thousands of objects need no vector of all their pairs.
+    std::vector<double> two(static_cast<std::size_t>(2 * std::max(t.p, 1)));
     auto d = [&](std::int64_t i, std::int64_t j) {
         if (i < j)
             std::swap(i, j);
-        return pairs[static_cast<std::size_t>((i - 1) * (i - 2) / 2 + j - 1)];
+        for (std::int32_t v = 0; v < t.p; ++v) {
+            two[static_cast<std::size_t>(2 * v)] =
+                t.x[static_cast<std::size_t>(static_cast<std::int64_t>(v) * t.n + i - 1)];
+            two[static_cast<std::size_t>(2 * v + 1)] =
+                t.x[static_cast<std::size_t>(static_cast<std::int64_t>(v) * t.n + j - 1)];
+        }
+        double pair = 0.0;
+        dissim::computeDissimilarities(&pair, 2, t.p, two.data(), t.code.data(), t.flag.data(), t.type.data(),
+                                       t.metric, 1);
+        return pair;
     };
     const std::size_t k = medoids.size();
     Assignment a;
