@@ -23,28 +23,6 @@ def scalar(value: Any) -> float:
     return float(np.asarray(value, dtype=np.float64).reshape(-1)[0])
 
 
-def packed_from_pdist_index(n: int) -> np.ndarray:
-    """Where each pair of the packed order (2,1), (3,1), (3,2), (4,1), ... sits
-    in the condensed order (1,2), (1,3), ..., (1,n), (2,3), ... (0-based)."""
-    if n < 2:
-        return np.zeros(0, dtype=np.int64)
-    a, b = np.tril_indices(n, -1)  # rows a > columns b, row by row: the packed order
-    return b * n - b * (b + 1) // 2 + (a - b - 1)
-
-
-def packed_from_condensed(d: np.ndarray, n: int) -> np.ndarray:
-    """The modules' column: a leading 0, then the pairs in packed order."""
-    return np.concatenate(([0.0], np.asarray(d, dtype=np.float64)[packed_from_pdist_index(n)]))
-
-
-def condensed_from_packed(pairs: np.ndarray, n: int) -> np.ndarray:
-    """The pairs of a module (packed order, without the leading 0) in
-    condensed order."""
-    d = np.zeros(n * (n - 1) // 2)
-    d[packed_from_pdist_index(n)] = np.asarray(pairs, dtype=np.float64).reshape(-1)
-    return d
-
-
 def whole_numbers(value: Any) -> np.ndarray | None:
     """A scalar or vector of whole numbers (of any real numeric kind) as a
     1-D float64 array, or None when it is not one."""

@@ -171,6 +171,12 @@ def _standardized(caller: str, X: np.ndarray, standardize: Any) -> tuple[Any, np
     return s, Y
 
 
+def _no_standardization(caller: str) -> Any:
+    from .dissimilarities import column_standardization
+
+    return column_standardization(caller, np.zeros((0, 0)), "none")
+
+
 def _within_dispersion(X: np.ndarray, codes: np.ndarray) -> float:
     """The pooled within-cluster sum of squares: the squared distances of the
     members to their cluster mean (the mean in object order, then the
@@ -492,7 +498,9 @@ def evaluate_cluster_counts(
             "standard-error" if rule is None else rule,
             seed,
         )
-        g = _gap_values(fname, data, ks, distance, standardization, **options)
+        # The gap is that of the standardised data, as a call of
+        # gap_statistic on them gives it (which standardises nothing more).
+        g = _gap_values(fname, data, ks, distance, _no_standardization(fname), **options)
         clusterings, results, values = g.clusterings, g.results, g.gap
         best = None if g.chosen_k is None else int(np.flatnonzero(ks == g.chosen_k)[0])
     else:
