@@ -194,7 +194,7 @@ def whole_option(caller: str, name: str, keyword: str, value: Any, low: float, h
     """The value of a keyword that takes a whole number in low..high; any
     other value is refused as ``mexcluster:CALLER:badNAME``."""
     number = isinstance(value, (int, float, np.integer, np.floating)) and not isinstance(value, (bool, np.bool_))
-    ok = number and math.isfinite(value) and value == math.trunc(value) and low <= value <= high
+    ok = number and math.isfinite(value) and float(value) == math.trunc(float(value)) and low <= value <= high
     if not ok:
         refuse(
             caller,

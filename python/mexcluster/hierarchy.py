@@ -353,7 +353,7 @@ def cut_tree(
     if ways[0] or ways[3]:
         value = k if ways[0] else maxclust
         whole = isinstance(value, (int, float, np.integer, np.floating)) and not isinstance(value, (bool, np.bool_))
-        if not whole or not math.isfinite(value) or value != math.trunc(value) or not 1 <= value <= n:
+        if not whole or not math.isfinite(value) or float(value) != math.trunc(float(value)) or not 1 <= value <= n:
             refuse(
                 fname,
                 "badK",

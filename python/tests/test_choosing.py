@@ -132,3 +132,30 @@ def test_a_method_s_refusal_comes_under_the_caller_s_name():
     with pytest.raises(ValueError) as caught:
         mx.evaluate_cluster_counts(np.zeros((4, 2)), "fuzzy", "silhouette", [2])
     assert str(caught.value).startswith("evaluate_cluster_counts: the iteration broke down")
+
+
+ODD_VALUES = [None, "3", 3 + 1j, [[2, 3], [1, 2]], [], np.array([2.0, np.nan]), True, [2.5], {}, object(), float("inf"), -1]
+
+
+# A 2-by-2 list is data of two objects.
+ODD_DATA = [v for v in ODD_VALUES if not isinstance(v, list) or v != [[2, 3], [1, 2]]]
+
+
+@pytest.mark.parametrize(
+    "call,values",
+    [
+        (lambda v: mx.gap_statistic(np.eye(4), v, reference_sets=2), ODD_VALUES),
+        (lambda v: mx.gap_statistic(np.eye(4), [1, 2], reference_sets=v), ODD_VALUES),
+        (lambda v: mx.gap_statistic(np.eye(4), [1, 2], method=v), ODD_VALUES),
+        (lambda v: mx.evaluate_cluster_counts(np.eye(4), "medoids", v, [2]), ODD_VALUES),
+        (lambda v: mx.evaluate_cluster_counts(v, "medoids", "silhouette", [2]), ODD_DATA),
+    ],
+)
+def test_odd_arguments_are_refused_in_the_layer_s_words(call, values):
+    for value in values:
+        try:
+            call(value)
+        except (ValueError, TypeError) as error:
+            assert error.identifier.startswith("mexcluster:"), (value, error)
+        else:
+            raise AssertionError(f"{value!r} was taken")

@@ -100,3 +100,20 @@ def test_refusal_text_is_the_layer_s():
     with pytest.raises(ValueError) as caught:
         mx.fuzzy_clustering(np.eye(3), 2, exponent=1)
     assert str(caught.value) == "fuzzy_clustering: 'exponent' must be a real number greater than 1; got 1."
+
+
+ODD_VALUES = [None, "3", 3 + 1j, [[2, 3], [1, 2]], [], np.array([2.0, np.nan]), True, [2.5], {}, object(), float("inf"), -1]
+
+
+@pytest.mark.parametrize(
+    "call",
+    [lambda v: mx.fuzzy_clustering(np.eye(4), v), lambda v: mx.fuzzy_clustering(np.eye(4), 2, exponent=v)],
+)
+def test_odd_arguments_are_refused_in_the_layer_s_words(call):
+    for value in ODD_VALUES:
+        try:
+            call(value)
+        except (ValueError, TypeError) as error:
+            assert error.identifier.startswith("mexcluster:"), (value, error)
+        else:
+            raise AssertionError(f"{value!r} was taken")

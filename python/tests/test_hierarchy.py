@@ -243,3 +243,29 @@ def test_refusal_texts_are_the_layer_s():
     with pytest.raises(ValueError) as caught:
         mx.cut_tree(bad_tree(), 4)
     assert str(caught.value) == "cut_tree: K must be a whole number in 1..3 (the number of objects); got 4."
+
+
+ODD_VALUES = [None, "3", 3 + 1j, [[2, 3], [1, 2]], [], np.array([2.0, np.nan]), True, [2.5], {}, object(), float("inf"), -1]
+# Any real number is a height to cut at.
+ODD_HEIGHTS = ODD_VALUES[:-2]
+
+
+@pytest.mark.parametrize(
+    "call,values",
+    [
+        (lambda v: mx.hierarchical_clustering(np.eye(4), v), ODD_VALUES),
+        (lambda v: mx.cut_tree(bad_tree(), v), ODD_VALUES),
+        (lambda v: mx.cut_tree(bad_tree(), height=v), ODD_HEIGHTS),
+        (lambda v: mx.linkage_matrix(v), ODD_VALUES),
+        (lambda v: mx.cophenetic_dissimilarities(v), ODD_VALUES),
+        (lambda v: mx.optimal_leaf_order(bad_tree(), v), ODD_VALUES),
+    ],
+)
+def test_odd_arguments_are_refused_in_the_layer_s_words(call, values):
+    for value in values:
+        try:
+            call(value)
+        except (ValueError, TypeError) as error:
+            assert error.identifier.startswith("mexcluster:"), (value, error)
+        else:
+            raise AssertionError(f"{value!r} was taken")

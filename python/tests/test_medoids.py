@@ -331,3 +331,29 @@ def test_ordinal_and_weighted_results_are_not_assigned():
     with pytest.raises(ValueError) as caught:
         mx.assign_to_medoids(r, X)
     assert caught.value.identifier == "mexcluster:assign_to_medoids:unsupportedVariables"
+
+
+ODD_MATRIX = [[2, 3], [1, 2]]
+ODD_VALUES = [None, "3", 3 + 1j, ODD_MATRIX, [], np.array([2.0, np.nan]), True, [2.5], {}, object(), float("inf"), -1, 2**70]
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda v: mx.medoid_clustering(X6, v),
+        lambda v: mx.medoid_clustering(X6, 2, start=v),
+        lambda v: mx.sampled_medoid_clustering(X6, v),
+        lambda v: mx.sampled_medoid_clustering(X6, 2, samples=v, sample_size=3),
+        lambda v: mx.sampled_medoid_clustering(X6, 2, seed=v),
+        lambda v: mx.silhouette_widths(X6, v),
+        lambda v: mx.assign_to_medoids(mx.medoid_clustering(X6, 2), [[1, 2, 3]] if v is ODD_MATRIX else v),
+    ],
+)
+def test_odd_arguments_are_refused_in_the_layer_s_words(call):
+    for value in ODD_VALUES:
+        try:
+            call(value)
+        except (ValueError, TypeError) as error:
+            assert error.identifier.startswith("mexcluster:"), (value, error)
+        else:
+            raise AssertionError(f"{value!r} was taken")

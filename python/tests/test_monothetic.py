@@ -87,3 +87,12 @@ def test_refusals(B, identifier, text):
     assert caught.value.identifier == identifier
     if text is not None:
         assert str(caught.value) == text
+
+
+@pytest.mark.parametrize(
+    "B", [None, "3", 3 + 1j, [[2, 3], [1, 2]], [], True, [[0.5]], {}, object(), [[1, float("inf")]], np.array([1 + 1j])]
+)
+def test_odd_data_are_refused_in_the_layer_s_words(B):
+    with pytest.raises((ValueError, TypeError)) as caught:
+        mx.monothetic_clustering(B)
+    assert caught.value.identifier.startswith("mexcluster:monothetic_clustering:")
