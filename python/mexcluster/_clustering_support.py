@@ -9,7 +9,7 @@ caller beyond the name it reports refusals under.
 from __future__ import annotations
 
 import math
-from typing import Any, NoReturn, Sequence
+from typing import Any, Sequence
 
 import numpy as np
 

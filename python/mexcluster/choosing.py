@@ -412,7 +412,7 @@ def _chosen(fname: str, ks: np.ndarray, gap: np.ndarray, s: np.ndarray, rule: st
         warnings.warn(
             f"{fname}: no K of the list satisfies the rule '{rule}'; the gaps are still growing: try a longer list.",
             MexclusterWarning,
-            stacklevel=3,
+            stacklevel=4,
         )
         return None
     return int(ks[hits[0]])

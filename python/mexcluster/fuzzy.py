@@ -162,7 +162,9 @@ def fuzzy_clustering(
     if k is None:
         refuse(fname, "badK", f"{fname}: give the number of clusters K (a whole number in 1..{n}).", type_error=True)
     ks, one = cluster_count_list(fname, k, n)
-    results = [_one_k(fname, read.d, n, kk, r, read.standardization) for kk in ks]
+    results = []
+    for kk in ks:
+        results.append(_one_k(fname, read.d, n, kk, r, read.standardization))
     if one:
         return results[0]
     best = best_candidate([f.average_silhouette for f in results])
@@ -214,16 +216,7 @@ def _one_k(fname: str, d: np.ndarray, n: int, k: int, exponent: float, standardi
     deviation = float(np.max(np.abs(memberships.reshape(-1, order="F") - 1 / k)))
     near_uniform = k > 1 and deviation <= 0.01 / k
     if near_uniform:
-        from ._errors import MexclusterWarning
-
-        warnings.warn(
-            f"{fname}: every membership is within 1% of 1/K = {1 / k:.4g} (largest deviation {deviation:.2g}): the "
-            f"fuzzy partition has no structure at exponent {exponent:g}, and the crisp clustering and its "
-            f"silhouettes rest on negligible differences. A smaller 'exponent' (between 1 and {exponent:g}) gives "
-            "crisper memberships.",
-            MexclusterWarning,
-            stacklevel=3,
-        )
+        _warn_near_uniform(fname, k, deviation, exponent)
     return FuzzyClustering(
         membership=memberships,
         partition_coefficient=float(coefficients[0]),
@@ -250,6 +243,19 @@ def _one_k(fname: str, d: np.ndarray, n: int, k: int, exponent: float, standardi
             "iterationRecord": record,
             "silhouettes": silhouettes,
         },
+    )
+
+
+def _warn_near_uniform(fname: str, k: int, deviation: float, exponent: float) -> None:
+    from ._errors import MexclusterWarning
+
+    warnings.warn(
+        f"{fname}: every membership is within 1% of 1/K = {1 / k:.4g} (largest deviation {deviation:.2g}): the "
+        f"fuzzy partition has no structure at exponent {exponent:g}, and the crisp clustering and its "
+        f"silhouettes rest on negligible differences. A smaller 'exponent' (between 1 and {exponent:g}) gives "
+        "crisper memberships.",
+        MexclusterWarning,
+        stacklevel=4,
     )
 
 

@@ -19,7 +19,6 @@ from ._clustering_support import (
     best_candidate,
     cluster_count_list,
     describe,
-    first_occurrence_numbers,
     read_input,
     refuse,
     run_module,
