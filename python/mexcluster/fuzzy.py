@@ -103,6 +103,7 @@ def fuzzy_clustering(
     weights: Any = None,
     standardize: Any = False,
     exponent: Any = 2,
+    threads: int = 0,
 ) -> FuzzyClustering:
     """Fuzzy partition of the objects, with partition coefficients and silhouettes.
 
@@ -122,6 +123,9 @@ def fuzzy_clustering(
         ``candidates``.
     exponent : float, default 2
         The membership exponent r > 1.
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Returns
     -------
@@ -153,7 +157,14 @@ def fuzzy_clustering(
     read = read_input(
         fname,
         X,
-        dict(dissimilarities=dissimilarities, distance=distance, types=types, weights=weights, standardize=standardize),
+        dict(
+            dissimilarities=dissimilarities,
+            distance=distance,
+            types=types,
+            weights=weights,
+            standardize=standardize,
+            threads=threads,
+        ),
     )
     r = _checked_exponent(fname, exponent)
     n = read.n
@@ -164,7 +175,7 @@ def fuzzy_clustering(
     ks, one = cluster_count_list(fname, k, n)
     results = []
     for kk in ks:
-        results.append(_one_k(fname, read.d, n, kk, r, read.standardization))
+        results.append(_one_k(fname, read.d, n, kk, (r, threads), read.standardization))
     if one:
         return results[0]
     best = best_candidate([f.average_silhouette for f in results])
@@ -185,17 +196,18 @@ def _checked_exponent(fname: str, exponent: Any) -> float:
     return float(exponent)
 
 
-def _one_k(fname: str, d: np.ndarray, n: int, k: int, exponent: float, standardization: Any) -> FuzzyClustering:
+def _one_k(fname: str, d: np.ndarray, n: int, k: int, power: tuple, standardization: Any) -> FuzzyClustering:
     """One partition. Dissimilarities whose sums could leave the double range
     go to the module times a power of two and the objective comes back
     times its inverse (exact); memberships and silhouettes do not change."""
+    exponent, threads = power
     e = safe_range_exponent(d, n)
     d = times_power_of_two(d, -e)
     column = np.concatenate(([0.0], d))
     if exponent == 2:
-        outputs = run_module(fname, "fuzzypart", float(n), float(k), column.reshape(-1, 1))
+        outputs = run_module(fname, "fuzzypart", float(n), float(k), column.reshape(-1, 1), threads=threads)
     else:
-        outputs = run_module(fname, "fuzzypartexp", float(n), float(k), column.reshape(-1, 1), exponent)
+        outputs = run_module(fname, "fuzzypartexp", float(n), float(k), column.reshape(-1, 1), exponent, threads=threads)
     memberships, coefficients, crisp, record, silhouettes = outputs
     memberships = np.asarray(memberships, dtype=np.float64).reshape(n, k)
     coefficients = np.asarray(coefficients, dtype=np.float64).reshape(-1)

@@ -101,6 +101,7 @@ def hierarchical_clustering(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
+    threads: int = 0,
 ) -> HierarchicalClustering:
     """Agglomerative or divisive hierarchy of the objects.
 
@@ -119,6 +120,9 @@ def hierarchical_clustering(
     distance, types, weights, standardize
         How the dissimilarities of ``X`` are formed, as for
         :func:`mexcluster.input_dissimilarities`.
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Returns
     -------
@@ -144,7 +148,14 @@ def hierarchical_clustering(
     read = read_input(
         fname,
         X,
-        dict(dissimilarities=dissimilarities, distance=distance, types=types, weights=weights, standardize=standardize),
+        dict(
+            dissimilarities=dissimilarities,
+            distance=distance,
+            types=types,
+            weights=weights,
+            standardize=standardize,
+            threads=threads,
+        ),
     )
     chosen = choice(method, _METHODS)
     if chosen is None:
@@ -167,7 +178,8 @@ def hierarchical_clustering(
     packed = read.packed
     e = safe_range_exponent(packed, n)
     order, banner, coefficient, merge = run_module(
-        fname, "hiertree", float(n), times_power_of_two(packed, -e).reshape(-1, 1), float(code), float(mode)
+        fname, "hiertree", float(n), times_power_of_two(packed, -e).reshape(-1, 1), float(code), float(mode),
+        threads=threads,
     )[:4]
     banner = times_power_of_two(np.asarray(banner, dtype=np.float64).reshape(-1), e)
     module_merge = np.asarray(merge).reshape(n - 1, 2).astype(np.int64)

@@ -162,6 +162,7 @@ def medoid_clustering(
     weights: Any = None,
     standardize: Any = False,
     start: Any = "build",
+    threads: int = 0,
 ) -> MedoidClustering:
     """Partitioning around medoids, with silhouettes and cluster statistics.
 
@@ -186,6 +187,9 @@ def medoid_clustering(
     start : 'build' or sequence of int
         SWAP begins from these k distinct object numbers (0..n-1) in place
         of BUILD's medoids; only with one k.
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Returns
     -------
@@ -211,7 +215,14 @@ def medoid_clustering(
     read = read_input(
         fname,
         X,
-        dict(dissimilarities=dissimilarities, distance=distance, types=types, weights=weights, standardize=standardize),
+        dict(
+            dissimilarities=dissimilarities,
+            distance=distance,
+            types=types,
+            weights=weights,
+            standardize=standardize,
+            threads=threads,
+        ),
     )
     n = read.n
     if k is None:
@@ -219,8 +230,10 @@ def medoid_clustering(
     ks, one = cluster_count_list(fname, k, n)
     first = _starting_medoids(fname, start, ks, one, n)
     recorded = _data_record(read, distance, weights)
-    results = [_with_medoid_data(_one_k(fname, read.packed, read.d, n, kk, first, read.standardization), recorded)
-               for kk in ks]
+    results = []
+    for kk in ks:
+        result = _one_k(fname, read.packed, read.d, n, kk, first, read.standardization, threads)
+        results.append(_with_medoid_data(result, recorded))
     if one:
         return results[0]
     best = best_candidate([r.average_silhouette for r in results])
@@ -299,7 +312,9 @@ def _with_medoid_data(r: MedoidClustering, record: dict) -> MedoidClustering:
     )
 
 
-def _one_k(fname: str, packed: np.ndarray, d: np.ndarray, n: int, k: int, start: Any, standardization: Any):
+def _one_k(
+    fname: str, packed: np.ndarray, d: np.ndarray, n: int, k: int, start: Any, standardization: Any, threads: int
+):
     """One partition. Dissimilarities whose sums could leave the double range
     go to the module times a power of two and every dissimilarity it gives
     back comes back times its inverse: exact, the same bits wherever the
@@ -308,9 +323,10 @@ def _one_k(fname: str, packed: np.ndarray, d: np.ndarray, n: int, k: int, start:
     d = times_power_of_two(d, -e)
     scaled = times_power_of_two(packed, -e)
     if isinstance(start, str):
-        outputs = run_module(fname, "medoidpart", float(n), float(k), scaled.reshape(-1, 1))
+        outputs = run_module(fname, "medoidpart", float(n), float(k), scaled.reshape(-1, 1), threads=threads)
     else:
-        outputs = run_module(fname, "medoidswap", float(n), float(k), scaled.reshape(-1, 1), (start + 1).astype(np.float64))
+        outputs = run_module(fname, "medoidswap", float(n), float(k), scaled.reshape(-1, 1), (start + 1).astype(np.float64),
+                             threads=threads)
     _, mean_to_medoid, average, medoids, objective, clustering, info, silhouettes, isolation = outputs
     mean_to_medoid = times_power_of_two(np.asarray(mean_to_medoid, dtype=np.float64).reshape(-1), e)
     objective = times_power_of_two(np.asarray(objective, dtype=np.float64).reshape(-1), e)
@@ -419,6 +435,7 @@ def silhouette_widths(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
+    threads: int = 0,
 ) -> SilhouetteWidths:
     """Silhouette widths of any partition of the objects.
 
@@ -437,6 +454,9 @@ def silhouette_widths(
         The input, as for :func:`medoid_clustering`.
     clustering : array_like of shape (n,)
         Finite numeric labels, each distinct value one cluster.
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Raises
     ------
@@ -456,7 +476,14 @@ def silhouette_widths(
     read = read_input(
         fname,
         X,
-        dict(dissimilarities=dissimilarities, distance=distance, types=types, weights=weights, standardize=standardize),
+        dict(
+            dissimilarities=dissimilarities,
+            distance=distance,
+            types=types,
+            weights=weights,
+            standardize=standardize,
+            threads=threads,
+        ),
     )
     n = read.n
     if clustering is None:
@@ -519,7 +546,7 @@ class MedoidAssignment:
     objective: float
 
 
-def assign_to_medoids(result: MedoidClustering, X_new: Any) -> MedoidAssignment:
+def assign_to_medoids(result: MedoidClustering, X_new: Any, *, threads: int = 0) -> MedoidAssignment:
     """New objects assigned to the nearest medoid of a medoid clustering.
 
     Each row of ``X_new`` goes to the nearest medoid of ``result`` (made from
@@ -549,7 +576,8 @@ def assign_to_medoids(result: MedoidClustering, X_new: Any) -> MedoidAssignment:
     """
     fname = "assign_to_medoids"
     order, data, codes, metric, e, k = _medoids_and_new_rows(fname, result, X_new)
-    nearest, distance = run_module(fname, "nearestmedoid", data, np.arange(1.0, k + 1), *codes, float(metric))[:2]
+    nearest, distance = run_module(fname, "nearestmedoid", data, np.arange(1.0, k + 1), *codes, float(metric),
+                                   threads=threads)[:2]
     nearest = np.asarray(nearest).reshape(-1).astype(np.int64)[k:]
     distance = np.asarray(distance, dtype=np.float64).reshape(-1)[k:]
     a = _assignment(nearest, distance, order, k, e)
@@ -558,7 +586,7 @@ def assign_to_medoids(result: MedoidClustering, X_new: Any) -> MedoidAssignment:
     return a
 
 
-def medoid_dissimilarities(result: MedoidClustering, X_new: Any) -> np.ndarray:
+def medoid_dissimilarities(result: MedoidClustering, X_new: Any, *, threads: int = 0) -> np.ndarray:
     """The dissimilarity of each new row to each cluster's medoid.
 
     The same dissimilarities as :func:`assign_to_medoids` measures, for
@@ -578,7 +606,8 @@ def medoid_dissimilarities(result: MedoidClustering, X_new: Any) -> np.ndarray:
     m = data.shape[0] - k
     table = np.full((m, k), np.nan)
     for position in range(k):
-        nearest, distance = run_module(fname, "nearestmedoid", data, np.array([position + 1.0]), *codes, float(metric))[:2]
+        nearest, distance = run_module(fname, "nearestmedoid", data, np.array([position + 1.0]), *codes,
+                                       float(metric), threads=threads)[:2]
         held = np.asarray(nearest).reshape(-1)[k:] > 0
         values = np.asarray(distance, dtype=np.float64).reshape(-1)[k:]
         table[held, order[position]] = times_power_of_two(values[held], e)
@@ -863,6 +892,7 @@ def sampled_medoid_clustering(
     types: Any = None,
     seed: Any = 0,
     standardize: Any = False,
+    threads: int = 0,
 ) -> SampledMedoidClustering:
     """Medoid clustering of large data from repeated samples, in bounded memory.
 
@@ -900,6 +930,9 @@ def sampled_medoid_clustering(
     standardize : str or bool
         'zscore' (or True), 'range', 'robust' or 'none', with the statistics
         of all objects (not with ``types``).
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Returns
     -------
@@ -940,7 +973,9 @@ def sampled_medoid_clustering(
         e = safe_range_exponent(data, data.shape[1])
         data = times_power_of_two(data, -e)
     ks = _sampled_cluster_counts(fname, k)
-    results = [_sampled_one_k(fname, data, codes, metric, kk, size, count, seed, e, standardization) for kk in ks]
+    results = []
+    for kk in ks:
+        results.append(_sampled_one_k(fname, data, codes, metric, kk, (size, count, seed), e, standardization, threads))
     if np.ndim(k) == 0:
         return results[0]
     best = best_candidate([r.average_silhouette for r in results])
@@ -996,7 +1031,8 @@ def _sampled_module_data(fname: str, X: Any, distance: Any, types: Any, standard
     return np.asfortranarray(data), codes, metric, standardization
 
 
-def _sampled_one_k(fname, data, codes, metric, k, size, count, seed, e, standardization):
+def _sampled_one_k(fname, data, codes, metric, k, sampling, e, standardization, threads):
+    size, count, seed = sampling
     n = data.shape[0]
     if size is None:
         size = min(n, 100 + 10 * k)
@@ -1018,7 +1054,7 @@ def _sampled_one_k(fname, data, codes, metric, k, size, count, seed, e, standard
             f"{fname}: {count} samples of {size} objects exceed the 2^31-1 entries of the table of samples; ask for "
             "fewer 'Samples'.",
         )
-    kept, best, objectives, drawn = _best_sample(fname, data, codes, metric, k, size, count, seed)
+    kept, best, objectives, drawn = _best_sample(fname, data, codes, metric, k, (size, count, seed), threads)
     r = _whole_data_result(kept, k, n, standardization)
     r = dataclasses.replace(
         r,
@@ -1034,12 +1070,13 @@ def _sampled_one_k(fname, data, codes, metric, k, size, count, seed, e, standard
     return r
 
 
-def _best_sample(fname, data, codes, metric, k, size, count, seed):
+def _best_sample(fname, data, codes, metric, k, sampling, threads):
     """Every sample: its medoids, then all objects assigned to them; the one
     with the smallest mean dissimilarity over all objects is kept (the first
     on ties)."""
     from .dissimilarities import condensed_from_packed_pairs, module_pairs
 
+    size, count, seed = sampling
     n = data.shape[0]
     try:
         drawn = np.zeros((count, size), dtype=np.int64)
@@ -1054,7 +1091,7 @@ def _best_sample(fname, data, codes, metric, k, size, count, seed):
     for b in range(count):
         members = _generator.sample_objects(seed, n, size, b + 1) - 1
         drawn[b] = members
-        d = condensed_from_packed_pairs(module_pairs(fname, np.asfortranarray(data[members]), codes, metric, 0), size)
+        d = condensed_from_packed_pairs(module_pairs(fname, np.asfortranarray(data[members]), codes, metric, threads), size)
         bad = np.flatnonzero(d < 0)
         if bad.size:
             i, j = _pair_of_position(int(bad[0]), size)
@@ -1066,10 +1103,10 @@ def _best_sample(fname, data, codes, metric, k, size, count, seed):
             )
         if not np.all(np.isfinite(d)):
             refuse(fname, "notFinite", f"{fname}: the distances of the data overflow the double range (Inf); rescale the data.")
-        result = medoid_clustering(dissimilarities=d, k=k)
+        result = medoid_clustering(dissimilarities=d, k=k, threads=threads)
         medoids = np.sort(members[result.medoids])
         nearest, distance, summary, objective = run_module(
-            fname, "nearestmedoid", data, (medoids + 1).astype(np.float64), *codes, float(metric)
+            fname, "nearestmedoid", data, (medoids + 1).astype(np.float64), *codes, float(metric), threads=threads
         )
         nearest = np.asarray(nearest).reshape(-1).astype(np.int64)
         alone = np.flatnonzero(nearest == 0)

@@ -357,3 +357,17 @@ def test_odd_arguments_are_refused_in_the_layer_s_words(call):
             assert error.identifier.startswith("mexcluster:"), (value, error)
         else:
             raise AssertionError(f"{value!r} was taken")
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda X, t: mx.medoid_clustering(X, [3, 4], threads=t).candidates[1].silhouette,
+        lambda X, t: mx.sampled_medoid_clustering(X, 3, sample_size=50, threads=t).dissimilarity_to_medoid,
+        lambda X, t: mx.assign_to_medoids(mx.medoid_clustering(X, 3), X + 0.01, threads=t).distance,
+        lambda X, t: mx.hierarchical_clustering(X, "ward", threads=t).height,
+        lambda X, t: mx.fuzzy_clustering(X, 3, exponent=1.5, threads=t).membership,
+    ],
+)
+def test_thread_counts_give_the_same_bits(iris, call):
+    np.testing.assert_array_equal(call(iris, 1), call(iris, 4))
