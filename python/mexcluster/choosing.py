@@ -221,7 +221,7 @@ def _safe_log(w: float) -> float:
     return math.log(w) if w > 0 else math.nan
 
 
-def _cluster_counts_run(caller, X, method, ks, distance, seed, quiet):
+def _cluster_counts_run(caller, X, method, ks, distance, seed, quiet, threads):
     """The partitions of the rows of X into each count by one method; a
     refusal of the method is raised again under the caller's name."""
     from .fuzzy import fuzzy_clustering
@@ -238,15 +238,15 @@ def _cluster_counts_run(caller, X, method, ks, distance, seed, quiet):
             if method in ("medoids", "fuzzy", "sampled"):
                 for t, k in enumerate(ks):
                     if method == "medoids":
-                        r = medoid_clustering(X, int(k), distance=distance)
+                        r = medoid_clustering(X, int(k), distance=distance, threads=threads)
                     elif method == "fuzzy":
-                        r = fuzzy_clustering(X, int(k), distance=distance)
+                        r = fuzzy_clustering(X, int(k), distance=distance, threads=threads)
                     else:
-                        r = sampled_medoid_clustering(X, int(k), distance=distance, seed=seed)
+                        r = sampled_medoid_clustering(X, int(k), distance=distance, seed=seed, threads=threads)
                     results.append(r)
                     clusterings[:, t] = r.clustering
             else:
-                tree = hierarchical_clustering(X, method, distance=distance)
+                tree = hierarchical_clustering(X, method, distance=distance, threads=threads)
                 for t, k in enumerate(ks):
                     clusterings[:, t] = cut_tree(tree, int(k))
                     results.append(TreeCut(clusterings[:, t].copy(), int(k), tree))
@@ -274,6 +274,7 @@ def gap_statistic(
     distance: Any = None,
     seed: Any = 0,
     standardize: Any = False,
+    threads: int = 0,
 ) -> GapStatistic:
     """Number of clusters by the gap statistic (Tibshirani, Walther and Hastie, 2001).
 
@@ -315,6 +316,9 @@ def gap_statistic(
     standardize : str or bool
         The data standardised first; the reference sets are drawn for the
         standardised data.
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Returns
     -------
@@ -346,7 +350,7 @@ def gap_statistic(
     data = _cluster_count_data(fname, X)
     ks = _cluster_count_list(fname, k, data.shape[0])
     standardization, data = _standardized(fname, data, standardize)
-    return _gap_values(fname, data, ks, distance, standardization, **options)
+    return _gap_values(fname, data, ks, (distance, threads), standardization, **options)
 
 
 def _gap_options(fname, method, reference_sets, reference_distribution, rule, seed) -> dict:
@@ -361,14 +365,15 @@ def _gap_options(fname, method, reference_sets, reference_distribution, rule, se
     )
 
 
-def _gap_values(fname, X, ks, distance, standardization, *, method, reference_sets, reference_distribution, rule, seed):
+def _gap_values(fname, X, ks, method_options, standardization, *, method, reference_sets, reference_distribution, rule, seed):
     B = reference_sets
-    clusterings, results = _cluster_counts_run(fname, X, method, ks, distance, seed, False)
+    distance, threads = method_options
+    clusterings, results = _cluster_counts_run(fname, X, method, ks, distance, seed, False, threads)
     log_w = np.array([_safe_log(_within_dispersion(X, clusterings[:, t])) for t in range(ks.size)])
     reference = np.zeros((B, ks.size))
     for b in range(B):
         Z = _reference_data(X, reference_distribution, seed, b + 1)
-        sets, _ = _cluster_counts_run(fname, Z, method, ks, distance, seed, True)
+        sets, _ = _cluster_counts_run(fname, Z, method, ks, distance, seed, True, threads)
         for t in range(ks.size):
             reference[b, t] = _safe_log(_within_dispersion(Z, sets[:, t]))
     expected = np.cumsum(reference, axis=0)[-1] / B
@@ -436,6 +441,7 @@ def evaluate_cluster_counts(
     reference_distribution: Any = None,
     rule: Any = None,
     standardize: Any = False,
+    threads: int = 0,
 ) -> ClusterCountEvaluation:
     """Rate a list of cluster counts of one method by one criterion and choose the count.
 
@@ -458,6 +464,9 @@ def evaluate_cluster_counts(
         method and the criterion alike).
     reference_sets, reference_distribution, rule
         The gap's options (refused with another criterion).
+    threads : int, default 0
+        The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
+        results do not depend on it.
 
     Returns
     -------
@@ -500,7 +509,7 @@ def evaluate_cluster_counts(
         )
         # The gap is that of the standardised data, as a call of
         # gap_statistic on them gives it (which standardises nothing more).
-        g = _gap_values(fname, data, ks, distance, _no_standardization(fname), **options)
+        g = _gap_values(fname, data, ks, (distance, threads), _no_standardization(fname), **options)
         clusterings, results, values = g.clusterings, g.results, g.gap
         best = None if g.chosen_k is None else int(np.flatnonzero(ks == g.chosen_k)[0])
     else:
@@ -511,8 +520,8 @@ def evaluate_cluster_counts(
                 f"{fname}: 'reference_sets', 'reference_distribution' and 'rule' are options of the 'gap' criterion only.",
                 type_error=True,
             )
-        clusterings, results = _cluster_counts_run(fname, data, method, ks, distance, seed, False)
-        values = _criterion_values(data, clusterings, criterion, distance)
+        clusterings, results = _cluster_counts_run(fname, data, method, ks, distance, seed, False, threads)
+        values = _criterion_values(data, clusterings, criterion, distance, threads)
         best = _best_value(values, criterion)
     return ClusterCountEvaluation(
         criterion=criterion,
@@ -528,7 +537,7 @@ def evaluate_cluster_counts(
     )
 
 
-def _criterion_values(X, clusterings, criterion, distance) -> np.ndarray:
+def _criterion_values(X, clusterings, criterion, distance, threads) -> np.ndarray:
     from .comparison import calinski_harabasz_index, davies_bouldin_index
     from .medoids import silhouette_widths
 
@@ -536,7 +545,7 @@ def _criterion_values(X, clusterings, criterion, distance) -> np.ndarray:
     for t in range(values.size):
         c = clusterings[:, t]
         if criterion == "silhouette":
-            values[t] = silhouette_widths(X, c, distance=distance).average_silhouette
+            values[t] = silhouette_widths(X, c, distance=distance, threads=threads).average_silhouette
         elif criterion == "CalinskiHarabasz":
             values[t] = calinski_harabasz_index(X, c)
         else:
