@@ -15,6 +15,7 @@ from typing import Any, Optional
 import numpy as np
 
 from . import _generator
+from ._nearest_rows import assignment_table, distance_parameter, module_parameter, nearest_rows
 from ._clustering_support import (
     best_candidate,
     cluster_count_list,
@@ -24,7 +25,6 @@ from ._clustering_support import (
     run_module,
     safe_range_exponent,
     scalar,
-    sequential_sum,
     silhouette_core,
     times_power_of_two,
     whole_option,
@@ -122,6 +122,11 @@ class MedoidClustering:
         The module outputs by name: meanToMedoid, averageSilhouette,
         medoids, objective, clustering, clusterInfo, silhouetteInfo,
         isolation.
+    distance_parameter : ndarray or None
+        The parameter the data fixed for the distance, with which new
+        objects are measured: the variances of 'seuclidean' (fitted, or the
+        squares of the scales given), the covariance of 'mahalanobis',
+        Minkowski's exponent; None for the other distances.
     best_k : int or None
         With a list of k: the k chosen (largest average silhouette).
     candidates : tuple of MedoidClustering
@@ -148,6 +153,7 @@ class MedoidClustering:
     variable_limits: Optional[np.ndarray]
     weights: Optional[np.ndarray]
     raw: dict
+    distance_parameter: Any = None
     best_k: Optional[int] = None
     candidates: tuple = ()
 
@@ -230,6 +236,7 @@ def medoid_clustering(
     ks, one = cluster_count_list(fname, k, n)
     first = _starting_medoids(fname, start, ks, one, n)
     recorded = _data_record(read, distance, weights)
+    recorded["distance_parameter"] = _fixed_parameter(fname, recorded, threads)
     results = []
     for kk in ks:
         result = _one_k(fname, read.packed, read.d, n, kk, first, read.standardization, threads)
@@ -300,6 +307,20 @@ def _data_record(read: Any, distance: Any, weights: Any) -> dict:
     return record
 
 
+def _fixed_parameter(fname: str, record: dict, threads: int) -> Any:
+    """The parameter the clustered data fix for the result's distance (None
+    for dissimilarities, Gower's coefficient and functions)."""
+    data = record["data"]
+    if data is None or record["types"]:
+        return None
+    from .dissimilarities import distance_metric
+
+    metric = distance_metric(fname, record["distance"], None, data.shape[1])
+    if metric.function is not None:
+        return None
+    return distance_parameter(fname, metric.code, metric.parameter, data, threads)
+
+
 def _with_medoid_data(r: MedoidClustering, record: dict) -> MedoidClustering:
     data = record["data"]
     return dataclasses.replace(
@@ -309,6 +330,7 @@ def _with_medoid_data(r: MedoidClustering, record: dict) -> MedoidClustering:
         types=record["types"],
         variable_limits=record["variable_limits"],
         weights=record["weights"],
+        distance_parameter=record["distance_parameter"],
     )
 
 
@@ -550,13 +572,17 @@ def assign_to_medoids(result: MedoidClustering, X_new: Any, *, threads: int = 0)
     """New objects assigned to the nearest medoid of a medoid clustering.
 
     Each row of ``X_new`` goes to the nearest medoid of ``result`` (made from
-    a data matrix) under that clustering's dissimilarities: its Euclidean or
-    Manhattan distance, or Gower's coefficient with each numeric variable
-    divided by its range over the clustered data (NaN missing). The
-    distances are the ones the clustering's dissimilarities hold for the
-    same two rows, bit for bit. A row equally near two medoids goes to the
-    medoid with the lower object number, the clustering's own rule, so the
-    clustered data give ``result.clustering`` back.
+    a data matrix) under that clustering's dissimilarities: its distance
+    (any of :func:`mexcluster.pairwise_distances`, with the parameter the
+    clustered data fixed, or its function), or Gower's coefficient with
+    each numeric variable divided by its range over the clustered data (NaN
+    missing). The distances are the ones the clustering's dissimilarities
+    hold for the same two rows, bit for bit. A row equally near two medoids
+    goes to the medoid with the lower object number, the clustering's own
+    rule, and a row equal to a medoid's belongs to it at 0, so the
+    clustered data give ``result.clustering`` back. The means of the table
+    and the objective are exact: the correctly rounded sum divided by the
+    count.
 
     Raises
     ------
@@ -575,12 +601,9 @@ def assign_to_medoids(result: MedoidClustering, X_new: Any, *, threads: int = 0)
     ([1.0, 0.0], [1.4142, 1.4142])
     """
     fname = "assign_to_medoids"
-    order, data, codes, metric, e, k = _medoids_and_new_rows(fname, result, X_new)
-    nearest, distance = run_module(fname, "nearestmedoid", data, np.arange(1.0, k + 1), *codes, float(metric),
-                                   threads=threads)[:2]
-    nearest = np.asarray(nearest).reshape(-1).astype(np.int64)[k:]
-    distance = np.asarray(distance, dtype=np.float64).reshape(-1)[k:]
-    a = _assignment(nearest, distance, order, k, e)
+    order, new = _medoids_and_new_rows(fname, result, X_new)
+    nearest, distance = _nearest_medoids(fname, result, new, order, threads)
+    a = _assignment(fname, nearest, distance, order, threads)
     if np.any(np.isinf(a.distance)):
         refuse(fname, "overflow", f"{fname}: a distance to a medoid is beyond the double range (above {_REALMAX:g}).")
     return a
@@ -602,24 +625,21 @@ def medoid_dissimilarities(result: MedoidClustering, X_new: Any, *, threads: int
     [[3.0, 12.206555615733702]]
     """
     fname = "medoid_dissimilarities"
-    order, data, codes, metric, e, k = _medoids_and_new_rows(fname, result, X_new)
-    m = data.shape[0] - k
-    table = np.full((m, k), np.nan)
-    for position in range(k):
-        nearest, distance = run_module(fname, "nearestmedoid", data, np.array([position + 1.0]), *codes,
-                                       float(metric), threads=threads)[:2]
-        held = np.asarray(nearest).reshape(-1)[k:] > 0
-        values = np.asarray(distance, dtype=np.float64).reshape(-1)[k:]
-        table[held, order[position]] = times_power_of_two(values[held], e)
+    order, new = _medoids_and_new_rows(fname, result, X_new)
+    table = np.full((new.shape[0], order.size), np.nan)
+    for position in range(order.size):
+        nearest, distance = _nearest_medoids(fname, result, new, order[position : position + 1], threads)
+        held = nearest > 0
+        table[held, order[position]] = distance[held]
     if np.any(np.isinf(table)):
         refuse(fname, "overflow", f"{fname}: a distance to a medoid is beyond the double range (above {_REALMAX:g}).")
     return table
 
 
 def _medoids_and_new_rows(fname: str, result: Any, X_new: Any):
-    """The medoids' rows in ascending object number followed by the new rows,
-    in the module's codes: nearestmedoid's first listed wins a tie, the
-    clustering's own rule."""
+    """The medoids in ascending object number (the first listed wins a tie,
+    the clustering's own rule) and the new rows, checked and put on the
+    scale the result's standardisation recorded."""
     _check_result(fname, result)
     p = result.medoid_data.shape[1]
     try:
@@ -640,13 +660,74 @@ def _medoids_and_new_rows(fname: str, result: Any, X_new: Any):
     new = exact_float(fname, array)
     if result.standardization is not None:
         new = result.standardization.apply(new)
-    order = np.argsort(result.medoids, kind="stable")
-    data = np.concatenate((np.asarray(result.medoid_data, dtype=np.float64)[order], new))
+    return np.argsort(result.medoids, kind="stable"), new
+
+
+def _nearest_medoids(fname: str, result: Any, new: np.ndarray, order: np.ndarray, threads: int):
+    """The position in ORDER (1-based; 0 for a row without a usable variable
+    in common with any medoid) of each new row's nearest medoid, and the
+    dissimilarity to it."""
+    rows = np.asarray(result.medoid_data, dtype=np.float64)[order]
     if result.types:
-        data, codes, metric, e = _gower_codes(fname, result, data)
-    else:
-        data, codes, metric, e = _numeric_codes(fname, result, data)
-    return order, np.asfortranarray(data), codes, metric, e, order.size
+        k = order.size
+        data, codes, metric = _gower_codes(fname, result, np.concatenate((rows, new)))
+        nearest, distance = run_module(
+            fname, "nearestmedoid", np.asfortranarray(data), np.arange(1.0, k + 1), *codes, float(metric), threads=threads
+        )[:2]
+        return np.asarray(nearest).reshape(-1).astype(np.int64)[k:], np.asarray(distance, dtype=np.float64).reshape(-1)[k:]
+    return _numeric_assignment(fname, result, new, rows, threads)
+
+
+def _numeric_assignment(fname: str, result: Any, new: np.ndarray, rows: np.ndarray, threads: int):
+    """The new rows assigned by the result's distance. Euclidean and
+    Manhattan distances that could leave the double range are taken of the
+    rows times a power of two, and multiplied back."""
+    from .dissimilarities import distance_metric
+
+    p = new.shape[1]
+    metric = distance_metric(fname, result.distance, None, p)
+    if not np.all(np.isfinite(new)):
+        refuse(fname, "notFinite", f"{fname}: XNEW must be finite; got NaN or Inf.")
+    parameter = _recorded_parameter(fname, result, metric.code, p)
+    e = 0
+    if metric.function is None and metric.code in (1, 4):
+        e = safe_range_exponent(np.concatenate((rows, new)), p)
+        rows, new = times_power_of_two(rows, -e), times_power_of_two(new, -e)
+    nearest, distance = nearest_rows(fname, new, rows, (metric.code, module_parameter(metric.code, parameter), metric.function), threads)
+    distance = times_power_of_two(distance, e)
+    # A row equal to a medoid's belongs to it at 0, as the medoid does in the
+    # clustering: under cosine, correlation and Spearman a row's rounded
+    # distance to itself may be above 0, and above its distance to another
+    # medoid.
+    first = {}
+    for i, row in enumerate(rows + 0.0):
+        first.setdefault(row.tobytes(), i)
+    for j, row in enumerate(new + 0.0):
+        i = first.get(row.tobytes())
+        if i is not None:
+            nearest[j], distance[j] = i + 1, 0.0
+    if np.any(distance < 0):
+        refuse(fname, "negative", f"{fname}: the distance function returned negative distances.")
+    bad = np.flatnonzero(np.isnan(distance))
+    if bad.size:
+        refuse(
+            fname,
+            "notFinite",
+            f"{fname}: the '{metric.name}' distances of row {bad[0]} of XNEW hold NaN (a zero row has no cosine, a "
+            "constant row no correlation); choose another distance or remove that row.",
+        )
+    return nearest, distance
+
+
+def _recorded_parameter(fname: str, result: Any, code: int, p: int) -> Any:
+    """The parameter the clustered data fixed for the distance, as recorded."""
+    parameter = getattr(result, "distance_parameter", None)
+    shapes = {3: (p,), 10: (p, p), 5: (1,)}
+    if code in shapes:
+        fits = isinstance(parameter, np.ndarray) and parameter.dtype == np.float64 and parameter.shape == shapes[code]
+        if not fits:
+            refuse(fname, "badResult", f"{fname}: R has been altered: its distance_parameter does not fit its distance.")
+    return parameter
 
 
 def _check_result(fname: str, result: Any) -> None:
@@ -707,26 +788,6 @@ def _check_result(fname: str, result: Any) -> None:
         refuse(fname, "badResult", f"{fname}: R has been altered: its medoids, medoid data and types disagree.")
 
 
-def _numeric_codes(fname: str, result: Any, data: np.ndarray):
-    """The module codes of Euclidean or Manhattan distances; data whose
-    distances could leave the double range are taken times a power of two."""
-    distance = result.distance
-    name = distance.lower() if isinstance(distance, str) else None
-    if name not in ("euclidean", "cityblock", "manhattan"):
-        refuse(
-            fname,
-            "unsupportedDistance",
-            f"{fname}: new objects are assigned under Euclidean or Manhattan distances or Gower's coefficient; "
-            f"R used {describe(distance)}.",
-        )
-    if not np.all(np.isfinite(data)):
-        refuse(fname, "notFinite", f"{fname}: XNEW must be finite; got NaN or Inf.")
-    p = data.shape[1]
-    e = safe_range_exponent(data, p)
-    codes = (np.zeros(p), np.ones(p), 4 * np.ones(p))
-    return times_power_of_two(data, -e), codes, 1 if name == "euclidean" else 2, e
-
-
 def _gower_codes(fname: str, result: Any, data: np.ndarray):
     """Gower's codes for the medoids' rows and the new rows: each numeric
     variable divided by its range over the clustered data; missing values
@@ -758,7 +819,7 @@ def _gower_codes(fname: str, result: Any, data: np.ndarray):
         column[missing] = codes[0][v]
         data[:, v] = column
         codes[1][v] = 1 - 2 * bool(np.any(missing))
-    return data, codes, 1, 0
+    return data, codes, 1
 
 
 def _divided_by_range(column: np.ndarray, reference: np.ndarray) -> np.ndarray:
@@ -785,26 +846,16 @@ def _missing_code(held: np.ndarray, binary: bool) -> float:
     return code
 
 
-def _assignment(nearest: np.ndarray, distance: np.ndarray, order: np.ndarray, k: int, e: int) -> MedoidAssignment:
-    """The module's medoid positions as the result's cluster numbers, with
-    the table by cluster."""
+def _assignment(fname: str, nearest: np.ndarray, distance: np.ndarray, order: np.ndarray, threads: int) -> MedoidAssignment:
+    """The positions in ORDER as the result's cluster numbers (position 0, no
+    usable variable: NaN), with the table by cluster."""
     m = nearest.size
     clustering = np.full(m, np.nan)
     distances = np.full(m, np.nan)
     held = nearest > 0
     clustering[held] = order[nearest[held] - 1]
-    distances[held] = times_power_of_two(distance[held], e)
-    size = np.zeros(k)
-    largest = np.zeros(k)
-    mean = np.full(k, np.nan)
-    for c in range(k):
-        inside = clustering == c
-        size[c] = np.count_nonzero(inside)
-        if size[c]:
-            largest[c] = distances[inside].max()
-            mean[c] = sequential_sum(distances[inside]) / size[c]
-    count = np.count_nonzero(held)
-    objective = sequential_sum(distances[held]) / count if count else math.nan
+    distances[held] = distance[held]
+    (size, largest, mean), objective = assignment_table(fname, clustering, distances, order.size, threads)
     return MedoidAssignment(clustering, distances, ClusterTable(size, largest, mean), float(objective))
 
 
