@@ -57,6 +57,10 @@ def octave():
         "a_z = mexcluster.assign_to_medoids(r_zscore, new);",
         "a_man = mexcluster.assign_to_medoids(r_manhattan, new);",
         "a_mixed = mexcluster.assign_to_medoids(r_mixed, [M(1:3:end, :); NaN 3 1 NaN]);",
+        "r_cos = mexcluster.medoid_clustering(X, 3, 'Distance', 'cosine'); a_cos = mexcluster.assign_to_medoids(r_cos, new);",
+        "r_se = mexcluster.medoid_clustering(X, 3, 'Distance', 'seuclidean'); a_se = mexcluster.assign_to_medoids(r_se, new);",
+        "r_mah = mexcluster.medoid_clustering(X, 2, 'Distance', 'mahalanobis'); a_mah = mexcluster.assign_to_medoids(r_mah, new);",
+        "r_min = mexcluster.medoid_clustering(X, 4, 'Distance', {'minkowski', 3}); a_min = mexcluster.assign_to_medoids(r_min, new);",
         "labels = mod((1:150)', 4) + 10 * (X(:, 3) > 3);",
         "s_any = mexcluster.silhouette_widths(X, labels, 'Distance', 'manhattan');",
         "s_one = mexcluster.silhouette_widths(X, ones(150, 1));",
@@ -65,7 +69,8 @@ def octave():
         f"p_mixed = mexcluster.sampled_medoid_clustering(M, 3, 'Types', {MIXED_TYPES}, 'SampleSize', 50, 'Seed', 2^40);",
     ]
     names = [f"r_{name}" for name in CASES] + [
-        "r_mixed", "r_n", "a_iris", "a_z", "a_man", "a_mixed", "s_any", "s_one", "p_a", "p_b", "p_mixed", "new", "labels",
+        "r_mixed", "r_n", "a_iris", "a_z", "a_man", "a_mixed", "r_cos", "a_cos", "r_se", "a_se", "r_mah", "a_mah",
+        "r_min", "a_min", "s_any", "s_one", "p_a", "p_b", "p_mixed", "new", "labels",
     ]
     return run_octave("\n".join(lines), names)
 
@@ -169,6 +174,43 @@ def test_assignment_is_octave_s(iris, octave, name, key):
     np.testing.assert_array_equal(a.distance, theirs.distance)
     assert_table(a.cluster_table, theirs.cluster_table, ["size", "max_dissimilarity", "mean_dissimilarity"])
     assert a.objective == theirs.objective
+
+
+@pytest.mark.parametrize(
+    "key,distance,k",
+    [("cos", "cosine", 3), ("se", "seuclidean", 3), ("mah", "mahalanobis", 2), ("min", ("minkowski", 3), 4)],
+)
+def test_assignment_under_other_distances_is_octave_s(iris, octave, key, distance, k):
+    r = mx.medoid_clustering(iris, k, distance=distance)
+    assert_same_medoids(r, octave[f"r_{key}"])
+    recorded = octave[f"r_{key}"].distance_parameter
+    if r.distance_parameter is None:
+        assert np.size(recorded) == 0
+    else:
+        np.testing.assert_array_equal(r.distance_parameter, np.reshape(recorded, r.distance_parameter.shape))
+    a = mx.assign_to_medoids(r, octave["new"])
+    theirs = octave[f"a_{key}"]
+    np.testing.assert_array_equal(a.clustering, shifted(theirs.clustering))
+    np.testing.assert_array_equal(a.distance, theirs.distance)
+    assert_table(a.cluster_table, theirs.cluster_table, ["size", "max_dissimilarity", "mean_dissimilarity"])
+    assert a.objective == theirs.objective
+    back = mx.assign_to_medoids(r, iris)
+    np.testing.assert_array_equal(back.clustering, r.clustering)
+
+
+def test_a_distance_function_assigns_row_by_row(iris):
+    def city(row, rows):
+        return np.abs(rows - row).sum(axis=1)
+
+    r = mx.medoid_clustering(iris, 3, distance=city)
+    a = mx.assign_to_medoids(r, iris)
+    np.testing.assert_array_equal(a.clustering, r.clustering)
+    d = mx.medoid_dissimilarities(r, iris[:5])
+    np.testing.assert_allclose(d, np.abs(iris[:5, None, :] - iris[r.medoids][None]).sum(axis=2), rtol=1e-15)
+    r_bad = dataclasses.replace(r, distance=lambda row, rows: "far")
+    with pytest.raises(ValueError) as caught:
+        mx.assign_to_medoids(r_bad, iris[:2])
+    assert caught.value.identifier == "mexcluster:assign_to_medoids:badDistanceFunction"
 
 
 def test_mixed_assignment_is_octave_s(iris, octave):
@@ -292,8 +334,13 @@ def with_result(**changes):
          "assign_to_medoids: XNEW must have the 2 columns of the clustered data; it has 3."),
         (lambda: mx.assign_to_medoids(with_result(), [[np.nan, 1]]), "mexcluster:assign_to_medoids:notFinite", None),
         (lambda: mx.assign_to_medoids(with_result(), "x"), "mexcluster:assign_to_medoids:badData", None),
-        (lambda: mx.assign_to_medoids(with_result(distance="cosine"), [[1, 1]]),
-         "mexcluster:assign_to_medoids:unsupportedDistance", None),
+        (lambda: mx.assign_to_medoids(with_result(distance="seuclidean"), [[1, 1]]),
+         "mexcluster:assign_to_medoids:badResult",
+         "assign_to_medoids: R has been altered: its distance_parameter does not fit its distance."),
+        (lambda: mx.assign_to_medoids(mx.medoid_clustering(X6 + 1, 2, distance="cosine"), [[0, 0]]),
+         "mexcluster:assign_to_medoids:notFinite",
+         "assign_to_medoids: the 'cosine' distances of row 0 of XNEW hold NaN (a zero row has no cosine, a constant "
+         "row no correlation); choose another distance or remove that row."),
         (lambda: mx.assign_to_medoids(with_result(medoids=np.array([0])), [[1, 1]]),
          "mexcluster:assign_to_medoids:badResult",
          "assign_to_medoids: R has been altered: its medoids, medoid data and types disagree."),
