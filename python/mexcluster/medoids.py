@@ -1014,19 +1014,19 @@ def sampled_medoid_clustering(
     seed = whole_option(fname, "Seed", "seed", seed, 0, 2**53 - 1)
     if types is not None and distance is not None:
         refuse(fname, "badOption", f"{fname}: 'Types' (Gower dissimilarities of the data) does not go with 'Distance'.")
-    data, codes, metric, standardization = _sampled_module_data(fname, X, distance, types, standardize)
+    data, how, standardization = _sampled_module_data(fname, X, distance, types, standardize, threads)
     # Numeric data whose distances could leave the double range are clustered
     # times a power of two and every dissimilarity of the result multiplied
     # back (exact; the samples, medoids, clusters and silhouettes do not
     # change).
     e = 0
-    if types is None:
+    if types is None and how["module"] == "nearestmedoid":
         e = safe_range_exponent(data, data.shape[1])
         data = times_power_of_two(data, -e)
     ks = _sampled_cluster_counts(fname, k)
     results = []
     for kk in ks:
-        results.append(_sampled_one_k(fname, data, codes, metric, kk, (size, count, seed), e, standardization, threads))
+        results.append(_sampled_one_k(fname, data, how, kk, (size, count, seed), e, standardization, threads))
     if np.ndim(k) == 0:
         return results[0]
     best = best_candidate([r.average_silhouette for r in results])
@@ -1042,7 +1042,7 @@ def _sampled_cluster_counts(fname: str, k: Any) -> list:
     return [int(v) for v in array]
 
 
-def _sampled_module_data(fname: str, X: Any, distance: Any, types: Any, standardize: Any):
+def _sampled_module_data(fname: str, X: Any, distance: Any, types: Any, standardize: Any, threads: int):
     """The data and the variable codes of the modules, checked; numeric data
     standardised over all objects."""
     from . import dissimilarities as _dissimilarities
@@ -1064,25 +1064,39 @@ def _sampled_module_data(fname: str, X: Any, distance: Any, types: Any, standard
         if values.shape[0] and empty.size:
             refuse(fname, "emptyRow", f"{fname}: object {empty[0]} has no value (every variable is NaN); remove it or give it a value.")
         data = np.asarray(prep.data, dtype=np.float64)
-        codes = (prep.missing_code, prep.missing_flag, prep.variable_type)
-        metric, standardization = 1, none
+        how = dict(module="nearestmedoid", codes=(prep.missing_code, prep.missing_flag, prep.variable_type), metric=1)
+        standardization = none
     else:
         data = data_matrix(fname, X, finite=False)
         if not np.all(np.isfinite(data)):
             refuse(fname, "notFinite", f"{fname}: data must be finite; got NaN or Inf. For missing values give 'Types'.")
-        metric = _dissimilarities.metric_of_distance(fname, "euclidean" if distance is None else distance)
+        measure = _dissimilarities.distance_metric(fname, "euclidean" if distance is None else distance, None, data.shape[1])
         standardization = _dissimilarities.column_standardization(fname, data, method)
         data = standardization.apply(data)
         if np.any(np.isinf(data)):
             refuse(fname, "overflow", f"{fname}: a standardised value of the data is beyond the double range (above {_REALMAX:g}).")
-        p = data.shape[1]
-        codes = (np.zeros(p), np.ones(p), 4 * np.ones(p))
+        how = _numeric_measure(fname, measure, data, threads)
     if data.shape[0] == 0:
         refuse(fname, "badData", f"{fname}: the data matrix is empty; give at least one object (a row).")
-    return np.asfortranarray(data), codes, metric, standardization
+    return np.asfortranarray(data), how, standardization
 
 
-def _sampled_one_k(fname, data, codes, metric, k, sampling, e, standardization, threads):
+def _numeric_measure(fname: str, measure: Any, data: np.ndarray, threads: int) -> dict:
+    """How numeric objects are measured: Euclidean and Manhattan distances
+    by mixdiss and nearestmedoid with their codes, the other distances and
+    functions by nearestdist, the distance's parameter fixed from all
+    objects."""
+    p = data.shape[1]
+    how = dict(module="nearestmedoid", codes=(np.zeros(p), np.ones(p), 4 * np.ones(p)), metric=2 if measure.code == 4 else 1)
+    if measure.function is not None or measure.code not in (1, 4):
+        parameter = None
+        if data.shape[0] > 0:
+            parameter = distance_parameter(fname, measure.code, measure.parameter, data, threads)
+        how.update(module="nearestdist", code=measure.code, parameter=parameter, function=measure.function, name=measure.name)
+    return how
+
+
+def _sampled_one_k(fname, data, how, k, sampling, e, standardization, threads):
     size, count, seed = sampling
     n = data.shape[0]
     if size is None:
@@ -1105,8 +1119,8 @@ def _sampled_one_k(fname, data, codes, metric, k, sampling, e, standardization, 
             f"{fname}: {count} samples of {size} objects exceed the 2^31-1 entries of the table of samples; ask for "
             "fewer 'Samples'.",
         )
-    kept, best, objectives, drawn = _best_sample(fname, data, codes, metric, k, (size, count, seed), threads)
-    r = _whole_data_result(kept, k, n, standardization)
+    kept, best, objectives, drawn = _best_sample(fname, data, how, k, (size, count, seed), threads)
+    r = _whole_data_result(kept, k, n, standardization, how["module"])
     r = dataclasses.replace(
         r,
         best_sample=best,
@@ -1121,12 +1135,10 @@ def _sampled_one_k(fname, data, codes, metric, k, sampling, e, standardization, 
     return r
 
 
-def _best_sample(fname, data, codes, metric, k, sampling, threads):
+def _best_sample(fname, data, how, k, sampling, threads):
     """Every sample: its medoids, then all objects assigned to them; the one
     with the smallest mean dissimilarity over all objects is kept (the first
     on ties)."""
-    from .dissimilarities import condensed_from_packed_pairs, module_pairs
-
     size, count, seed = sampling
     n = data.shape[0]
     try:
@@ -1142,22 +1154,68 @@ def _best_sample(fname, data, codes, metric, k, sampling, threads):
     for b in range(count):
         members = _generator.sample_objects(seed, n, size, b + 1) - 1
         drawn[b] = members
-        d = condensed_from_packed_pairs(module_pairs(fname, np.asfortranarray(data[members]), codes, metric, threads), size)
+        d = _sample_dissimilarities(fname, data[members], how, members, threads)
+        result = medoid_clustering(dissimilarities=d, k=k, threads=threads)
+        medoids = np.sort(members[result.medoids])
+        nearest, distance, summary, objective = _all_objects_assigned(fname, data, medoids, how, b, threads)
+        if not math.isfinite(objective):
+            refuse(
+                fname,
+                "notFinite",
+                f"{fname}: the distances of the data to the medoids of sample {b} are not all finite (Inf beyond the "
+                "double range: rescale the data; NaN: a zero row has no cosine, a constant row no correlation).",
+            )
+        objectives[b] = objective
+        if b == 0 or objective < objectives[best]:
+            best = b
+            kept = dict(
+                result=result, members=members, medoids=medoids, nearest=nearest, distance=distance, summary=summary,
+                objective=objective,
+            )
+    return kept, best, objectives, drawn
+
+
+def _sample_dissimilarities(fname, sample, how, members, threads):
+    """The condensed dissimilarities of a sample's objects."""
+    from .dissimilarities import condensed_from_packed_pairs, module_pairs
+
+    s = sample.shape[0]
+    if how["module"] == "nearestmedoid":
+        pairs = module_pairs(fname, np.asfortranarray(sample), how["codes"], how["metric"], threads)
+        d = condensed_from_packed_pairs(pairs, s)
         bad = np.flatnonzero(d < 0)
         if bad.size:
-            i, j = _pair_of_position(int(bad[0]), size)
+            i, j = _pair_of_position(int(bad[0]), s)
             refuse(
                 fname,
                 "noCommonVariable",
                 f"{fname}: objects {members[i]} and {members[j]} have no variable in common (every variable is missing "
                 "for one of them, or asymmetric binary and 0 for both); their dissimilarity is undefined.",
             )
-        if not np.all(np.isfinite(d)):
-            refuse(fname, "notFinite", f"{fname}: the distances of the data overflow the double range (Inf); rescale the data.")
-        result = medoid_clustering(dissimilarities=d, k=k, threads=threads)
-        medoids = np.sort(members[result.medoids])
+    else:
+        measure = (how["code"], module_parameter(how["code"], how["parameter"]), how["function"])
+        parts = [nearest_rows(fname, sample[i + 1 :], sample[i : i + 1], measure, threads)[1] for i in range(s - 1)]
+        d = np.concatenate(parts) if parts else np.zeros(0)
+    if np.any(d < 0):
+        refuse(fname, "negative", f"{fname}: the distance function returned negative distances.")
+    if not np.all(np.isfinite(d)):
+        refuse(
+            fname,
+            "notFinite",
+            f"{fname}: the distances of the data are not all finite (Inf beyond the double range: rescale the data; "
+            "NaN: a zero row has no cosine, a constant row no correlation).",
+        )
+    return d
+
+
+def _all_objects_assigned(fname, data, medoids, how, b, threads):
+    """Every object assigned to the nearest of a sample's medoids (ascending
+    object numbers: the first wins a tie); each medoid belongs to itself."""
+    k = medoids.size
+    if how["module"] == "nearestmedoid":
         nearest, distance, summary, objective = run_module(
-            fname, "nearestmedoid", data, (medoids + 1).astype(np.float64), *codes, float(metric), threads=threads
+            fname, "nearestmedoid", data, (medoids + 1).astype(np.float64), *how["codes"], float(how["metric"]),
+            threads=threads,
         )
         nearest = np.asarray(nearest).reshape(-1).astype(np.int64)
         alone = np.flatnonzero(nearest == 0)
@@ -1168,22 +1226,16 @@ def _best_sample(fname, data, codes, metric, k, sampling, threads):
                 f"{fname}: object {alone[0]} has no variable in common with any medoid of sample {b} (every variable "
                 "is missing for one of them, or asymmetric binary and 0 for both); its dissimilarity is undefined.",
             )
-        objective = scalar(objective)
-        if not math.isfinite(objective):
-            refuse(fname, "notFinite", f"{fname}: the distances of the data overflow the double range (Inf); rescale the data.")
-        objectives[b] = objective
-        if b == 0 or objective < objectives[best]:
-            best = b
-            kept = dict(
-                result=result,
-                members=members,
-                medoids=medoids,
-                nearest=nearest,
-                distance=np.asarray(distance, dtype=np.float64).reshape(-1),
-                summary=np.asarray(summary, dtype=np.float64).reshape(k, 3),
-                objective=objective,
-            )
-    return kept, best, objectives, drawn
+        distance = np.asarray(distance, dtype=np.float64).reshape(-1)
+        return nearest, distance, np.asarray(summary, dtype=np.float64).reshape(k, 3), scalar(objective)
+    measure = (how["code"], module_parameter(how["code"], how["parameter"]), how["function"])
+    nearest, distance = nearest_rows(fname, data, data[medoids], measure, threads)
+    nearest[medoids] = np.arange(1, k + 1)
+    distance[medoids] = 0.0
+    if np.any(distance < 0):
+        refuse(fname, "negative", f"{fname}: the distance function returned negative distances.")
+    (size, largest, mean), objective = assignment_table(fname, (nearest - 1).astype(np.float64), distance, k, threads)
+    return nearest, distance, np.column_stack((size, largest, mean)), objective
 
 
 def _pair_of_position(position: int, n: int) -> tuple[int, int]:
@@ -1195,7 +1247,7 @@ def _pair_of_position(position: int, n: int) -> tuple[int, int]:
     return i, i + 1 + position
 
 
-def _whole_data_result(kept: dict, k: int, n: int, standardization: Any) -> SampledMedoidClustering:
+def _whole_data_result(kept: dict, k: int, n: int, standardization: Any, module: str) -> SampledMedoidClustering:
     """The kept sample's medoids over all objects, clusters numbered in the
     order of their lowest-numbered object (every medoid position occurs,
     since each medoid belongs to itself)."""
@@ -1232,7 +1284,7 @@ def _whole_data_result(kept: dict, k: int, n: int, standardization: Any) -> Samp
         standardization=standardization,
         raw={
             "medoidpart": kept["result"].raw,
-            "nearestmedoid": {
+            module: {
                 "nearest": kept["nearest"],
                 "distance": kept["distance"],
                 "summary": kept["summary"],

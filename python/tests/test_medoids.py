@@ -67,10 +67,12 @@ def octave():
         "p_a = mexcluster.sampled_medoid_clustering(X, 3, 'SampleSize', 40, 'Samples', 4, 'Seed', 11);",
         "p_b = mexcluster.sampled_medoid_clustering(X, 2:4, 'Seed', 3, 'Distance', 'manhattan', 'Standardize', 'robust');",
         f"p_mixed = mexcluster.sampled_medoid_clustering(M, 3, 'Types', {MIXED_TYPES}, 'SampleSize', 50, 'Seed', 2^40);",
+        "p_cos = mexcluster.sampled_medoid_clustering(X, 3, 'SampleSize', 30, 'Samples', 3, 'Distance', 'cosine', 'Seed', 4);",
+        "p_mah = mexcluster.sampled_medoid_clustering(X, 2, 'SampleSize', 25, 'Distance', 'mahalanobis', 'Standardize', 'zscore');",
     ]
     names = [f"r_{name}" for name in CASES] + [
         "r_mixed", "r_n", "a_iris", "a_z", "a_man", "a_mixed", "r_cos", "a_cos", "r_se", "a_se", "r_mah", "a_mah",
-        "r_min", "a_min", "s_any", "s_one", "p_a", "p_b", "p_mixed", "new", "labels",
+        "r_min", "a_min", "s_any", "s_one", "p_a", "p_b", "p_mixed", "p_cos", "p_mah", "new", "labels",
     ]
     return run_octave("\n".join(lines), names)
 
@@ -296,6 +298,14 @@ def test_sampled_medoids_are_octave_s_for_the_same_seed(iris, octave):
     assert_same_sampled(ours, octave["p_mixed"])
 
 
+def test_sampled_medoids_under_other_distances_are_octave_s(iris, octave):
+    ours = mx.sampled_medoid_clustering(iris, 3, sample_size=30, samples=3, distance="cosine", seed=4)
+    assert_same_sampled(ours, octave["p_cos"])
+    assert "nearestdist" in ours.raw
+    ours = mx.sampled_medoid_clustering(iris, 2, sample_size=25, distance="mahalanobis", standardize="zscore")
+    assert_same_sampled(ours, octave["p_mah"])
+
+
 def test_one_sample_of_all_objects_is_the_medoid_clustering(iris):
     whole = mx.medoid_clustering(iris, 3)
     sampled = mx.sampled_medoid_clustering(iris, 3, sample_size=150, samples=9, seed=5)
@@ -352,7 +362,7 @@ def with_result(**changes):
         (lambda: mx.sampled_medoid_clustering(X6, 2, seed=-1), "mexcluster:sampled_medoid_clustering:badSeed", None),
         (lambda: mx.sampled_medoid_clustering(X6, 2, samples=0), "mexcluster:sampled_medoid_clustering:badSamples", None),
         (lambda: mx.sampled_medoid_clustering(X6, 0), "mexcluster:sampled_medoid_clustering:badK", None),
-        (lambda: mx.sampled_medoid_clustering(X6, 2, distance="cosine"), "mexcluster:sampled_medoid_clustering:badDistance", None),
+        (lambda: mx.sampled_medoid_clustering(X6, 2, distance="cosinus"), "mexcluster:sampled_medoid_clustering:badDistance", None),
         (lambda: mx.sampled_medoid_clustering(np.vstack([X6, [np.nan, 1]]), 2), "mexcluster:sampled_medoid_clustering:notFinite", None),
         (lambda: mx.sampled_medoid_clustering(np.vstack([X6, [np.nan, np.nan]]), 2, types="numeric"),
          "mexcluster:sampled_medoid_clustering:emptyRow", None),
