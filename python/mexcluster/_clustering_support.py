@@ -110,6 +110,29 @@ def silhouette_core(d: np.ndarray, n: int, labels: np.ndarray) -> dict:
     cluster_labels, which = np.unique(labels, return_inverse=True)
     which = which.reshape(-1)
     k = cluster_labels.size
+    if k < 2:
+        return silhouette_from_sums(None, None, labels, 0.0)
+    sizes = np.bincount(which, minlength=k).astype(np.float64)
+    square = np.zeros((n, n))
+    upper = np.triu_indices(n, 1)
+    square[upper] = d
+    square.T[upper] = d
+    sums = np.zeros((k, n))
+    for i in range(n):
+        sums[which[i]] += square[i]
+    return silhouette_from_sums(sums, sizes, labels, max(0.0, float(np.max(d)) if d.size else 0.0))
+
+
+def silhouette_from_sums(sums: Any, sizes: Any, labels: np.ndarray, largest: float) -> dict:
+    """The widths of silhouette_core from every object's summed
+    dissimilarities to each cluster (``sums[c, j]``, added in ascending object
+    order from 0), the cluster sizes and the largest dissimilarity; with
+    fewer than two clusters ``sums`` and ``sizes`` are not read."""
+    labels = np.asarray(labels, dtype=np.float64).reshape(-1)
+    n = labels.size
+    cluster_labels, which = np.unique(labels, return_inverse=True)
+    which = which.reshape(-1)
+    k = cluster_labels.size
     out = {"cluster_labels": cluster_labels}
     if k < 2:
         out.update(
@@ -119,20 +142,12 @@ def silhouette_core(d: np.ndarray, n: int, labels: np.ndarray) -> dict:
             cluster_average=np.full(k, np.nan),
         )
         return out
-    sizes = np.bincount(which, minlength=k).astype(np.float64)
-    square = np.zeros((n, n))
-    upper = np.triu_indices(n, 1)
-    square[upper] = d
-    square.T[upper] = d
-    sums = np.zeros((k, n))
-    for i in range(n):
-        sums[which[i]] += square[i]
     means = sums / sizes[:, None]
     columns = np.arange(n)
     means[which, columns] = math.inf
     nb = np.argmin(means, axis=0)
     b = means[nb, columns]
-    big = 1.1 * max(0.0, float(np.max(d)) if d.size else 0.0) + 1.0
+    big = 1.1 * largest + 1.0
     far = ~(b < big)
     b = np.where(far, big, b)
     own_size = sizes[which]
@@ -161,7 +176,6 @@ def silhouette_core(d: np.ndarray, n: int, labels: np.ndarray) -> dict:
         cluster_average=cluster_sums / sizes,
     )
     return out
-
 
 
 def read_input(caller: str, X: Any, options: dict) -> Any:

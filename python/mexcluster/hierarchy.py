@@ -15,6 +15,7 @@ from typing import Any, Optional
 
 import numpy as np
 
+from ._data_path import read_on_path, run_from_data
 from ._clustering_support import (
     choice,
     describe,
@@ -76,6 +77,8 @@ class HierarchicalClustering:
         adjacent leaves in the order; None before.
     leaf_order : str or None
         'optimal' after :func:`optimal_leaf_order`; None before.
+    path : str
+        'packed' or 'data': the path that ran.
     """
 
     method: str
@@ -90,6 +93,7 @@ class HierarchicalClustering:
     raw: dict
     adjacent_sum: Optional[float] = None
     leaf_order: Optional[str] = None
+    path: str = "packed"
 
 
 def hierarchical_clustering(
@@ -101,6 +105,7 @@ def hierarchical_clustering(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
+    path: Any = "auto",
     threads: int = 0,
 ) -> HierarchicalClustering:
     """Agglomerative or divisive hierarchy of the objects.
@@ -120,6 +125,11 @@ def hierarchical_clustering(
     distance, types, weights, standardize
         How the dissimilarities of ``X`` are formed, as for
         :func:`mexcluster.input_dissimilarities`.
+    path : {'auto', 'packed', 'data'}
+        As for :func:`mexcluster.medoid_clustering`: single linkage runs
+        from the data (the singletree module, Prim's method, memory of order
+        n*p), bit for bit the packed path's tree; the other methods need
+        every dissimilarity at every step.
     threads : int, default 0
         The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
         results do not depend on it.
@@ -145,7 +155,8 @@ def hierarchical_clustering(
     [0, 0, 0, 0, 1]
     """
     fname = "hierarchical_clustering"
-    read = read_input(
+    chosen = _tree_method(fname, method)
+    read, source = read_on_path(
         fname,
         X,
         dict(
@@ -156,31 +167,36 @@ def hierarchical_clustering(
             standardize=standardize,
             threads=threads,
         ),
+        path,
+        (chosen == "single", f"'{chosen}' linkage needs all pairs ('single' runs from the data)"),
+        threads,
     )
-    chosen = choice(method, _METHODS)
-    if chosen is None:
-        refuse(
-            fname,
-            "badMethod",
-            f"{fname}: the method must be 'average', 'single', 'complete', 'ward', 'weighted' or 'divisive'; "
-            f"got {describe(method)}.",
-            type_error=not isinstance(method, str),
-        )
     n = read.n
     if n < 2:
         refuse(fname, "tooFewObjects", f"{fname}: a hierarchy needs at least 2 objects; got {n}.")
     code = _METHODS.index(chosen) + 1
     mode = 2 if code == 6 else 1
-    # Dissimilarities whose squares (Ward) or sums could leave the double
-    # range go to the module times a power of two and the heights come back
-    # times its inverse: exact, the bits of the direct call wherever it stays
-    # in range; the order, merges and coefficient do not change.
-    packed = read.packed
-    e = safe_range_exponent(packed, n)
-    order, banner, coefficient, merge = run_module(
-        fname, "hiertree", float(n), times_power_of_two(packed, -e).reshape(-1, 1), float(code), float(mode),
-        threads=threads,
-    )[:4]
+    if source["path"] == "data":
+        # singletree: hiertree's single linkage of mixdiss's pairs, bit for
+        # bit, from the data; heights come back times 2**exponent as the
+        # packed path's do.
+        data = source["data"]
+        order, banner, coefficient, merge = run_from_data(
+            fname, "singletree", source["why"], float(n), float(data.shape[1]), data, *source["codes"],
+            float(source["metric"]), threads=threads,
+        )[:4]
+        e = source["exponent"]
+    else:
+        # Dissimilarities whose squares (Ward) or sums could leave the double
+        # range go to the module times a power of two and the heights come
+        # back times its inverse: exact, the bits of the direct call wherever
+        # it stays in range; the order, merges and coefficient do not change.
+        packed = read.packed
+        e = safe_range_exponent(packed, n)
+        order, banner, coefficient, merge = run_module(
+            fname, "hiertree", float(n), times_power_of_two(packed, -e).reshape(-1, 1), float(code), float(mode),
+            threads=threads,
+        )[:4]
     banner = times_power_of_two(np.asarray(banner, dtype=np.float64).reshape(-1), e)
     module_merge = np.asarray(merge).reshape(n - 1, 2).astype(np.int64)
     python_merge = np.where(module_merge < 0, -module_merge - 1, module_merge - 1 + n)
@@ -196,7 +212,22 @@ def hierarchical_clustering(
         coefficient_name="agglomerative coefficient" if mode == 1 else "divisive coefficient",
         standardization=read.standardization,
         raw={"order": order, "banner": banner, "coefficient": coefficient, "merge": merge},
+        path=source["path"],
     )
+
+
+def _tree_method(fname: str, method: Any) -> str:
+    """The method named, in the spelling of the list."""
+    chosen = choice(method, _METHODS)
+    if chosen is None:
+        refuse(
+            fname,
+            "badMethod",
+            f"{fname}: the method must be 'average', 'single', 'complete', 'ward', 'weighted' or 'divisive'; "
+            f"got {describe(method)}.",
+            type_error=not isinstance(method, str),
+        )
+    return chosen
 
 
 def _merge_heights(merge: np.ndarray, order: np.ndarray, banner: np.ndarray, n: int) -> np.ndarray:

@@ -15,12 +15,12 @@ from typing import Any, Optional
 import numpy as np
 
 from . import _generator
+from ._data_path import read_on_path, run_from_data, silhouettes_from_data
 from ._nearest_rows import assignment_table, distance_parameter, module_parameter, nearest_rows
 from ._clustering_support import (
     best_candidate,
     cluster_count_list,
     describe,
-    read_input,
     refuse,
     run_module,
     safe_range_exponent,
@@ -127,6 +127,9 @@ class MedoidClustering:
         objects are measured: the variances of 'seuclidean' (fitted, or the
         squares of the scales given), the covariance of 'mahalanobis',
         Minkowski's exponent; None for the other distances.
+    path : str
+        'packed' or 'data': the path that ran (see ``path=`` of
+        :func:`medoid_clustering`).
     best_k : int or None
         With a list of k: the k chosen (largest average silhouette).
     candidates : tuple of MedoidClustering
@@ -154,6 +157,7 @@ class MedoidClustering:
     weights: Optional[np.ndarray]
     raw: dict
     distance_parameter: Any = None
+    path: str = "packed"
     best_k: Optional[int] = None
     candidates: tuple = ()
 
@@ -168,6 +172,7 @@ def medoid_clustering(
     weights: Any = None,
     standardize: Any = False,
     start: Any = "build",
+    path: Any = "auto",
     threads: int = 0,
 ) -> MedoidClustering:
     """Partitioning around medoids, with silhouettes and cluster statistics.
@@ -193,6 +198,15 @@ def medoid_clustering(
     start : 'build' or sequence of int
         SWAP begins from these k distinct object numbers (0..n-1) in place
         of BUILD's medoids; only with one k.
+    path : {'auto', 'packed', 'data'}
+        Beyond the dissimilarity matrix: 'packed' computes the n*(n-1)/2
+        dissimilarities first (memory of order n**2, at most 65536
+        objects), 'data' computes each one from the data when it is needed
+        (the medoiddata module, memory of order n*(p + k); Euclidean and
+        Manhattan data and Gower's coefficient without weights, from BUILD's
+        start), bit for bit the packed path's result. 'auto' takes the
+        packed path while n <= 65536 and one copy of the dissimilarities is
+        at most a quarter of the memory available, else the data path.
     threads : int, default 0
         The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
         results do not depend on it.
@@ -218,7 +232,8 @@ def medoid_clustering(
     2
     """
     fname = "medoid_clustering"
-    read = read_input(
+    from_data = isinstance(start, str) and start.lower() == "build"
+    read, source = read_on_path(
         fname,
         X,
         dict(
@@ -229,6 +244,9 @@ def medoid_clustering(
             standardize=standardize,
             threads=threads,
         ),
+        path,
+        (from_data, "'start' with medoids needs all pairs (BUILD's start runs from the data)"),
+        threads,
     )
     n = read.n
     if k is None:
@@ -239,8 +257,11 @@ def medoid_clustering(
     recorded["distance_parameter"] = _fixed_parameter(fname, recorded, threads)
     results = []
     for kk in ks:
-        result = _one_k(fname, read.packed, read.d, n, kk, first, read.standardization, threads)
-        results.append(_with_medoid_data(result, recorded))
+        if source["path"] == "data":
+            result = _one_k_from_data(fname, source, n, kk, read.standardization, threads)
+        else:
+            result = _one_k(fname, read.packed, read.d, n, kk, first, read.standardization, threads)
+        results.append(dataclasses.replace(_with_medoid_data(result, recorded), path=source["path"]))
     if one:
         return results[0]
     best = best_candidate([r.average_silhouette for r in results])
@@ -349,14 +370,35 @@ def _one_k(
     else:
         outputs = run_module(fname, "medoidswap", float(n), float(k), scaled.reshape(-1, 1), (start + 1).astype(np.float64),
                              threads=threads)
-    _, mean_to_medoid, average, medoids, objective, clustering, info, silhouettes, isolation = outputs
+    return _from_outputs(outputs[1:], e, n, k, start, standardization, lambda labels: silhouette_core(d, n, labels))
+
+
+def _one_k_from_data(fname: str, source: dict, n: int, k: int, standardization: Any, threads: int):
+    """One partition from the data (medoiddata, medoidpart's outputs for the
+    same data bit for bit); the dissimilarities it reports come back times
+    2**exponent, as the packed path's do."""
+    outputs = run_from_data(
+        fname, "medoiddata", source["why"], float(n), float(k), source["data"], *source["codes"],
+        float(source["metric"]), threads=threads,
+    )
+    return _from_outputs(
+        outputs, source["exponent"], n, k, "build", standardization,
+        lambda labels: silhouettes_from_data(fname, source, labels, threads),
+    )
+
+
+def _from_outputs(outputs, e: int, n: int, k: int, start: Any, standardization: Any, other_silhouettes):
+    """The result from medoidpart's outputs 2..9, the dissimilarities among
+    them times 2**e; the silhouettes for k = 1 and k = n, which the module
+    leaves at 0, from ``other_silhouettes(labels)``."""
+    mean_to_medoid, average, medoids, objective, clustering, info, silhouettes, isolation = outputs
     mean_to_medoid = times_power_of_two(np.asarray(mean_to_medoid, dtype=np.float64).reshape(-1), e)
     objective = times_power_of_two(np.asarray(objective, dtype=np.float64).reshape(-1), e)
     info = np.array(info, dtype=np.float64).reshape(k, 5)
     info[:, 1:5] = times_power_of_two(info[:, 1:5], e)
     labels = np.asarray(clustering).reshape(-1).astype(np.int64) - 1
     silhouettes = np.asarray(silhouettes, dtype=np.float64).reshape(n, 4)
-    widths = _partition_silhouettes(d, n, k, labels, silhouettes, scalar(average), info[:, 0])
+    widths = _partition_silhouettes(other_silhouettes, n, k, labels, silhouettes, scalar(average), info[:, 0])
     separation = info[:, 4].copy()
     if k == 1:
         separation[:] = math.nan
@@ -391,7 +433,7 @@ def _one_k(
     )
 
 
-def _partition_silhouettes(d, n, k, labels, table, average, sizes) -> dict:
+def _partition_silhouettes(other_silhouettes, n, k, labels, table, average, sizes) -> dict:
     """The module's silhouette table in object order; for k = 1 and k = n,
     which the module leaves at 0, computed with the module's rule."""
     if 2 <= k <= n - 1:
@@ -410,7 +452,7 @@ def _partition_silhouettes(d, n, k, labels, table, average, sizes) -> dict:
             average_silhouette=average,
             cluster_average_silhouette=sums / sizes,
         )
-    s = silhouette_core(d, n, labels)
+    s = other_silhouettes(labels)
     return dict(
         silhouette=s["silhouette"],
         neighbor=s["neighbor"],
@@ -437,6 +479,8 @@ class SilhouetteWidths:
     cluster_labels : ndarray
         The distinct labels, ascending.
     standardization : Standardization
+    path : str
+        'packed' or 'data': the path that ran.
     """
 
     clustering: np.ndarray
@@ -446,6 +490,7 @@ class SilhouetteWidths:
     cluster_average_silhouette: np.ndarray
     cluster_labels: np.ndarray
     standardization: Any
+    path: str = "packed"
 
 
 def silhouette_widths(
@@ -457,6 +502,7 @@ def silhouette_widths(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
+    path: Any = "auto",
     threads: int = 0,
 ) -> SilhouetteWidths:
     """Silhouette widths of any partition of the objects.
@@ -476,6 +522,11 @@ def silhouette_widths(
         The input, as for :func:`medoid_clustering`.
     clustering : array_like of shape (n,)
         Finite numeric labels, each distinct value one cluster.
+    path : {'auto', 'packed', 'data'}
+        As for :func:`medoid_clustering`: on the path from the data every
+        object's sums over the members of each cluster come from the data
+        (the clustersums module, memory of order n*k), the widths by the
+        same arithmetic.
     threads : int, default 0
         The modules' thread count (0: the rule of MEXCLUSTER_THREADS); the
         results do not depend on it.
@@ -495,7 +546,7 @@ def silhouette_widths(
     0.9196
     """
     fname = "silhouette_widths"
-    read = read_input(
+    read, source = read_on_path(
         fname,
         X,
         dict(
@@ -506,6 +557,9 @@ def silhouette_widths(
             standardize=standardize,
             threads=threads,
         ),
+        path,
+        (True, ""),
+        threads,
     )
     n = read.n
     if clustering is None:
@@ -532,7 +586,10 @@ def silhouette_widths(
             type_error=labels.dtype.kind not in "biuf",
         )
     labels = labels.astype(np.float64).reshape(-1)
-    s = silhouette_core(read.d, n, labels)
+    if source["path"] == "data":
+        s = silhouettes_from_data(fname, source, labels, threads)
+    else:
+        s = silhouette_core(read.d, n, labels)
     return SilhouetteWidths(
         clustering=labels,
         silhouette=s["silhouette"],
@@ -541,6 +598,7 @@ def silhouette_widths(
         cluster_average_silhouette=s["cluster_average"],
         cluster_labels=s["cluster_labels"],
         standardization=read.standardization,
+        path=source["path"],
     )
 
 

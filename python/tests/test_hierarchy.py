@@ -269,3 +269,24 @@ def test_odd_arguments_are_refused_in_the_layer_s_words(call, values):
             assert error.identifier.startswith("mexcluster:"), (value, error)
         else:
             raise AssertionError(f"{value!r} was taken")
+
+
+def test_single_linkage_from_the_data_is_octave_s(iris):
+    out = run_octave(
+        iris_octave() + " t = mexcluster.hierarchical_clustering(X, 'single', 'Path', 'data', 'Standardize', 'zscore');",
+        ["t"],
+    )
+    t = mx.hierarchical_clustering(iris, "single", path="data", standardize="zscore")
+    assert t.path == "data" == out["t"].path
+    assert_same_tree(t, out["t"], 150)
+    packed = mx.hierarchical_clustering(iris, "single", standardize="zscore")
+    assert packed.path == "packed"
+    np.testing.assert_array_equal(packed.merge, t.merge)
+    np.testing.assert_array_equal(packed.height, t.height)
+    with pytest.raises(ValueError) as caught:
+        mx.hierarchical_clustering(iris, "average", path="data")
+    assert caught.value.identifier == "mexcluster:hierarchical_clustering:badPath"
+    assert str(caught.value) == (
+        "hierarchical_clustering: 'path', 'data' is not available here: 'average' linkage needs all pairs "
+        "('single' runs from the data)."
+    )

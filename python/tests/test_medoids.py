@@ -428,3 +428,67 @@ def test_odd_arguments_are_refused_in_the_layer_s_words(call):
 )
 def test_thread_counts_give_the_same_bits(iris, call):
     np.testing.assert_array_equal(call(iris, 1), call(iris, 4))
+
+
+@pytest.fixture(scope="module")
+def octave_paths():
+    script = "\n".join([
+        iris_octave(), MIXED_OCTAVE,
+        "d3 = mexcluster.medoid_clustering(X, 3, 'Path', 'data', 'Distance', 'manhattan', 'Standardize', 'range');",
+        "d1 = mexcluster.medoid_clustering(X, 1, 'Path', 'data');",
+        "dn = mexcluster.medoid_clustering(X(1:7, :), 7, 'Path', 'data');",
+        f"dm = mexcluster.medoid_clustering(M, 4, 'Types', {MIXED_TYPES}, 'Path', 'data');",
+        "labels = mod((1:150)', 5);",
+        "ds = mexcluster.silhouette_widths(X, labels, 'Path', 'data', 'Distance', 'cityblock');",
+    ])
+    return run_octave(script, ["d3", "d1", "dn", "dm", "ds", "labels"])
+
+
+def test_the_path_from_the_data_is_octave_s_and_the_packed_path_s(iris, octave_paths):
+    cases = [
+        ("d3", iris, 3, {"distance": "manhattan", "standardize": "range"}),
+        ("d1", iris, 1, {}),
+        ("dn", iris[:7], 7, {}),
+        ("dm", mixed_data(iris), 4, {"types": ["numeric", "nominal", "asymmetric", "numeric"]}),
+    ]
+    for key, X, k, keywords in cases:
+        from_data = mx.medoid_clustering(X, k, path="data", **keywords)
+        assert from_data.path == "data" == octave_paths[key].path
+        assert_same_medoids(from_data, octave_paths[key])
+        packed = mx.medoid_clustering(X, k, path="packed", **keywords)
+        assert packed.path == "packed"
+        assert_same_medoids(packed, octave_paths[key])
+    s = mx.silhouette_widths(iris, octave_paths["labels"], path="data", distance="cityblock")
+    assert s.path == "data"
+    np.testing.assert_array_equal(s.silhouette, octave_paths["ds"].silhouette)
+    np.testing.assert_array_equal(s.neighbor, octave_paths["ds"].neighbor)
+    assert s.average_silhouette == octave_paths["ds"].average_silhouette
+
+
+def test_the_automatic_path_of_small_data_is_packed(iris):
+    assert mx.medoid_clustering(iris, 2).path == "packed"
+    assert mx.silhouette_widths(iris, np.arange(150) % 2).path == "packed"
+
+
+@pytest.mark.parametrize(
+    "call,text",
+    [
+        (lambda: mx.medoid_clustering(X6, 2, path="fast"), "medoid_clustering: 'path' must be 'auto', 'packed' or 'data'; got 'fast'."),
+        (lambda: mx.medoid_clustering(dissimilarities=[1.0, 2, 3], k=2, path="data"),
+         "medoid_clustering: 'path', 'data' computes the dissimilarities from a data matrix; dissimilarities were given."),
+        (lambda: mx.medoid_clustering(X6, 2, path="data", distance="cosine"),
+         "medoid_clustering: 'path', 'data' is not available here: 'cosine' distances are not computed from the data "
+         "(Euclidean and Manhattan are)."),
+        (lambda: mx.medoid_clustering(X6, 2, path="data", start=[0, 3]),
+         "medoid_clustering: 'path', 'data' is not available here: 'start' with medoids needs all pairs (BUILD's start "
+         "runs from the data)."),
+        (lambda: mx.medoid_clustering(X6, 2, path="data", types="numeric", weights=[1, 2]),
+         "medoid_clustering: 'path', 'data' is not available here: Gower's weighted form needs all pairs (weights of 1 "
+         "run from the data)."),
+    ],
+)
+def test_paths_that_cannot_run_are_refused(call, text):
+    with pytest.raises((ValueError, TypeError)) as caught:
+        call()
+    assert caught.value.identifier == "mexcluster:medoid_clustering:badPath"
+    assert str(caught.value) == text
