@@ -290,3 +290,12 @@ def test_single_linkage_from_the_data_is_octave_s(iris):
         "hierarchical_clustering: 'path', 'data' is not available here: 'average' linkage needs all pairs "
         "('single' runs from the data)."
     )
+
+
+def test_tied_data_give_octave_s_trees():
+    from test_medoids import TIED_OCTAVE, tied_data
+
+    script = TIED_OCTAVE + "".join(f" t_{m} = mexcluster.hierarchical_clustering(T, '{m}');" for m in METHODS)
+    out = run_octave(script, [f"t_{m}" for m in METHODS])
+    for m in METHODS:
+        assert_same_tree(mx.hierarchical_clustering(tied_data(), m), out[f"t_{m}"], 40)

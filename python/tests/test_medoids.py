@@ -492,3 +492,30 @@ def test_paths_that_cannot_run_are_refused(call, text):
         call()
     assert caught.value.identifier == "mexcluster:medoid_clustering:badPath"
     assert str(caught.value) == text
+
+
+TIED_OCTAVE = "[I, J] = ndgrid((1:40)', 1:3); T = mod(I .* I .* (J + 1) + 7 * J, 4);"
+
+
+def tied_data():
+    """Forty objects of three variables in 0..3: most dissimilarities tie."""
+    i, j = np.meshgrid(np.arange(1, 41), np.arange(1, 4), indexing="ij")
+    return ((i * i * (j + 1) + 7 * j) % 4).astype(float)
+
+
+def test_tied_data_give_octave_s_medoids(octave_tied):
+    ours = mx.medoid_clustering(tied_data(), [2, 3, 4, 5, 6])
+    assert ours.best_k == octave_tied["m"].best_k
+    for mine, other in zip(ours.candidates, octave_tied["m"].candidates):
+        assert_same_medoids(mine, other)
+    manhattan = mx.medoid_clustering(tied_data(), 4, distance="manhattan")
+    assert_same_medoids(manhattan, octave_tied["m1"])
+
+
+@pytest.fixture(scope="module")
+def octave_tied():
+    script = TIED_OCTAVE + (
+        " m = mexcluster.medoid_clustering(T, 2:6);"
+        " m1 = mexcluster.medoid_clustering(T, 4, 'Distance', 'manhattan');"
+    )
+    return run_octave(script, ["m", "m1"])
