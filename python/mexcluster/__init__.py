@@ -17,3 +17,8 @@ from .dissimilarities import *  # noqa: F401,F403
 from .robust import *  # noqa: F401,F403
 from .geometry import *  # noqa: F401,F403
 from .comparison import *  # noqa: F401,F403
+from .medoids import *  # noqa: F401,F403
+from .hierarchy import *  # noqa: F401,F403
+from .fuzzy import *  # noqa: F401,F403
+from .monothetic import *  # noqa: F401,F403
+from .choosing import *  # noqa: F401,F403

@@ -192,6 +192,8 @@ def run_from_data(caller: str, module: str, why: str, *inputs: Any, threads: int
         reason = identifier[len(module) + 1:] if identifier.startswith(module + ":") else "outOfMemory"
         reason = {"noUsableVariable": "noCommonVariable", "notFinite": "overflow"}.get(reason, reason)
         text = str(error).split("\n")[0]
+        if text.startswith(module + ": "):
+            text = text[len(module) + 2 :]
         refuse(caller, reason, f"{caller}: from the data ({why}), {module} said: {text}")
 
 

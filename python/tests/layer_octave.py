@@ -1,45 +1,36 @@
-"""Runs an Octave script with the library's Octave modules and the MATLAB
-layer on the path, and returns the named variables it leaves behind.
-
-A test that needs Octave fails when Octave or the built modules are
-missing; nothing is skipped.
+"""The Octave layer's results for the tests of the clustering functions,
+through the Octave bridge, read as attribute objects: structs as objects
+with fields, struct arrays as lists of them, arrays squeezed (a 1-by-1
+value a number), as the tests compare them field by field.
 """
 
 from __future__ import annotations
 
-import os
-import pathlib
-import subprocess
-import tempfile
+import types
 
-import scipy.io
+import numpy as np
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from octave_bridge import ROOT, run_octave as _bridge_run
+
+IRIS = ROOT / "data" / "iris.csv"
 
 
-def module_directory() -> pathlib.Path:
-    """The folder of the Octave modules of the build tree."""
-    build = pathlib.Path(os.environ.get("MEXCLUSTER_BUILD_DIR", ROOT / "build"))
-    return build / "octave-modules"
+def _readable(value):
+    if isinstance(value, dict):
+        return types.SimpleNamespace(**{name: _readable(item) for name, item in value.items()})
+    if isinstance(value, np.ndarray) and value.dtype == object:
+        items = [_readable(item) for item in value.reshape(-1, order="F")]
+        return items[0] if len(items) == 1 else items
+    if isinstance(value, np.ndarray):
+        value = np.squeeze(value)
+        return value.item() if value.ndim == 0 else value
+    return value
 
 
 def run_octave(script: str, names: list[str]) -> dict:
-    """Run SCRIPT and return the variables NAMES (scipy.io.loadmat's
-    reading of Octave's -v7 file, structs as attribute objects)."""
-    with tempfile.TemporaryDirectory() as folder:
-        out = pathlib.Path(folder) / "out.mat"
-        quoted = ", ".join(f"'{n}'" for n in names)
-        program = (
-            f"addpath('{ROOT / 'matlab'}'); addpath('{module_directory()}');\n"
-            f"{script}\nsave('-v7', '{out}', {quoted});\n"
-        )
-        done = subprocess.run(["octave-cli", "--no-gui", "-q", "--eval", program], capture_output=True, text=True)
-        if done.returncode != 0:
-            raise AssertionError(f"Octave failed:\n{done.stderr}")
-        return scipy.io.loadmat(out, squeeze_me=True, struct_as_record=False, chars_as_strings=True)
-
-
-IRIS = ROOT / "data" / "iris.csv"
+    """Run SCRIPT in Octave with the layer and its modules and return the
+    variables NAMES."""
+    return {name: _readable(value) for name, value in _bridge_run(script, outputs=names).items()}
 
 
 def iris_octave() -> str:
@@ -47,7 +38,5 @@ def iris_octave() -> str:
     return f"X = dlmread('{IRIS}', ',', 1, 0); X = X(:, 1:4);"
 
 
-def iris_numpy():
-    import numpy as np
-
+def iris_numpy() -> np.ndarray:
     return np.loadtxt(IRIS, delimiter=",", skiprows=1, usecols=(0, 1, 2, 3))

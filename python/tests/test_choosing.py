@@ -163,6 +163,6 @@ def test_odd_arguments_are_refused_in_the_layer_s_words(call, values):
 
 def test_thread_counts_give_the_same_bits(iris):
     def gaps(threads):
-        return mx.gap_statistic(iris, [2, 3], reference_sets=2, method="medoids", threads=threads).reference_log_w
+        return mx.gap_statistic(iris, [2, 3], reference_sets=2, rule="global-maximum", threads=threads).reference_log_w
 
     np.testing.assert_array_equal(gaps(1), gaps(3))
