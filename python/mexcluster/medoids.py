@@ -127,6 +127,10 @@ class MedoidClustering:
         objects are measured: the variances of 'seuclidean' (fitted, or the
         squares of the scales given), the covariance of 'mahalanobis',
         Minkowski's exponent; None for the other distances.
+    ordinal_levels : tuple or None
+        With ordinal variables: for each variable its distinct values beside
+        the scaled ranks they were measured by (an (m, 2) array; None for the
+        other variables), by which new objects take their ranks.
     path : str
         'packed' or 'data': the path that ran (see ``path=`` of
         :func:`medoid_clustering`).
@@ -157,6 +161,7 @@ class MedoidClustering:
     weights: Optional[np.ndarray]
     raw: dict
     distance_parameter: Any = None
+    ordinal_levels: Optional[tuple] = None
     path: str = "packed"
     best_k: Optional[int] = None
     candidates: tuple = ()
@@ -308,7 +313,8 @@ def _data_record(read: Any, distance: Any, weights: Any) -> dict:
     """What assigning new objects needs of the data besides the medoids'
     rows: the distance, and for Gower's coefficient the types and each
     numeric variable's smallest and largest value."""
-    record = {"data": None, "distance": "", "types": (), "variable_limits": None, "weights": None}
+    record = {"data": None, "distance": "", "types": (), "variable_limits": None, "weights": None,
+              "ordinal_levels": None}
     if read.form != "data" or read.data is None:
         return record
     data = np.asarray(read.data, dtype=np.float64)
@@ -325,7 +331,25 @@ def _data_record(read: Any, distance: Any, weights: Any) -> dict:
         if name == "numeric" and held.size:
             limits[:, v] = (held.min(), held.max())
     record["variable_limits"] = limits
+    record["ordinal_levels"] = _ordinal_levels(data, tuple(read.types))
     return record
+
+
+def _ordinal_levels(data: np.ndarray, types: tuple) -> Optional[tuple]:
+    """For every ordinal variable its distinct values beside the scaled
+    ranks they were measured by (rows sorted), None for the others; None
+    when no variable is ordinal."""
+    if "ordinal" not in types:
+        return None
+    from .dissimilarities import mixed_variables
+
+    prep = mixed_variables("medoid_clustering", data, types)
+    levels = []
+    for v, name in enumerate(types):
+        held = ~np.isnan(data[:, v])
+        pairs = np.column_stack((data[held, v], np.asarray(prep.data)[held, v]))
+        levels.append(np.unique(pairs, axis=0) if name == "ordinal" else None)
+    return tuple(levels)
 
 
 def _fixed_parameter(fname: str, record: dict, threads: int) -> Any:
@@ -352,6 +376,7 @@ def _with_medoid_data(r: MedoidClustering, record: dict) -> MedoidClustering:
         variable_limits=record["variable_limits"],
         weights=record["weights"],
         distance_parameter=record["distance_parameter"],
+        ordinal_levels=record["ordinal_levels"],
     )
 
 
@@ -729,6 +754,9 @@ def _nearest_medoids(fname: str, result: Any, new: np.ndarray, order: np.ndarray
     if result.types:
         k = order.size
         data, codes, metric = _gower_codes(fname, result, np.concatenate((rows, new)))
+        weights = getattr(result, "weights", None)
+        if weights is not None and np.size(weights) and np.any(np.asarray(weights) != 1):
+            return _weighted_gower_assignment(fname, data, codes, np.asarray(weights, dtype=np.float64).reshape(-1), k, threads)
         nearest, distance = run_module(
             fname, "nearestmedoid", np.asfortranarray(data), np.arange(1.0, k + 1), *codes, float(metric), threads=threads
         )[:2]
@@ -804,25 +832,7 @@ def _check_result(fname: str, result: Any) -> None:
             f"{fname}: R was made from dissimilarities, which hold no data to measure new objects against; "
             "cluster the data matrix instead.",
         )
-    # New objects are measured by the module's unweighted coefficient on the
-    # clustered data's ranges; ranks of ordinal values and per-variable
-    # weights are not part of it.
     types = result.types
-    if isinstance(types, (tuple, list)) and "ordinal" in types:
-        refuse(
-            fname,
-            "unsupportedVariables",
-            f"{fname}: R was clustered with ordinal variables, whose ranks depend on the data clustered; new "
-            "objects cannot be ranked among them. Cluster the new objects with the data instead.",
-        )
-    weights = getattr(result, "weights", None)
-    if weights is not None and np.size(weights) and np.any(np.asarray(weights) != 1):
-        refuse(
-            fname,
-            "unsupportedVariables",
-            f"{fname}: R was clustered with weights other than 1; new objects are measured by the unweighted "
-            "coefficient, so they cannot be assigned by the one R was made with.",
-        )
     data = np.asarray(result.medoid_data)
     medoids = np.asarray(result.medoids)
     consistent = (
@@ -837,10 +847,17 @@ def _check_result(fname: str, result: Any) -> None:
         limits = np.asarray(result.variable_limits) if result.variable_limits is not None else None
         consistent = (
             len(types) == data.shape[1]
-            and all(t in ("numeric", "nominal", "symmetric", "asymmetric") for t in types)
+            and all(t in ("numeric", "nominal", "symmetric", "asymmetric", "ordinal") for t in types)
             and limits is not None
             and limits.dtype == np.float64
             and limits.shape == (2, data.shape[1])
+        )
+    if consistent and "ordinal" in types:
+        levels = getattr(result, "ordinal_levels", None)
+        consistent = isinstance(levels, (tuple, list)) and len(levels) == len(types) and all(
+            isinstance(levels[v], np.ndarray) and levels[v].dtype == np.float64 and levels[v].ndim == 2
+            and levels[v].shape[1] == 2
+            for v, t in enumerate(types) if t == "ordinal"
         )
     if not consistent:
         refuse(fname, "badResult", f"{fname}: R has been altered: its medoids, medoid data and types disagree.")
@@ -853,8 +870,8 @@ def _gower_codes(fname: str, result: Any, data: np.ndarray):
     if np.any(np.isinf(data)):
         refuse(fname, "notFinite", f"{fname}: XNEW must not hold Inf (NaN marks a missing value).")
     p = data.shape[1]
-    names = ("numeric", "nominal", "symmetric", "asymmetric")
-    type_codes = (3, 2, 2, 1)
+    names = ("numeric", "nominal", "symmetric", "asymmetric", "ordinal")
+    type_codes = (3, 2, 2, 1, 3)
     codes = (np.zeros(p), np.ones(p), np.zeros(p))
     data = data.copy()
     limits = np.asarray(result.variable_limits, dtype=np.float64)
@@ -864,7 +881,8 @@ def _gower_codes(fname: str, result: Any, data: np.ndarray):
         column = data[:, v].copy()
         missing = np.isnan(column)
         held = column[~missing]
-        if which >= 2 and np.any((held != 0) & (held != 1)):
+        binary = which in (2, 3)
+        if binary and np.any((held != 0) & (held != 1)):
             refuse(
                 fname,
                 "notBinary",
@@ -872,12 +890,56 @@ def _gower_codes(fname: str, result: Any, data: np.ndarray):
             )
         if which == 0 and not np.any(np.isnan(limits[:, v])):
             column = _divided_by_range(column, limits[:, v])
+        if which == 4:
+            column[~missing] = _ordinal_codes(fname, v, column[~missing], result.ordinal_levels[v])
         held = column[~missing]
-        codes[0][v] = _missing_code(held, which >= 2)
+        codes[0][v] = _missing_code(held, binary)
         column[missing] = codes[0][v]
         data[:, v] = column
         codes[1][v] = 1 - 2 * bool(np.any(missing))
     return data, codes, 1
+
+
+def _ordinal_codes(fname: str, v: int, values: np.ndarray, levels: np.ndarray) -> np.ndarray:
+    """New values of an ordinal variable as the scaled ranks the clustered
+    data gave them; a value they do not hold has no rank."""
+    at = {float(value): rank for value, rank in levels}
+    unknown = [value for value in values if float(value) not in at]
+    if unknown:
+        refuse(
+            fname,
+            "unknownLevel",
+            f"{fname}: variable {v} is ordinal and XNEW holds {unknown[0]:g}, which the clustered data do not: its rank "
+            "among them is undefined. Give one of the values clustered.",
+        )
+    return np.array([at[float(value)] for value in values])
+
+
+def _weighted_gower_assignment(fname: str, data: np.ndarray, codes: tuple, weights: np.ndarray, k: int, threads: int):
+    """Gower's weighted coefficient of every new row and each medoid, built
+    from each variable's terms (nearestmedoid on one variable) as the
+    weighted dissimilarities are: the weighted sum of the usable terms over
+    the sum of their weights."""
+    m = data.shape[0] - k
+    nearest = np.zeros(m, dtype=np.int64)
+    distance = np.full(m, np.nan)
+    for c in range(k):
+        numerator = np.zeros(m)
+        denominator = np.zeros(m)
+        for v in range(data.shape[1]):
+            column = np.concatenate(([data[c, v]], data[k:, v])).reshape(-1, 1)
+            terms = run_module(fname, "nearestmedoid", column, np.array([1.0]), np.array([codes[0][v]]),
+                               np.array([codes[1][v]]), np.array([codes[2][v]]), 1.0, threads=threads)[1]
+            terms = np.asarray(terms, dtype=np.float64).reshape(-1)[1:]
+            usable = terms >= 0
+            numerator[usable] = numerator[usable] + weights[v] * terms[usable]
+            denominator[usable] = denominator[usable] + weights[v]
+        with np.errstate(invalid="ignore", divide="ignore"):
+            d = numerator / denominator
+        nearer = ~np.isnan(d) & ((nearest == 0) | (d < distance))
+        nearest[nearer] = c + 1
+        distance[nearer] = d[nearer]
+    return nearest, distance
 
 
 def _divided_by_range(column: np.ndarray, reference: np.ndarray) -> np.ndarray:

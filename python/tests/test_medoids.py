@@ -378,16 +378,47 @@ def test_refusals(call, identifier, text):
         assert str(caught.value) == text
 
 
-def test_ordinal_and_weighted_results_are_not_assigned():
-    X = np.array([[1.0, 0], [2, 1], [3, 0], [4, 1]])
-    r = mx.medoid_clustering(X, 2, types=["ordinal", "symmetric"])
+ORDINAL_TYPES = ["numeric", "ordinal", "asymmetric", "numeric"]
+
+
+def test_ordinal_and_weighted_assignments_are_octave_s(iris):
+    M = mixed_data(iris)
+    script = "\n".join([
+        iris_octave(), MIXED_OCTAVE,
+        "types = {'numeric', 'ordinal', 'asymmetric', 'numeric'};",
+        "r_o = mexcluster.medoid_clustering(M, 3, 'Types', types);",
+        "a_o = mexcluster.assign_to_medoids(r_o, [M(2:5:end, :); NaN 3 NaN 6]);",
+        f"r_w = mexcluster.medoid_clustering(M, 3, 'Types', {MIXED_TYPES}, 'Weights', [1 2 1 0.5]);",
+        "a_w = mexcluster.assign_to_medoids(r_w, [M(2:5:end, :); NaN 3 NaN 6]);",
+    ])
+    out = run_octave(script, ["r_o", "a_o", "r_w", "a_w"])
+    new = np.vstack([M[1::5], [np.nan, 3, np.nan, 6]])
+    for r, key in [
+        (mx.medoid_clustering(M, 3, types=ORDINAL_TYPES), "o"),
+        (mx.medoid_clustering(M, 3, types=["numeric", "nominal", "asymmetric", "numeric"], weights=[1, 2, 1, 0.5]), "w"),
+    ]:
+        assert_same_medoids(r, out[f"r_{key}"])
+        a = mx.assign_to_medoids(r, new)
+        theirs = out[f"a_{key}"]
+        np.testing.assert_array_equal(a.clustering, shifted(theirs.clustering))
+        np.testing.assert_array_equal(a.distance, theirs.distance)
+        assert a.objective == theirs.objective
+        back = mx.assign_to_medoids(r, M)
+        np.testing.assert_array_equal(back.clustering, r.clustering)
+    levels = mx.medoid_clustering(M, 3, types=ORDINAL_TYPES).ordinal_levels
+    np.testing.assert_array_equal(levels[1], out["r_o"].ordinal_levels[1])
+    assert levels[0] is None
+
+
+def test_an_ordinal_value_the_data_do_not_hold_is_refused(iris):
+    r = mx.medoid_clustering(mixed_data(iris), 3, types=ORDINAL_TYPES)
     with pytest.raises(ValueError) as caught:
-        mx.assign_to_medoids(r, X)
-    assert caught.value.identifier == "mexcluster:assign_to_medoids:unsupportedVariables"
-    r = mx.medoid_clustering(X, 2, types=["numeric", "symmetric"], weights=[1, 2])
-    with pytest.raises(ValueError) as caught:
-        mx.assign_to_medoids(r, X)
-    assert caught.value.identifier == "mexcluster:assign_to_medoids:unsupportedVariables"
+        mx.assign_to_medoids(r, [[5.0, 2.5, 1, 1]])
+    assert caught.value.identifier == "mexcluster:assign_to_medoids:unknownLevel"
+    assert str(caught.value) == (
+        "assign_to_medoids: variable 1 is ordinal and XNEW holds 2.5, which the clustered data do not: its rank among "
+        "them is undefined. Give one of the values clustered."
+    )
 
 
 ODD_MATRIX = [[2, 3], [1, 2]]
