@@ -659,7 +659,9 @@ def assign_to_medoids(result: MedoidClustering, X_new: Any, *, threads: int = 0)
     (any of :func:`mexcluster.pairwise_distances`, with the parameter the
     clustered data fixed, or its function), or Gower's coefficient with
     each numeric variable divided by its range over the clustered data (NaN
-    missing). The distances are the ones the clustering's dissimilarities
+    missing; ordinal values take the ranks the clustered data gave them,
+    and Gower's weighted form is built from each variable's terms). The
+    distances are the ones the clustering's dissimilarities
     hold for the same two rows, bit for bit. A row equally near two medoids
     goes to the medoid with the lower object number, the clustering's own
     rule, and a row equal to a medoid's belongs to it at 0, so the
@@ -671,9 +673,10 @@ def assign_to_medoids(result: MedoidClustering, X_new: Any, *, threads: int = 0)
     ------
     ValueError or TypeError
         ``mexcluster:assign_to_medoids:badResult``, ``noData`` (a result of
-        dissimilarities), ``unsupportedDistance``, ``unsupportedVariables``
-        (ordinal variables, or weights other than 1), ``badData``,
-        ``badColumns``, ``notFinite``, ``notBinary``, ``overflow``.
+        dissimilarities), ``unknownLevel`` (an ordinal value the clustered
+        data do not hold), ``badData``, ``badColumns``, ``notFinite``,
+        ``notBinary``, ``negative`` and ``badDistanceFunction`` (a distance
+        function's values), ``overflow``.
 
     Examples
     --------
