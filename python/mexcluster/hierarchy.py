@@ -15,7 +15,7 @@ from typing import Any, Optional
 
 import numpy as np
 
-from ._data_path import read_on_path, run_from_data
+from ._data_path import run_from_data
 from ._clustering_support import (
     choice,
     describe,
@@ -105,7 +105,7 @@ def hierarchical_clustering(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
-    path: Any = "auto",
+    path: Any = None,
     threads: int = 0,
 ) -> HierarchicalClustering:
     """Agglomerative or divisive hierarchy of the objects.
@@ -156,7 +156,7 @@ def hierarchical_clustering(
     """
     fname = "hierarchical_clustering"
     chosen = _tree_method(fname, method)
-    read, source = read_on_path(
+    read = read_input(
         fname,
         X,
         dict(
@@ -166,26 +166,26 @@ def hierarchical_clustering(
             weights=weights,
             standardize=standardize,
             threads=threads,
+            path=path,
+            path_rule=lambda: (chosen == "single", f"'{chosen}' linkage needs all pairs ('single' runs from the data)"),
         ),
-        path,
-        (chosen == "single", f"'{chosen}' linkage needs all pairs ('single' runs from the data)"),
-        threads,
     )
+    source = read.source
     n = read.n
     if n < 2:
         refuse(fname, "tooFewObjects", f"{fname}: a hierarchy needs at least 2 objects; got {n}.")
     code = _METHODS.index(chosen) + 1
     mode = 2 if code == 6 else 1
-    if source["path"] == "data":
+    if source.path == "data":
         # singletree: hiertree's single linkage of mixdiss's pairs, bit for
         # bit, from the data; heights come back times 2**exponent as the
         # packed path's do.
-        data = source["data"]
+        data = source.data
         order, banner, coefficient, merge = run_from_data(
-            fname, "singletree", source["why"], float(n), float(data.shape[1]), data, *source["codes"],
-            float(source["metric"]), threads=threads,
+            fname, "singletree", source.why, float(n), float(data.shape[1]), data, *source.codes,
+            float(source.metric), threads=threads,
         )[:4]
-        e = source["exponent"]
+        e = source.exponent
     else:
         # Dissimilarities whose squares (Ward) or sums could leave the double
         # range go to the module times a power of two and the heights come
@@ -212,7 +212,7 @@ def hierarchical_clustering(
         coefficient_name="agglomerative coefficient" if mode == 1 else "divisive coefficient",
         standardization=read.standardization,
         raw={"order": order, "banner": banner, "coefficient": coefficient, "merge": merge},
-        path=source["path"],
+        path=source.path,
     )
 
 

@@ -15,12 +15,13 @@ from typing import Any, Optional
 import numpy as np
 
 from . import _generator
-from ._data_path import read_on_path, run_from_data, silhouettes_from_data
+from ._data_path import run_from_data, silhouettes_from_data
 from ._nearest_rows import assignment_table, distance_parameter, module_parameter, nearest_rows
 from ._clustering_support import (
     best_candidate,
     cluster_count_list,
     describe,
+    read_input,
     refuse,
     run_module,
     safe_range_exponent,
@@ -177,7 +178,7 @@ def medoid_clustering(
     weights: Any = None,
     standardize: Any = False,
     start: Any = "build",
-    path: Any = "auto",
+    path: Any = None,
     threads: int = 0,
 ) -> MedoidClustering:
     """Partitioning around medoids, with silhouettes and cluster statistics.
@@ -238,7 +239,7 @@ def medoid_clustering(
     """
     fname = "medoid_clustering"
     from_data = isinstance(start, str) and start.lower() == "build"
-    read, source = read_on_path(
+    read = read_input(
         fname,
         X,
         dict(
@@ -248,11 +249,11 @@ def medoid_clustering(
             weights=weights,
             standardize=standardize,
             threads=threads,
+            path=path,
+            path_rule=lambda: (from_data, "'Start' with medoids needs all pairs (BUILD's start runs from the data)"),
         ),
-        path,
-        (from_data, "'start' with medoids needs all pairs (BUILD's start runs from the data)"),
-        threads,
     )
+    source = read.source
     n = read.n
     if k is None:
         refuse(fname, "badK", f"{fname}: give the number of clusters K (whole numbers in 1..{n}).", type_error=True)
@@ -262,11 +263,11 @@ def medoid_clustering(
     recorded["distance_parameter"] = _fixed_parameter(fname, recorded, threads)
     results = []
     for kk in ks:
-        if source["path"] == "data":
+        if source.path == "data":
             result = _one_k_from_data(fname, source, n, kk, read.standardization, threads)
         else:
             result = _one_k(fname, read.packed, read.d, n, kk, first, read.standardization, threads)
-        results.append(dataclasses.replace(_with_medoid_data(result, recorded), path=source["path"]))
+        results.append(dataclasses.replace(_with_medoid_data(result, recorded), path=source.path))
     if one:
         return results[0]
     best = best_candidate([r.average_silhouette for r in results])
@@ -398,16 +399,16 @@ def _one_k(
     return _from_outputs(outputs[1:], e, n, k, start, standardization, lambda labels: silhouette_core(d, n, labels))
 
 
-def _one_k_from_data(fname: str, source: dict, n: int, k: int, standardization: Any, threads: int):
+def _one_k_from_data(fname: str, source: Any, n: int, k: int, standardization: Any, threads: int):
     """One partition from the data (medoiddata, medoidpart's outputs for the
     same data bit for bit); the dissimilarities it reports come back times
     2**exponent, as the packed path's do."""
     outputs = run_from_data(
-        fname, "medoiddata", source["why"], float(n), float(k), source["data"], *source["codes"],
-        float(source["metric"]), threads=threads,
+        fname, "medoiddata", source.why, float(n), float(k), source.data, *source.codes,
+        float(source.metric), threads=threads,
     )
     return _from_outputs(
-        outputs, source["exponent"], n, k, "build", standardization,
+        outputs, source.exponent, n, k, "build", standardization,
         lambda labels: silhouettes_from_data(fname, source, labels, threads),
     )
 
@@ -527,7 +528,7 @@ def silhouette_widths(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
-    path: Any = "auto",
+    path: Any = None,
     threads: int = 0,
 ) -> SilhouetteWidths:
     """Silhouette widths of any partition of the objects.
@@ -571,7 +572,7 @@ def silhouette_widths(
     0.9196
     """
     fname = "silhouette_widths"
-    read, source = read_on_path(
+    read = read_input(
         fname,
         X,
         dict(
@@ -581,11 +582,11 @@ def silhouette_widths(
             weights=weights,
             standardize=standardize,
             threads=threads,
+            path=path,
+            path_rule=lambda: (True, ""),
         ),
-        path,
-        (True, ""),
-        threads,
     )
+    source = read.source
     n = read.n
     if clustering is None:
         refuse(
@@ -611,7 +612,7 @@ def silhouette_widths(
             type_error=labels.dtype.kind not in "biuf",
         )
     labels = labels.astype(np.float64).reshape(-1)
-    if source["path"] == "data":
+    if source.path == "data":
         s = silhouettes_from_data(fname, source, labels, threads)
     else:
         s = silhouette_core(read.d, n, labels)
@@ -623,7 +624,7 @@ def silhouette_widths(
         cluster_average_silhouette=s["cluster_average"],
         cluster_labels=s["cluster_labels"],
         standardization=read.standardization,
-        path=source["path"],
+        path=source.path,
     )
 
 

@@ -287,7 +287,7 @@ def test_single_linkage_from_the_data_is_octave_s(iris):
         mx.hierarchical_clustering(iris, "average", path="data")
     assert caught.value.identifier == "mexcluster:hierarchical_clustering:badPath"
     assert str(caught.value) == (
-        "hierarchical_clustering: 'path', 'data' is not available here: 'average' linkage needs all pairs "
+        "hierarchical_clustering: 'Path', 'data' is not available here: 'average' linkage needs all pairs "
         "('single' runs from the data)."
     )
 

@@ -504,17 +504,17 @@ def test_the_automatic_path_of_small_data_is_packed(iris):
 @pytest.mark.parametrize(
     "call,text",
     [
-        (lambda: mx.medoid_clustering(X6, 2, path="fast"), "medoid_clustering: 'path' must be 'auto', 'packed' or 'data'; got 'fast'."),
+        (lambda: mx.medoid_clustering(X6, 2, path="fast"), "medoid_clustering: 'Path' must be 'auto', 'packed' or 'data'; got 'fast'."),
         (lambda: mx.medoid_clustering(dissimilarities=[1.0, 2, 3], k=2, path="data"),
-         "medoid_clustering: 'path', 'data' computes the dissimilarities from a data matrix; dissimilarities were given."),
+         "medoid_clustering: 'Path', 'data' computes the dissimilarities from a data matrix; dissimilarities were given."),
         (lambda: mx.medoid_clustering(X6, 2, path="data", distance="cosine"),
-         "medoid_clustering: 'path', 'data' is not available here: 'cosine' distances are not computed from the data "
+         "medoid_clustering: 'Path', 'data' is not available here: 'cosine' distances are not computed from the data "
          "(Euclidean and Manhattan are)."),
         (lambda: mx.medoid_clustering(X6, 2, path="data", start=[0, 3]),
-         "medoid_clustering: 'path', 'data' is not available here: 'start' with medoids needs all pairs (BUILD's start "
+         "medoid_clustering: 'Path', 'data' is not available here: 'Start' with medoids needs all pairs (BUILD's start "
          "runs from the data)."),
         (lambda: mx.medoid_clustering(X6, 2, path="data", types="numeric", weights=[1, 2]),
-         "medoid_clustering: 'path', 'data' is not available here: Gower's weighted form needs all pairs (weights of 1 "
+         "medoid_clustering: 'Path', 'data' is not available here: Gower's weighted form needs all pairs (weights of 1 "
          "run from the data)."),
     ],
 )
