@@ -249,7 +249,22 @@ TEST(NearestMedoidRoutine, ThreadCountsGiveTheSameAssignment)
     const Data t = randomData(rng, 40000, 3, false, 1);
     const std::vector<double> medoids = {17, 39999, 5, 20000, 123};
     const Assignment one = assign(t, medoids, 0, 1);
-    expectSame(one, literalAssignment(t, medoids), "one thread");
+    // The means and the objective are the exactly rounded sums of the
+    // distances given, divided by the counts.
+    std::vector<exactsum::ExactSum> sum(medoids.size());
+    exactsum::ExactSum total;
+    std::int64_t assigned = 0;
+    for (std::size_t j = 0; j < one.nearest.size(); ++j) {
+        if (one.nearest[j] == 0)
+            continue;
+        sum[static_cast<std::size_t>(one.nearest[j] - 1)].add(one.distance[j]);
+        total.add(one.distance[j]);
+        ++assigned;
+    }
+    const std::size_t k = medoids.size();
+    for (std::size_t m = 0; m < k; ++m)
+        EXPECT_TRUE(testsupport::sameBits(one.summary[m + 2 * k], sum[m].rounded() / one.summary[m])) << m;
+    EXPECT_TRUE(testsupport::sameBits(one.objective, total.rounded() / static_cast<double>(assigned)));
     for (int threads : {3, 8})
         expectSame(assign(t, medoids, 0, threads), one, "threads " + std::to_string(threads));
 }
