@@ -634,9 +634,8 @@ def distances_in_range(caller: str, X: np.ndarray, metric: int, threads: int = 0
         with np.errstate(over="ignore"):
             pairs = times_power_of_two(pairs, e)
     d = condensed_from_packed_pairs(pairs, n) if packed else pairs
-    bad = np.flatnonzero(np.isinf(d))
-    if bad.size:
-        i, j = pair_of_position(int(bad[0]), n)
+    if d.size and np.isinf(d.max()):    # finite data give no NaN: the largest value tells
+        i, j = pair_of_position(int(np.flatnonzero(np.isinf(d))[0]), n)
         refuse(caller, "overflow",
                f"{caller}: the distance of objects {i} and {j} is beyond the double range (above {REALMAX:g}).")
     if not packed:
