@@ -256,3 +256,31 @@ def test_outputs_beyond_memory_raise_memory_error_before_any_work():
     assert isinstance(caught.value, OutOfMemory)
     assert caught.value.identifier == "binsplit:outOfMemory"
     assert str(caught.value) == "Out of memory in binsplit."
+
+
+def _pairs_by_loop(n):
+    """Each pair's condensed position and larger-first slot, by plain loops."""
+    condensed = {}
+    for i in range(1, n + 1):
+        for j in range(i + 1, n + 1):
+            condensed[(j, i)] = len(condensed)
+    larger_first = [(i, j) for i in range(2, n + 1) for j in range(1, i)]
+    return condensed, larger_first
+
+
+@pytest.mark.parametrize("n", [0, 1, 2, 3, 4, 5, 9, 200])
+def test_pair_orders_convert_as_their_definitions_say(n):
+    condensed_position, larger_first = _pairs_by_loop(n)
+    d = np.random.default_rng(n).permutation(n * (n - 1) // 2).astype(float)
+    packed = _core.packed_from_condensed(d, n, threads=3)
+    expected = [0.0] + [d[condensed_position[pair]] for pair in larger_first]
+    assert packed.tolist() == expected
+    assert np.array_equal(_core.condensed_from_packed_pairs(packed[1:], n), d)
+
+
+def test_pair_orders_refuse_a_length_that_is_no_pair_count():
+    with pytest.raises(Refusal) as caught:
+        _core.packed_from_condensed(np.zeros(5), 4)
+    assert caught.value.identifier == "mexcluster:packed_from_condensed:badLength"
+    with pytest.raises(TypeRefusal):
+        _core.condensed_from_packed_pairs(np.zeros(6, dtype=np.float32), 4)
