@@ -32,16 +32,24 @@ constexpr std::int64_t kRowsATile = 64;
 }
 
 // The values of a pair vector of n objects: real doubles, n(n-1)/2 of them.
-const double* pairValues(const char* function, const py::object& values, const py::object& count,
-                         std::int64_t& n, std::vector<Argument>& held)
+const double* pairValues(const char* function, py::handle values, py::handle count, std::int64_t& n,
+                         std::vector<Argument>& held)
 {
     held.push_back(readArgument(values));
     const Argument* a = &held.back();
     if (!Access::isRealDouble(a))
         refuseLayer(function, "notRealDouble", "the pair values must be real float64 values.", true);
-    if (!PyLong_Check(count.ptr()) || PyBool_Check(count.ptr()) || count.cast<long long>() < 0)
+    long long objects = -1;
+    if (PyLong_Check(count.ptr()) && !PyBool_Check(count.ptr())) {
+        objects = PyLong_AsLongLong(count.ptr());
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            objects = -1;
+        }
+    }
+    if (objects < 0)
         refuseLayer(function, "badCount", "n must be a whole number of objects, 0 or more.", true);
-    n = count.cast<std::int64_t>();
+    n = objects;
     const std::int64_t pairs = n * (n - 1) / 2;
     if (n > 3037000499LL || Access::elementCount(a) != pairs)
         refuseLayer(function, "badLength",
@@ -72,34 +80,45 @@ void forEachPair(std::int64_t n, int threads, Visit&& visit)
     });
 }
 
-py::array_t<double> packedFromCondensed(const py::object& values, const py::object& count,
-                                        const py::object& threadsArgument)
+// The two arguments (pair values, object count) of a conversion.
+void requirePairArguments(const char* function, const py::args& args)
 {
+    if (args.size() != 2)
+        refuseLayer(function, "wrongInputCount",
+                    std::string(function) + " takes two arguments: the pair values and the object count.",
+                    true);
+}
+
+py::array_t<double> packedFromCondensed(const py::args& args, const py::object& threadsArgument)
+{
+    requirePairArguments("packed_from_condensed", args);
     std::int64_t n = 0;
     std::vector<Argument> held;
-    const double* d = pairValues("packed_from_condensed", values, count, n, held);
+    const double* d = pairValues("packed_from_condensed", args[0], args[1], n, held);
     py::array_t<double> out = doubleRow(packed::slotCount(n));
     double* slots = pointer(out);
     const int threads = threadCount("packed_from_condensed", threadsArgument);
     {
         py::gil_scoped_release release;
-        forEachPair(n, threads, [&](std::int64_t larger, std::int64_t condensed) { slots[larger + 1] = d[condensed]; });
+        forEachPair(n, threads,
+                    [&](std::int64_t larger, std::int64_t condensed) { slots[larger + 1] = d[condensed]; });
     }
     return out;
 }
 
-py::array_t<double> condensedFromPackedPairs(const py::object& values, const py::object& count,
-                                             const py::object& threadsArgument)
+py::array_t<double> condensedFromPackedPairs(const py::args& args, const py::object& threadsArgument)
 {
+    requirePairArguments("condensed_from_packed_pairs", args);
     std::int64_t n = 0;
     std::vector<Argument> held;
-    const double* pairs = pairValues("condensed_from_packed_pairs", values, count, n, held);
+    const double* pairs = pairValues("condensed_from_packed_pairs", args[0], args[1], n, held);
     py::array_t<double> out = doubleRow(n * (n - 1) / 2);
     double* d = pointer(out);
     const int threads = threadCount("condensed_from_packed_pairs", threadsArgument);
     {
         py::gil_scoped_release release;
-        forEachPair(n, threads, [&](std::int64_t larger, std::int64_t condensed) { d[condensed] = pairs[larger]; });
+        forEachPair(n, threads,
+                    [&](std::int64_t larger, std::int64_t condensed) { d[condensed] = pairs[larger]; });
     }
     return out;
 }
@@ -108,11 +127,13 @@ py::array_t<double> condensedFromPackedPairs(const py::object& values, const py:
 
 void bindPairOrders(py::module_& m)
 {
-    m.def("packed_from_condensed", &packedFromCondensed, py::arg("d"), py::arg("n"), py::kw_only(), py::arg("threads") = 0,
-          "packed_from_condensed(d, n, *, threads=0) -> the modules' column: a leading 0, then the pairs of the condensed "
+    m.def("packed_from_condensed", &packedFromCondensed, py::arg("threads") = 0,
+          "packed_from_condensed(d, n, *, threads=0) -> the modules' column: a leading 0, then the pairs of "
+          "the condensed "
           "vector d of n objects in the larger-first order (2,1), (3,1), (3,2), ...");
-    m.def("condensed_from_packed_pairs", &condensedFromPackedPairs, py::arg("pairs"), py::arg("n"), py::kw_only(), py::arg("threads") = 0,
-          "condensed_from_packed_pairs(pairs, n, *, threads=0) -> the condensed vector (pdist order) of the pairs of n "
+    m.def("condensed_from_packed_pairs", &condensedFromPackedPairs, py::arg("threads") = 0,
+          "condensed_from_packed_pairs(pairs, n, *, threads=0) -> the condensed vector (pdist order) of the "
+          "pairs of n "
           "objects given in the larger-first order without the leading slot (as mixdiss writes them)");
 }
 

@@ -26,6 +26,7 @@ INPUTS = {
     "medoidpart": 3, "medoidswap": 4, "medoiddata": 7, "nearestmedoid": 6, "nearestdist": 3, "clustersums": 8,
     "hiertree": 4, "singletree": 7, "fuzzypart": 3, "fuzzypartexp": 4, "binsplit": 3, "mixdiss": 7,
     "pairdist": 2, "robscale": 1, "robskew": 1, "ellipsehull": 1, "mdsprep": 3,
+    "packed_from_condensed": 2, "condensed_from_packed_pairs": 2,
 }
 
 EXAMPLES = int(os.environ.get("NEVER_CRASH_EXAMPLES", "300"))
@@ -153,6 +154,8 @@ def well_formed(draw, module):
         return [values(draw, (n, draw(st.integers(0, 3))), wild)]
     if module == "ellipsehull":
         return [values(draw, (n, p), wild)]
+    if module in ("packed_from_condensed", "condensed_from_packed_pairs"):
+        return [values(draw, (off(draw, n * (n - 1) // 2),), wild), draw(st.sampled_from([n, n, -1, 10**30]))]
     if module == "mdsprep":
         return [values(draw, (off(draw, n), n), wild), n, draw(st.integers(0, 2))]
     raise AssertionError(f"no well-formed inputs for {module}")
@@ -178,7 +181,10 @@ def call_returns_or_refuses(module, call):
         outputs = getattr(_core, module)(*args, threads=threads)
     except (Refusal, TypeRefusal, MemoryError):
         return
-    assert isinstance(outputs, tuple) and all(isinstance(o, np.ndarray) for o in outputs)
+    if module in ("packed_from_condensed", "condensed_from_packed_pairs"):
+        assert isinstance(outputs, np.ndarray)  # one array, not a module's tuple
+    else:
+        assert isinstance(outputs, tuple) and all(isinstance(o, np.ndarray) for o in outputs)
 
 
 def make_test(module):

@@ -26,4 +26,4 @@ def test_generated_calls_of_every_binding_return_or_refuse(tmp_path):
     if run.returncode < 0:
         raise AssertionError(f"the calls ended by {signal.Signals(-run.returncode).name}; last call: {last}")
     assert run.returncode == 0, f"{run.stdout[-4000:]}\n{run.stderr[-2000:]}\nlast call: {last}"
-    assert "17 passed" in run.stdout, run.stdout[-2000:]
+    assert "19 passed" in run.stdout, run.stdout[-2000:]
