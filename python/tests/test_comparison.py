@@ -10,7 +10,7 @@ import pytest
 from sklearn import metrics
 
 import mexcluster
-from octave_layer import run_octave
+from octave_layer import run_octave, same_bits
 
 IRIS = Path(__file__).resolve().parents[2] / "data" / "iris.csv"
 
@@ -20,10 +20,6 @@ def iris():
     return frame.iloc[:, :4].to_numpy(), frame["species"].to_numpy()
 
 
-def same_bits(a, b):
-    a = np.asarray(a, dtype=np.float64).reshape(-1)
-    b = np.asarray(b, dtype=np.float64).reshape(-1)
-    return a.shape == b.shape and np.array_equal(a.view(np.uint64), b.view(np.uint64))
 
 
 def labelings():

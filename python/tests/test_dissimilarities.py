@@ -4,30 +4,22 @@ forms Python users hold (dtypes, orders, strides, read-only arrays, DataFrames w
 of every kind), the shared input reader and the refusals."""
 
 import warnings
-from pathlib import Path
 
 import numpy as np
 import pandas as pd
 import pytest
 from scipy.spatial.distance import pdist, squareform
 
+from hypothesis import HealthCheck, given, settings
+from hypothesis import strategies as st
+from hypothesis.extra import numpy as hnp
+
 import mexcluster
 from mexcluster import MexclusterWarning
-from octave_layer import run_octave
+from octave_layer import iris, run_octave, same_bits
 
-IRIS = Path(__file__).resolve().parents[2] / "data" / "iris.csv"
 NAMES = ("euclidean", "squaredeuclidean", "seuclidean", "cityblock", "minkowski", "chebychev", "cosine",
          "correlation", "spearman", "mahalanobis", "hamming", "jaccard")
-
-
-def iris():
-    return pd.read_csv(IRIS).iloc[:, :4].to_numpy()
-
-
-def same_bits(a, b):
-    a = np.asarray(a, dtype=np.float64).reshape(-1)
-    b = np.asarray(b, dtype=np.float64).reshape(-1)
-    return a.shape == b.shape and np.array_equal(a.view(np.uint64), b.view(np.uint64))
 
 
 def mixed_iris():
@@ -163,8 +155,8 @@ def test_dataframes_give_the_bits_of_their_numeric_matrix_with_inferred_types():
     assert prep.types == ("numeric", "numeric", "numeric", "ordinal", "asymmetric", "symmetric", "nominal")
     d = mexcluster.mixed_dissimilarities(frame, {"long": "Asymmetric"})
     assert same_bits(d, mexcluster.mixed_dissimilarities(M, TYPES))
-    given = mexcluster.input_dissimilarities("medoid_clustering", frame, types={"long": "asymmetric"})
-    assert same_bits(given.d, d) and given.types == prep.types and given.form == "data"
+    read = mexcluster.input_dissimilarities("medoid_clustering", frame, types={"long": "asymmetric"})
+    assert same_bits(read.d, d) and read.types == prep.types and read.form == "data"
     # Nominal codes do not depend on the labels' values: object texts and categories agree.
     frame["kind"] = pd.Categorical(words)
     assert same_bits(mexcluster.mixed_dissimilarities(frame, types={"long": "asymmetric"}), d)
@@ -215,11 +207,11 @@ def test_standardization_record_and_new_data():
 def test_input_reader_forms():
     X = np.array([[0.0, 0.0], [3.0, 4.0], [6.0, 8.0]])
     condensed = np.array([5.0, 10.0, 5.0])
-    for given in (mexcluster.input_dissimilarities("f", X), mexcluster.input_dissimilarities("f", condensed),
-                  mexcluster.input_dissimilarities("f", dissimilarities=condensed),
-                  mexcluster.input_dissimilarities("f", dissimilarities=squareform(condensed))):
-        assert same_bits(given.d, condensed) and given.n == 3
-        assert same_bits(given.packed, [0.0, 5.0, 10.0, 5.0])
+    for read in (mexcluster.input_dissimilarities("f", X), mexcluster.input_dissimilarities("f", condensed),
+                 mexcluster.input_dissimilarities("f", dissimilarities=condensed),
+                 mexcluster.input_dissimilarities("f", dissimilarities=squareform(condensed))):
+        assert same_bits(read.d, condensed) and read.n == 3
+        assert same_bits(read.packed, [0.0, 5.0, 10.0, 5.0])
     assert mexcluster.input_dissimilarities("f", condensed).form == "dissimilarities"
     assert mexcluster.input_dissimilarities("f", X).data.tolist() == X.tolist()
     assert mexcluster.input_dissimilarities("f", dissimilarities=np.array([2.0])).n == 2
@@ -236,8 +228,8 @@ def test_input_reader_forms():
 def test_a_square_matrix_of_data_that_looks_like_dissimilarities_is_said_so():
     D = squareform(np.array([1.0, 2.0, 3.0]))
     with pytest.warns(MexclusterWarning, match="dissimilarities=X"):
-        given = mexcluster.input_dissimilarities("medoid_clustering", D)
-    assert same_bits(given.d, pdist(D))
+        read = mexcluster.input_dissimilarities("medoid_clustering", D)
+    assert same_bits(read.d, pdist(D))
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         mexcluster.input_dissimilarities("medoid_clustering", D + 0.5)
@@ -340,9 +332,9 @@ def test_condensed_and_packed_paths_of_euclidean_and_manhattan_distances_have_th
         if trial % 10 == 0:
             X = X * 1e200            # scaled by a power of two on both paths
         for metric, name in ((1, "euclidean"), (2, "manhattan")):
-            given = mexcluster.input_dissimilarities("f", X, distance=name)
-            assert same_bits(mexcluster.pairwise_dissimilarities(X, name), given.d), (trial, name)
-            assert same_bits(mexcluster.convert_dissimilarities(given.d, "pdist", "packed"), given.packed)
+            read = mexcluster.input_dissimilarities("f", X, distance=name)
+            assert same_bits(mexcluster.pairwise_dissimilarities(X, name), read.d), (trial, name)
+            assert same_bits(mexcluster.convert_dissimilarities(read.d, "pdist", "packed"), read.packed)
 
 
 SAME_TEXTS = [
@@ -392,10 +384,6 @@ def test_refusals_have_the_octave_layers_identifiers_and_texts():
         assert str(caught.value) == expected[f"text{k}"], k
 
 
-from hypothesis import HealthCheck, given, settings  # noqa: E402
-from hypothesis import strategies as st  # noqa: E402
-from hypothesis.extra import numpy as hnp  # noqa: E402
-
 ANY_ARRAY = hnp.arrays(
     dtype=st.sampled_from([np.float64, np.float32, np.int8, np.int64, np.uint64, np.bool_, np.complex128, "U2"]),
     shape=hnp.array_shapes(min_dims=0, max_dims=3, min_side=0, max_side=5))
@@ -434,10 +422,10 @@ out.auto = a.path;
 """
     expected = run_octave(code, X=X, M=M, types=np.array(TYPES, dtype=object))
     rule = lambda: (True, "")   # noqa: E731
-    given = mexcluster.input_dissimilarities("medoid_clustering", X, path="DATA", path_rule=rule)
-    assert given.d is None and given.packed is None and given.source.path == "data"
-    assert same_bits(given.source.data, expected["data"]) and given.source.data.shape == expected["data"].shape
-    assert given.source.exponent == expected["exponent"][0, 0] != 0 and given.source.metric == 1
+    read = mexcluster.input_dissimilarities("medoid_clustering", X, path="DATA", path_rule=rule)
+    assert read.d is None and read.packed is None and read.source.path == "data"
+    assert same_bits(read.source.data, expected["data"]) and read.source.data.shape == expected["data"].shape
+    assert read.source.exponent == expected["exponent"][0, 0] != 0 and read.source.metric == 1
     gower = mexcluster.input_dissimilarities("medoid_clustering", M, types=TYPES, weights=np.ones(7), path="data",
                                              path_rule=rule).source
     assert same_bits(gower.data, expected["gdata"]) and gower.data.shape == expected["gdata"].shape

@@ -2,27 +2,13 @@
 """Classical scaling and the spanning ellipse: the Octave layer's values on iris, the defined
 properties (distances kept, every point inside), degenerate point sets and the refusals."""
 
-from pathlib import Path
-
 import numpy as np
 import pandas as pd
 import pytest
 from scipy.spatial.distance import pdist
 
 import mexcluster
-from octave_layer import run_octave
-
-IRIS = Path(__file__).resolve().parents[2] / "data" / "iris.csv"
-
-
-def iris():
-    return pd.read_csv(IRIS).iloc[:, :4].to_numpy()
-
-
-def same_bits(a, b):
-    a = np.asarray(a, dtype=np.float64)
-    b = np.asarray(b, dtype=np.float64)
-    return a.shape == b.shape and np.array_equal(a.reshape(-1).view(np.uint64), b.reshape(-1).view(np.uint64))
+from octave_layer import iris, run_octave, same_bits
 
 
 def inside(e, points):

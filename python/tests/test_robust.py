@@ -2,31 +2,16 @@
 """Robust statistics: the Octave layer's bits on real and tied data, statsmodels' values, the
 conventions of scipy.stats (axis=, nan_policy=, N-D input) and the refusals."""
 
-from pathlib import Path
-
 import numpy as np
-import pandas as pd
 import pytest
+from hypothesis import HealthCheck, given, settings
+from hypothesis import strategies as st
+from hypothesis.extra import numpy as hnp
 from statsmodels.robust.scale import qn_scale
 from statsmodels.stats.stattools import medcouple as statsmodels_medcouple
 
 import mexcluster
-from octave_layer import run_octave
-
-IRIS = Path(__file__).resolve().parents[2] / "data" / "iris.csv"
-
-
-def iris():
-    return pd.read_csv(IRIS).iloc[:, :4].to_numpy()
-
-
-def same_bits(a, b):
-    a = np.asarray(a, dtype=np.float64)
-    b = np.asarray(b, dtype=np.float64)
-    if a.ndim == 2 and b.ndim == 2 and a.shape != b.shape:
-        return False
-    a, b = a.reshape(-1), b.reshape(-1)
-    return a.shape == b.shape and np.array_equal(a.view(np.uint64), b.view(np.uint64))
+from octave_layer import iris, run_octave, same_bits
 
 
 def samples():
@@ -186,11 +171,6 @@ def test_refusals(call, reason, kind):
     with pytest.raises(kind) as caught:
         call()
     assert caught.value.identifier == "mexcluster:" + reason
-
-
-from hypothesis import HealthCheck, given, settings  # noqa: E402
-from hypothesis import strategies as st  # noqa: E402
-from hypothesis.extra import numpy as hnp  # noqa: E402
 
 
 @settings(max_examples=300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
