@@ -235,32 +235,19 @@ def pair_count_objects(caller: str, count: int, what: str, hint: str = "") -> in
     return n
 
 
-def packed_from_condensed(d: np.ndarray, n: int) -> np.ndarray:
+def packed_from_condensed(d: np.ndarray, n: int, threads: int = 0) -> np.ndarray:
     """The modules' column of the condensed vector D of N objects: a leading 0, then
-    (1,0), (2,0), (2,1), (3,0), ... (row by row: the pairs of object r with the objects before it)."""
-    out = np.empty(d.size + 1, dtype=np.float64)
-    out[0] = 0.0
-    # Object c's pairs with the later objects begin at offset[c] + c + 1 of the condensed vector.
-    columns = np.arange(n, dtype=np.int64)
-    offset = columns * n - columns * (columns + 1) // 2 - columns - 1
-    at = 1
-    for r in range(1, n):
-        out[at:at + r] = d[offset[:r] + r]
-        at += r
-    return out
+    (1,0), (2,0), (2,1), (3,0), ... (copied by the binding, by tiles of rows)."""
+    from . import _core
+
+    return _core.packed_from_condensed(np.ascontiguousarray(d, dtype=np.float64), n, threads=threads)
 
 
-def condensed_from_packed_pairs(pairs: np.ndarray, n: int) -> np.ndarray:
+def condensed_from_packed_pairs(pairs: np.ndarray, n: int, threads: int = 0) -> np.ndarray:
     """The condensed vector of the N objects whose pairs PAIRS come in the packed order."""
-    d = np.empty(n * (n - 1) // 2, dtype=pairs.dtype)
-    # Row r of the packed order (the pairs (r, c), c < r) begins at r*(r-1)/2.
-    rows = np.arange(n, dtype=np.int64)
-    first = rows * (rows - 1) // 2
-    at = 0
-    for c in range(n - 1):
-        d[at:at + n - c - 1] = pairs[first[c + 1:] + c]
-        at += n - c - 1
-    return d
+    from . import _core
+
+    return _core.condensed_from_packed_pairs(np.ascontiguousarray(pairs, dtype=np.float64), n, threads=threads)
 
 
 def pair_of_position(position: int, n: int) -> tuple[int, int]:
@@ -633,7 +620,7 @@ def distances_in_range(caller: str, X: np.ndarray, metric: int, threads: int = 0
     if e != 0:
         with np.errstate(over="ignore"):
             pairs = times_power_of_two(pairs, e)
-    d = condensed_from_packed_pairs(pairs, n) if packed else pairs
+    d = condensed_from_packed_pairs(pairs, n, threads) if packed else pairs
     if d.size and np.isinf(d.max()):    # finite data give no NaN: the largest value tells
         i, j = pair_of_position(int(np.flatnonzero(np.isinf(d))[0]), n)
         refuse(caller, "overflow",
@@ -1031,7 +1018,7 @@ def gower_pairs(caller: str, prep: MixedVariables, weights: np.ndarray | None,
         why = "each is missing for one of them, asymmetric binary and 0 for both, or weighted 0"
         text = "have no variable of positive weight in common"
     if bad.size:
-        d = condensed_from_packed_pairs(np.isnan(pairs) | (pairs < 0), n)
+        d = condensed_from_packed_pairs((np.isnan(pairs) | (pairs < 0)).astype(np.float64), n)
         i, j = pair_of_position(int(np.flatnonzero(d)[0]), n)
         refuse(caller, "noCommonVariable",
                f"{caller}: objects {i} and {j} {text} ({why}); their dissimilarity is undefined.")
@@ -1047,7 +1034,7 @@ def gower(caller: str, X: Any, types: Any, weights: Any = None, threads: int = 0
     packed = np.empty(pairs.size + 1)
     packed[0] = 0.0
     packed[1:] = pairs
-    return condensed_from_packed_pairs(pairs, data.shape[0]), packed
+    return condensed_from_packed_pairs(pairs, data.shape[0], threads), packed
 
 
 def mixed_dissimilarities(X: Any, types: Any = None, weights: Any = None, *, threads: int = 0) -> np.ndarray:
@@ -1371,7 +1358,7 @@ def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = 
                    "given.")
         d, n = check_dissimilarities(caller, dissimilarities, True)
         source = DataSource("packed", "dissimilarities were given") if requested is not None else None
-        return DissimilarityInput(d, n, "dissimilarities", packed_from_condensed(d, n), none, source=source)
+        return DissimilarityInput(d, n, "dissimilarities", packed_from_condensed(d, n, threads), none, source=source)
     distance = "euclidean" if distance is None else distance
     return _data_input(caller, X, distance, method, requested, path_rule, threads)
 
@@ -1433,7 +1420,8 @@ def _gower_input(caller: str, X: Any, types: Any, weights: Any, none: Standardiz
     packed = np.empty(pairs.size + 1)
     packed[0] = 0.0
     packed[1:] = pairs
-    return DissimilarityInput(condensed_from_packed_pairs(pairs, n), n, "data", packed, none, _read_only(data), names,
+    d = condensed_from_packed_pairs(pairs, n, threads)
+    return DissimilarityInput(d, n, "data", packed, none, _read_only(data), names,
                               source if requested is not None else None)
 
 
@@ -1474,7 +1462,7 @@ def _data_input(caller: str, X: Any, distance: Any, method: str, requested: str 
         d, packed = distances_in_range(caller, data, 1 if metric.code == 1 else 2, threads)
         return DissimilarityInput(d, n, "data", packed, record, _read_only(data), None, kept)
     d = _checked_distances(caller, data, metric, threads)
-    return DissimilarityInput(d, n, "data", packed_from_condensed(d, n), record, _read_only(data), None, kept)
+    return DissimilarityInput(d, n, "data", packed_from_condensed(d, n, threads), record, _read_only(data), None, kept)
 
 
 def _checked_distances(caller: str, data: np.ndarray, metric: _Metric, threads: int) -> np.ndarray:
