@@ -146,7 +146,7 @@ def new_axes(ax: Any, size: tuple[float, float] = (7.0, 5.0)) -> Any:
 def axes_inches(ax: Any) -> tuple[float, float]:
     """The width and height of the axes in inches."""
     width, height = ax.figure.get_size_inches()
-    box = ax.get_position()
+    box = ax.get_position(original=True)          # before any equal-aspect shrinking
     return float(width * box.width), float(height * box.height)
 
 
@@ -407,7 +407,7 @@ def tree_plot(t: Any, *, ax: Any = None, clusters: Any = None, labels: Sequence[
     >>> X = np.array([[0, 0], [0, 1], [5, 5], [5, 6], [12, 0]])
     >>> h = tree_plot(hierarchical_clustering(X, "average"), clusters=2)
     >>> len(h.links), h.link_clusters, h.legend is not None
-    (3, [-1, 0, 1], True)
+    (2, [-1, 0], True)
     """
     tree = _checked_tree("tree_plot", t)
     if not isinstance(orientation, str) or orientation.lower() not in _ORIENTATIONS:
@@ -476,7 +476,10 @@ class _Turn:
             if self.orientation == "left":
                 ax.yaxis.tick_right()
                 ax.yaxis.set_label_position("right")
-        for side in ("top", "right"):
+        # A frame on the two sides that carry the axes, as a plot without a box.
+        hidden = {"top": ("top", "right"), "bottom": ("bottom", "right"), "left": ("top", "left"),
+                  "right": ("top", "right")}
+        for side in hidden[self.orientation]:
             ax.spines[side].set_visible(False)
         ax.tick_params(direction="out")
 

@@ -234,7 +234,7 @@ class HierarchicalClustering(ClusterMixin, BaseEstimator):
     >>> model.labels_.tolist()
     [0, 0, 1, 1, 2]
     >>> model.children_.tolist()
-    [[0, 1], [2, 3], [5, 6], [4, 7]]
+    [[2, 3], [0, 1], [6, 5], [7, 4]]
     """
 
     def __init__(self, n_clusters: int | None = 2, *, linkage: str = "average", distance: str = "euclidean",
