@@ -61,18 +61,22 @@ def palette(k: int, background: str = "white") -> tuple[np.ndarray, list[str], l
     >>> names, markers
     (['orange', 'sky blue'], ['o', 's'])
     """
+    whole = isinstance(k, (int, float, np.integer, np.floating)) and not isinstance(k, (bool, np.bool_)) \
+        and math.isfinite(k) and k == math.floor(k) and 0 <= k <= 2**31 - 1
+    if not whole:
+        refuse("palette", "badCount",
+               f"palette: the number of colours K must be a whole number in 0..2^31-1; got {describe(k)}.")
     choice = background.lower() if isinstance(background, str) else None
     if choice not in ("white", "dark"):
-        refuse("palette", "badBackground", f"palette: the background must be 'white' or 'dark'; got {background!r}.")
-    if isinstance(k, bool) or not isinstance(k, (int, np.integer)) or k < 0:
-        refuse("palette", "badCount", f"palette: the number of colours must be a whole number, 0 or more; got {k!r}.")
+        refuse("palette", "badBackground",
+               f"palette: the background must be 'white' or 'dark'; got {describe(background)}.")
+    k = int(k)
     hexes, names = list(_HEX), list(_NAMES)
     if choice == "dark":
         hexes[-1], names[-1] = "F0E442", "yellow"
     table = np.array([[int(h[i:i + 2], 16) for i in (0, 2, 4)] for h in hexes], dtype=np.float64) / 255
-    which = [j % len(hexes) for j in range(int(k))]
-    return table[which].reshape(int(k), 3), [_MARKERS[j % len(_MARKERS)] for j in range(int(k))], \
-        [names[j] for j in which]
+    which = [j % len(hexes) for j in range(k)]
+    return table[which].reshape(k, 3), [_MARKERS[j % len(_MARKERS)] for j in range(k)], [names[j] for j in which]
 
 
 

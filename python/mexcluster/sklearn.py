@@ -127,10 +127,7 @@ class MedoidClustering(ClusterMixin, TransformerMixin, BaseEstimator):
     def fit(self, X: Any, y: Any = None) -> "MedoidClustering":
         """Cluster the objects in the rows of X (y is ignored)."""
         X = _fit_data(self, X)
-        options = {}
-        if not (isinstance(self.start, str) and self.start.lower() == "build"):
-            options["start"] = self.start
-        result = _cluster(_medoids.medoid_clustering, self, X, self.n_clusters, **options)
+        result = _cluster(_medoids.medoid_clustering, self, X, self.n_clusters, start=self.start)
         self.result_ = result
         self.labels_ = np.asarray(result.clustering, dtype=np.intp)
         self.medoid_indices_ = np.asarray(result.medoids, dtype=np.intp)

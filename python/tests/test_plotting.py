@@ -634,11 +634,22 @@ def test_a_new_figure_when_no_axes_are_given():
 
 
 def test_palette():
-    colours, markers, names = plotting.palette(9)
-    assert names[:7] == ["orange", "sky blue", "bluish green", "blue", "vermillion", "reddish purple", "black"]
-    np.testing.assert_array_equal(colours[0], np.array([0xE6, 0x9F, 0x00]) / 255)
-    np.testing.assert_array_equal(colours[7], colours[0])            # colours repeat after seven
-    assert len(set(markers)) == 9
-    dark, _, names = plotting.palette(7, "dark")
-    assert names[6] == "yellow" and np.array_equal(dark[:6], colours[:6])
-    refused("mexcluster:palette:badBackground", plotting.palette, 3, "grey")
+    colours, markers, names = plotting.palette(7)
+    np.testing.assert_array_equal(np.round(255 * colours), [[230, 159, 0], [86, 180, 233], [0, 158, 115],
+                                                            [0, 114, 178], [213, 94, 0], [204, 121, 167], [0, 0, 0]])
+    assert markers == ["o", "s", "^", "D", "v", ">", "<"] and names[0] == "orange"
+    dark, _, dark_names = plotting.palette(7, "Dark")
+    np.testing.assert_array_equal(np.round(255 * dark[6]), [240, 228, 66])
+    assert dark_names[6] == "yellow" and np.array_equal(dark[:6], colours[:6])
+    # Colours repeat after seven, markers after twelve: 84 different pairs.
+    colours, markers, _ = plotting.palette(84)
+    assert len({(tuple(c), m) for c, m in zip(colours, markers)}) == 84
+    assert not np.any(np.all(np.round(255 * colours) == [240, 228, 66], axis=1))
+    none, markers, _ = plotting.palette(0)
+    assert none.shape == (0, 3) and markers == []
+
+
+@pytest.mark.parametrize("args, reason", [((-1,), "badCount"), ((2.5,), "badCount"), (([1, 2],), "badCount"),
+                                          (("3",), "badCount"), ((True,), "badCount"), ((3, "grey"), "badBackground")])
+def test_palette_refusals(args, reason):
+    refused(f"mexcluster:palette:{reason}", plotting.palette, *args)

@@ -64,6 +64,18 @@ def test_medoid_estimator_is_the_layer_result(distance, standardize):
     assert model.inertia_ == pytest.approx(r.objective_swap * 60, rel=1e-12)
 
 
+def test_medoid_estimator_swaps_from_given_medoids():
+    X = tied_data(9)
+    default = MedoidClustering(3).fit(X)
+    again = MedoidClustering(3, start=default.medoid_indices_).fit(X)
+    np.testing.assert_array_equal(again.labels_, default.labels_)
+    assert again.inertia_ == default.inertia_
+    started = MedoidClustering(3, start=[0, 1, 2]).fit(X)
+    r = mexcluster.medoid_clustering(X, 3, start=[0, 1, 2])
+    np.testing.assert_array_equal(started.medoid_indices_, r.medoids)
+    assert started.result_.objective_build == r.objective_build != default.result_.objective_build
+
+
 def test_medoid_estimator_on_precomputed_dissimilarities():
     X = tied_data(3)
     D = mexcluster.convert_dissimilarities(mexcluster.pairwise_dissimilarities(X), "condensed", "square")
