@@ -61,9 +61,7 @@ def palette(k: int, background: str = "white") -> tuple[np.ndarray, list[str], l
     >>> names, markers
     (['orange', 'sky blue'], ['o', 's'])
     """
-    whole = isinstance(k, (int, float, np.integer, np.floating)) and not isinstance(k, (bool, np.bool_)) \
-        and math.isfinite(k) and k == math.floor(k) and 0 <= k <= 2**31 - 1
-    if not whole:
+    if not _whole_number(k, 2**31 - 1):
         refuse("palette", "badCount",
                f"palette: the number of colours K must be a whole number in 0..2^31-1; got {describe(k)}.")
     choice = background.lower() if isinstance(background, str) else None
@@ -277,7 +275,7 @@ def _tree_colouring(t: Any, clusters: Any, n: int, height: np.ndarray):
     if clusters is None:
         return None, None
     values = np.asarray(clusters)
-    numbers = values.dtype.kind in "biuf" and values.size > 0 and np.all(np.isfinite(values)) \
+    numbers = values.dtype.kind in "iuf" and values.size > 0 and np.all(np.isfinite(values)) \
         and np.all((values >= 0) & (values == np.floor(values)))
     if numbers and values.ndim == 0 and 1 <= values <= n:
         k = int(values)
@@ -393,7 +391,7 @@ def tree_plot(t: Any, *, ax: Any = None, clusters: Any = None, labels: Sequence[
         Where the root stands, as for MATLAB's dendrogram.
     max_leaves : int, default 0
         P: only the last P-1 merge steps are drawn, every cluster below them
-        one leaf labelled '(m)' for its m objects. 0 draws all; 1 is refused.
+        one leaf labelled '(m)' for its m objects. 0 (or inf) draws all; 1 is refused.
     color_threshold : float or 'default', optional
         The links of each group that the steps below this height form take
         a colour of their own, the links above it are black ('default': 0.7
@@ -418,8 +416,7 @@ def tree_plot(t: Any, *, ax: Any = None, clusters: Any = None, labels: Sequence[
         refuse("tree_plot", "badOrientation",
                f"tree_plot: orientation= must be 'top', 'bottom', 'left' or 'right'; got {describe(orientation)}.")
     orientation = orientation.lower()
-    if isinstance(max_leaves, bool) or not isinstance(max_leaves, (int, np.integer)) or max_leaves < 0 \
-            or max_leaves == 1:
+    if not _whole_number(max_leaves, math.inf) or max_leaves == 1:
         refuse("tree_plot", "badMaxLeaves",
                "tree_plot: max_leaves= must be 0 (all leaves) or a whole number of leaves of 2 or more; "
                f"got {describe(max_leaves)}.")
@@ -430,7 +427,8 @@ def tree_plot(t: Any, *, ax: Any = None, clusters: Any = None, labels: Sequence[
         threshold = _checked_threshold(color_threshold, clusters)
         clustering = _threshold_clusters(t, threshold, tree.height, tree.order)
         marked = False
-    drawn, labels, clustering, leaf_of_object = _collapsed_tree(tree, int(max_leaves), labels, clustering)
+    p = int(max_leaves) if math.isfinite(max_leaves) else 0
+    drawn, labels, clustering, leaf_of_object = _collapsed_tree(tree, p, labels, clustering)
     leaf_x, segments, group = _link_geometry(drawn, clustering)
     ax = new_axes(ax)
     k = int(clustering.max()) if clustering is not None and clustering.size else 0
@@ -564,6 +562,13 @@ def _legend_room(ax: Any, segments: np.ndarray, height: np.ndarray, names: list[
         needed.append(max(1.04 * top, 1.03 * (occupied + 0.03 * tall * top) / (1 - min(tall, 0.8))))
     best = int(np.argmin(needed))
     return sides[best][0], needed[best]
+
+
+def _whole_number(value: Any, largest: float) -> bool:
+    """Whether VALUE is a whole number (of any numeric type, not bool) in
+    0..LARGEST; LARGEST inf admits inf itself."""
+    return isinstance(value, (int, float, np.integer, np.floating)) and not isinstance(value, (bool, np.bool_)) \
+        and not math.isnan(value) and 0 <= value <= largest and (math.isinf(value) or value == math.floor(value))
 
 
 def _is_divisive(t: Any) -> bool:

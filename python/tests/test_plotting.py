@@ -163,6 +163,7 @@ def test_tree_plot_refuses_malformed_trees(tree, reason):
 @pytest.mark.parametrize("options, reason", [
     ({"clusters": [0, 1]}, "badClusters"),
     ({"clusters": [0, 1, 1, 0, -1]}, "badClusters"),
+    ({"clusters": True}, "badClusters"),
     ({"labels": ["a"]}, "badLabels"),
     ({"orientation": "up"}, "badOrientation"),
     ({"max_leaves": 1}, "badMaxLeaves"),
@@ -205,7 +206,7 @@ def test_tree_max_leaves_folds_the_lower_branches():
     assert texts(h.leaf_labels) == ["(3)", "c", "e"] and h.axes.get_xlim() == (-0.5, 2.5)
     np.testing.assert_array_equal(h.leaf_of_object, [0, 0, 1, 0, 2])
     assert "Tree of 5 objects" in h.axes.get_title()
-    for p in (0, 5, 9):            # all leaves
+    for p in (0, 5, 9, np.inf):    # all leaves
         plt.close("all")
         h = plotting.tree_plot(small_tree(), max_leaves=p)
         assert len(link_segments(h.links)) == 12
