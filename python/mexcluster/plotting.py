@@ -156,7 +156,8 @@ def fitted_leaf_labels(ax: Any, along: str, labels: list[str]) -> list:
     """Labels of the places 0..n-1 of the axis ALONG ('x' or 'y') as its
     tick labels, in a font small enough to keep them apart where the axes'
     font would make them touch; the other axis, the title and the axis
-    labels keep their size. Returns the tick label texts."""
+    labels keep their size. Labels that would need less than 4 points are
+    left out, with the ticks. Returns the tick label texts drawn."""
     from matplotlib import rcParams
     from matplotlib.font_manager import FontProperties
     n = len(labels)
@@ -167,9 +168,14 @@ def fitted_leaf_labels(ax: Any, along: str, labels: list[str]) -> list:
         fitting = math.floor((width * 72 / n - 2) / (0.62 * longest))
     else:
         fitting = math.floor(height * 72 / n / 1.25)
-    size = font if fitting >= font else max(4, fitting)
     setter = ax.set_xticks if along == "x" else ax.set_yticks
-    setter(np.arange(n), labels, fontsize=size)
+    if fitting < 4:
+        # Labels that need less than 4 points to stay apart (a small
+        # subplot) are left out with their ticks, whose marks would run
+        # together.
+        setter([])
+        return []
+    setter(np.arange(n), labels, fontsize=min(font, fitting))
     axis = ax.xaxis if along == "x" else ax.yaxis
     return list(axis.get_ticklabels())
 
@@ -384,7 +390,8 @@ def tree_plot(t: Any, *, ax: Any = None, clusters: Any = None, labels: Sequence[
         Leaf labels in object order (default: the object numbers).
     max_labels : int, default 60
         The most leaves labelled; below it the leaf labels (only they) get
-        smaller where they would touch.
+        smaller where they would touch, and are left out where they would
+        need less than 4 points (a small subplot).
     title : str, optional
         Default: the number of objects, the method and the coefficient.
     orientation : {'top', 'bottom', 'left', 'right'}
@@ -645,7 +652,8 @@ def banner_plot(t: Any, *, ax: Any = None, labels: Sequence[Any] | None = None, 
         Object labels in object order (default: the object numbers).
     max_labels : int, default 60
         The most objects labelled; below it the labels (only they) get
-        smaller where they would touch.
+        smaller where they would touch, and are left out where they would
+        need less than 4 points (a small subplot).
     title : str, optional
         Default: the method and the coefficient.
 

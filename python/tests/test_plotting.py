@@ -299,6 +299,13 @@ def test_banner_of_real_trees():
     plt.close("all")
     h = plotting.banner_plot(tree, max_labels=10)
     assert h.labels == [] and len(h.axes.get_yticks()) == 0
+    # In a small subplot labels under 4 points are left out, with their ticks.
+    plt.close("all")
+    _, axes = plt.subplots(3, 3, figsize=(5, 3))
+    h = plotting.banner_plot(tree, ax=axes[0, 0])
+    assert h.labels == [] and len(h.axes.get_yticks()) == 0
+    h = plotting.tree_plot(tree, ax=axes[0, 1])
+    assert h.leaf_labels == [] and len(h.axes.get_xticks()) == 0
 
 
 @pytest.mark.parametrize("banner", [None, np.array([0, -1, 1, 4, 2.5]), np.array([0, 1, 2.0])])
