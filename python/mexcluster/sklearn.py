@@ -63,6 +63,7 @@ def _fit_data(estimator: BaseEstimator, X: Any) -> np.ndarray:
 def _cluster(function: Any, estimator: BaseEstimator, X: np.ndarray, *args: Any, **options: Any) -> Any:
     """The layer function on the data, or on the square matrix of
     dissimilarities with ``distance='precomputed'``."""
+    options["threads"] = estimator.threads
     if _is_precomputed(estimator.distance):
         return function(None, *args, dissimilarities=X, **options)
     return function(X, *args, **_layer_inputs(estimator), **options)
@@ -88,6 +89,9 @@ class MedoidClustering(ClusterMixin, TransformerMixin, BaseEstimator):
         objects are put on the same scale.
     start : 'build' or array of int, default='build'
         SWAP's starting medoids: BUILD's, or K distinct object indices.
+    threads : int, default=0
+        The thread count of the routines (0: the rule of MEXCLUSTER_THREADS);
+        the result does not depend on it.
 
     Attributes
     ----------
@@ -118,11 +122,12 @@ class MedoidClustering(ClusterMixin, TransformerMixin, BaseEstimator):
     """
 
     def __init__(self, n_clusters: int = 8, *, distance: str = "euclidean", standardize: Any = "none",
-                 start: Any = "build"):
+                 start: Any = "build", threads: int = 0):
         self.n_clusters = n_clusters
         self.distance = distance
         self.standardize = standardize
         self.start = start
+        self.threads = threads
 
     def fit(self, X: Any, y: Any = None) -> "MedoidClustering":
         """Cluster the objects in the rows of X (y is ignored)."""
@@ -205,6 +210,9 @@ class HierarchicalClustering(ClusterMixin, BaseEstimator):
         Cut at this height instead: every merge below it is made, one at
         exactly it is not (as ``AgglomerativeClustering`` has it). Exactly
         one of ``n_clusters`` and ``distance_threshold`` is given.
+    threads : int, default=0
+        The thread count of the routines (0: the rule of MEXCLUSTER_THREADS);
+        the result does not depend on it.
 
     Attributes
     ----------
@@ -235,12 +243,13 @@ class HierarchicalClustering(ClusterMixin, BaseEstimator):
     """
 
     def __init__(self, n_clusters: int | None = 2, *, linkage: str = "average", distance: str = "euclidean",
-                 standardize: Any = "none", distance_threshold: float | None = None):
+                 standardize: Any = "none", distance_threshold: float | None = None, threads: int = 0):
         self.n_clusters = n_clusters
         self.linkage = linkage
         self.distance = distance
         self.standardize = standardize
         self.distance_threshold = distance_threshold
+        self.threads = threads
 
     def fit(self, X: Any, y: Any = None) -> "HierarchicalClustering":
         """Build the hierarchy of the rows of X and cut it (y is ignored)."""
@@ -290,6 +299,9 @@ class FuzzyClustering(ClusterMixin, BaseEstimator):
         As for :class:`MedoidClustering`.
     exponent : float, default=2.0
         The membership exponent r > 1.
+    threads : int, default=0
+        The thread count of the routines (0: the rule of MEXCLUSTER_THREADS);
+        the result does not depend on it.
 
     Attributes
     ----------
@@ -316,11 +328,12 @@ class FuzzyClustering(ClusterMixin, BaseEstimator):
     """
 
     def __init__(self, n_clusters: int = 2, *, distance: str = "euclidean", standardize: Any = "none",
-                 exponent: float = 2.0):
+                 exponent: float = 2.0, threads: int = 0):
         self.n_clusters = n_clusters
         self.distance = distance
         self.standardize = standardize
         self.exponent = exponent
+        self.threads = threads
 
     def fit(self, X: Any, y: Any = None) -> "FuzzyClustering":
         """Find the fuzzy partition of the rows of X (y is ignored)."""

@@ -134,6 +134,16 @@ def test_hierarchical_estimator_agrees_with_agglomerative_clustering(linkage):
     assert adjusted_rand_score(by_height.labels_, peer.labels_) == 1
 
 
+def test_thread_counts_give_the_same_results():
+    X = tied_data(10, 200)
+    for estimator, fitted in ((MedoidClustering(4), "medoid_indices_"), (HierarchicalClustering(6), "children_"),
+                              (FuzzyClustering(3), "membership_")):
+        one = clone(estimator).set_params(threads=1).fit(X)
+        four = clone(estimator).set_params(threads=4).fit(X)
+        np.testing.assert_array_equal(getattr(one, fitted), getattr(four, fitted))
+        np.testing.assert_array_equal(one.labels_, four.labels_)
+
+
 def test_hierarchical_estimator_needs_exactly_one_cut():
     X = tied_data(5)
     for n_clusters, threshold in ((2, 1.0), (None, None)):
