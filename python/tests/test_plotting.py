@@ -661,3 +661,40 @@ def test_palette():
                                           (("3",), "badCount"), ((True,), "badCount"), ((3, "grey"), "badBackground")])
 def test_palette_refusals(args, reason):
     refused(f"mexcluster:palette:{reason}", plotting.palette, *args)
+
+
+def labels_apart(fig, labels, along: str) -> bool:
+    """Whether the drawn labels' boxes keep apart along the axis."""
+    fig.canvas.draw()
+    renderer = fig.canvas.get_renderer()
+    boxes = [label.get_window_extent(renderer) for label in labels]
+    ends = [(b.x0, b.x1) if along == "x" else (b.y0, b.y1) for b in boxes]
+    ends.sort()
+    return all(high <= following_low for (_, high), (following_low, _) in zip(ends, ends[1:]))
+
+
+@pytest.mark.parametrize("grid, place, size, count, options", [
+    ((2, 2), 1, (10, 10), 40, {}), ((3, 1), 1, (7, 5), 0, {}),
+    ((2, 2), 3, (10, 10), 40, {"labels": [f"versicolor {j}" for j in range(40)]}),
+    ((1, 2), 0, (7, 5), 40, {}), ((2, 1), 1, (7, 5), 0, {"max_labels": np.inf})])
+def test_banner_labels_in_subplots_stay_apart_or_are_left_out(grid, place, size, count, options):
+    tree = mexcluster.hierarchical_clustering(np.round(9 * np.random.default_rng(3).random((40, 2))), "average")
+    fig, axes = plt.subplots(*grid, figsize=size)
+    ax = axes.ravel()[place]
+    where = ax.get_position().bounds
+    h = plotting.banner_plot(tree, ax=ax, **options)
+    assert len(h.labels) == count
+    assert labels_apart(fig, h.labels, "y")
+    assert ax.get_position().bounds == where
+    if count == 0:
+        assert len(ax.get_yticks()) == 0
+
+
+def test_tree_labels_stay_apart_or_are_left_out():
+    tree = mexcluster.hierarchical_clustering(np.round(9 * np.random.default_rng(3).random((40, 2))), "average")
+    fig, ax = plt.subplots(figsize=(7, 5))
+    h = plotting.tree_plot(tree, ax=ax)
+    assert len(h.leaf_labels) == 40 and labels_apart(fig, h.leaf_labels, "x")
+    fig, axes = plt.subplots(1, 2, figsize=(7, 5))
+    h = plotting.tree_plot(tree, ax=axes[0])           # half the width: apart only below 4 points
+    assert h.leaf_labels == [] and len(axes[0].get_xticks()) == 0
