@@ -903,6 +903,10 @@ def cluster_plot(X: Any = None, partition: Any = None, *, dissimilarities: Any =
     variability each coordinate carries, the legend names every cluster
     with its size.
 
+    In given axes the frame is widened about the points along the
+    direction with room to spare, so that its equal units fill the axes; a
+    new figure is made as high as the equal units need.
+
     The ellipse of three or more members not on one line is the
     minimum-volume ellipse of the ellipsoid module, scaled to contain every
     member; members on one line get a thin ellipse along it, members at one
@@ -966,7 +970,10 @@ def cluster_plot(X: Any = None, partition: Any = None, *, dissimilarities: Any =
     if ellipses:
         extent = np.vstack([xy] + [c.outline for c in clusters if c.outline is not None])
     box = _frame_axes(ax, extent, explained, k, n, title)
-    corner, box = _legend_corner(extent, box, legend_extent(names), axes_inches(ax))
+    room = axes_inches(ax)
+    corner, box = _legend_corner(extent, box, legend_extent(names), room)
+    if not created:
+        box = _filled_box(box, room)
     ax.set_xlim(box[0], box[1])
     ax.set_ylim(box[2], box[3])
     legend = ax.legend(entries, names, loc=corner)
@@ -1128,6 +1135,16 @@ def _frame_axes(ax: Any, extent: np.ndarray, explained: np.ndarray, k: int, n: i
     ax.set_title(title if title is not None else
                  f"{k} clusters of {n} objects; coordinates 1 and 2 carry {100 * (explained[0] + explained[1]):.1f}%")
     return box
+
+
+def _filled_box(box: list[float], room: tuple[float, float]) -> list[float]:
+    """The frame widened about its centre along the direction with room to
+    spare, so that in equal units it fills axes of ROOM inches instead of
+    leaving bands empty beside it."""
+    span = np.array([box[1] - box[0], box[3] - box[2]])
+    inches = np.array(room)
+    grow = (np.max(span / inches) * inches - span) / 2
+    return [box[0] - grow[0], box[1] + grow[0], box[2] - grow[1], box[3] + grow[1]]
 
 
 def _legend_corner(extent: np.ndarray, box: list[float], legend_inches: tuple[float, float],

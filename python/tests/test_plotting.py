@@ -493,6 +493,24 @@ def test_cluster_plot_legend_in_an_empty_corner_or_above():
     assert h.axes.get_ylim()[1] - y.max() > 0.2 * (y.max() - y.min())
 
 
+@pytest.mark.parametrize("size, grid", [((8, 4), (1, 1)), ((4, 8), (1, 1)), ((10, 8), (2, 2))])
+def test_cluster_plot_frame_fills_the_axes(size, grid):
+    X = np.random.default_rng(12).normal(size=(60, 3)) * [3, 1, 1]
+    fig, axes = plt.subplots(*grid, figsize=size)
+    ax = np.ravel(axes)[-1]
+    given = ax.get_position(original=True)
+    h, g = plotting.cluster_plot(X, np.repeat([0, 1, 2], 20), ax=ax)
+    fig.canvas.draw()
+    drawn = ax.get_position()
+    # Equal units, and the frame takes the whole of the axes' place.
+    assert drawn.width == pytest.approx(given.width, rel=1e-3) and drawn.height == pytest.approx(given.height,
+                                                                                                 rel=1e-3)
+    (x0, x1), (y0, y1) = ax.get_xlim(), ax.get_ylim()
+    width, height = fig.get_size_inches() * [given.width, given.height]
+    assert (x1 - x0) / width == pytest.approx((y1 - y0) / height, rel=1e-6)
+    assert np.all(g.coordinates[:, 0] > x0) and np.all(g.coordinates[:, 1] < y1)
+
+
 def test_cluster_plot_names_and_groups():
     rng = np.random.default_rng(4)
     X = np.vstack([rng.random((15, 3)), rng.random((10, 3)) + 2])
