@@ -80,9 +80,10 @@ class MedoidClustering(ClusterMixin, TransformerMixin, BaseEstimator):
         The distance between objects: any distance of
         :func:`mexcluster.pairwise_distances`, or ``'precomputed'`` for a
         square matrix of dissimilarities passed as X. ``predict`` and
-        ``transform`` measure new objects under Euclidean or Manhattan
-        distances (with ``'precomputed'``: X holds the new objects'
-        dissimilarities to the fitted objects, one column each).
+        ``transform`` measure new objects as
+        :func:`mexcluster.assign_to_medoids` does (with ``'precomputed'``:
+        X holds the new objects' dissimilarities to the fitted objects, one
+        column each).
     standardize : str or bool, default='none'
         ``'zscore'`` (or True), ``'range'``, ``'robust'`` or ``'none'``
         (or False): each column standardised before the distances; new
