@@ -22,3 +22,4 @@ from .hierarchy import *  # noqa: F401,F403
 from .fuzzy import *  # noqa: F401,F403
 from .monothetic import *  # noqa: F401,F403
 from .choosing import *  # noqa: F401,F403
+from .plotting import *  # noqa: F401,F403
