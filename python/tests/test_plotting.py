@@ -603,16 +603,6 @@ def test_adjusted_boxplot_plot_refusals(X, options, reason):
 # ---------------------------------------------------------------- rendering
 
 
-def iris():
-    data = np.genfromtxt(mexcluster_root() / "data" / "iris.csv", delimiter=",", skip_header=1)
-    return data[:, :4]
-
-
-def mexcluster_root():
-    from pathlib import Path as FilePath
-    return FilePath(__file__).resolve().parents[2]
-
-
 def rendered_colours(fig, tmp_path, name, size):
     """Save FIG as a PNG of SIZE inches at 100 dots per inch; its pixels."""
     fig.set_size_inches(*size)
@@ -624,8 +614,8 @@ def rendered_colours(fig, tmp_path, name, size):
     return image[:, :, :3].reshape(-1, 3)
 
 
-def test_each_plot_and_all_four_render_with_their_colours(tmp_path):
-    X = iris()
+def test_each_plot_and_all_four_render_with_their_colours(tmp_path, iris):
+    X = iris
     r = mexcluster.medoid_clustering(X, 3)
     t = mexcluster.hierarchical_clustering(X, "average")
     colours, _, _ = plotting.palette(4)

@@ -5,8 +5,6 @@ agglomerative clustering as a peer."""
 
 from __future__ import annotations
 
-from pathlib import Path
-
 import numpy as np
 import pytest
 from sklearn.base import clone
@@ -18,13 +16,6 @@ from sklearn.utils.estimator_checks import check_estimator
 
 import mexcluster
 from mexcluster.sklearn import FuzzyClustering, HierarchicalClustering, MedoidClustering
-
-ROOT = Path(__file__).resolve().parents[2]
-
-
-def iris() -> np.ndarray:
-    return np.genfromtxt(ROOT / "data" / "iris.csv", delimiter=",", skip_header=1)[:, :4]
-
 
 def tied_data(seed: int, n: int = 60) -> np.ndarray:
     """Points on a coarse grid in three groups: many tied dissimilarities."""
@@ -90,8 +81,8 @@ def test_medoid_estimator_on_precomputed_dissimilarities():
         MedoidClustering(3, distance="precomputed").fit(X)
 
 
-def test_medoid_estimator_in_a_pipeline_and_cloned():
-    X = iris()
+def test_medoid_estimator_in_a_pipeline_and_cloned(iris):
+    X = iris
     pipeline = make_pipeline(StandardScaler(), MedoidClustering(3))
     labels = pipeline.fit_predict(X)
     scaled = StandardScaler().fit_transform(X)
