@@ -170,6 +170,7 @@ void bindFuzzyModules(py::module_& m);
 void bindMonotheticModules(py::module_& m);
 void bindDissimilarityModules(py::module_& m);
 void bindRobustModules(py::module_& m);
+void bindExactSums(py::module_& m);
 void bindGeometryModules(py::module_& m);
 // The layer's conversions between the condensed and the modules' pair orders.
 void bindPairOrders(py::module_& m);

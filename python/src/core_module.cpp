@@ -19,6 +19,7 @@ PYBIND11_MODULE(_core, m)
     binding::bindRobustModules(m);
     binding::bindGeometryModules(m);
     binding::bindPairOrders(m);
+    binding::bindExactSums(m);
     m.def("_input_copies", &binding::inputCopies,
           "The number of double inputs the bindings copied so far in this process (for tests).");
 }

@@ -1,0 +1,554 @@
+# SPDX-License-Identifier: BSD-3-Clause
+"""Sampled medoids, assignment and robust column statistics of Dask arrays
+and DataFrames, with the bits of the single-machine calls.
+
+The rows stay where Dask holds them. What reaches the client is small: the
+rows of the samples, and per chunk a few numbers a column or a medoid
+(minima, maxima, counts, the first row of each cluster, and the states of
+exact sums, 72 integers each). Every sum over objects is exact and rounded
+once, so one machine, one worker or many, and any chunking, give the same
+result bit for bit; a lost worker's tasks are simply run again.
+
+Dask is imported here only: ``import mexcluster`` does not need it.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+from typing import Any, Optional
+
+import dask
+import dask.array as da
+import numpy as np
+
+from . import _core
+from ._errors import Refusal, TypeRefusal, layer_error, module_call
+from ._generator import random_integers
+from ._inputs import thread_count
+
+__all__ = [
+    "sampled_medoid_clustering",
+    "assign_to_medoids",
+    "DaskSampledMedoidClustering",
+    "column_statistics",
+]
+
+_SAMPLED = "sampled_medoid_clustering"
+_METRICS = {"euclidean": 1, "cityblock": 2, "manhattan": 2}
+# Gower's variable codes of the modules, by type name.
+_TYPE_CODES = {"numeric": 3, "nominal": 2, "symmetric": 2, "asymmetric": 1, "ordinal": 3}
+
+
+@dataclasses.dataclass(frozen=True)
+class DaskSampledMedoidClustering:
+    """Sampled medoids of a Dask collection, named as the single-machine
+    result where the fields mean the same. ``clustering`` and
+    ``dissimilarity_to_medoid`` are lazy Dask arrays, one entry a row in the
+    data's chunks (compute or store them); everything else is in memory.
+    Object, cluster and medoid numbers count from 0."""
+
+    clustering: Any
+    medoids: np.ndarray
+    k: int
+    n: int
+    objective: float
+    dissimilarity_to_medoid: Any
+    cluster_table: dict
+    best_sample: int
+    sample_objectives: np.ndarray
+    samples: np.ndarray
+    sample_size: int
+    seed: int
+    medoid_rows: np.ndarray
+    measure: dict = dataclasses.field(repr=False)
+
+
+def sampled_medoid_clustering(
+    X: Any,
+    k: int,
+    *,
+    samples: int = 5,
+    sample_size: Optional[int] = None,
+    distance: str = "euclidean",
+    types: Any = None,
+    seed: int = 0,
+    threads: int = 0,
+) -> DaskSampledMedoidClustering:
+    """Medoid clustering of a Dask array or DataFrame from repeated samples.
+
+    The single-machine method, run where the data are: the samples are drawn
+    by global row number with the library's generator (the same samples as
+    ``mexcluster.sampled_medoid_clustering`` for the same seed), each
+    sample's exact partition around medoids is a task, and every row is
+    assigned to the nearest of each sample's medoids chunk by chunk on the
+    workers. The client receives the sample rows and per-chunk summaries.
+
+    Parameters
+    ----------
+    X : dask.array.Array or dask.dataframe.DataFrame
+        n rows of p numbers, in chunks of rows (any chunking).
+    k : int
+        The number of clusters.
+    samples, sample_size, seed : int
+        As for the single-machine call (defaults 5, ``min(n, 100 + 10 k)``, 0).
+    distance : {'euclidean', 'cityblock', 'manhattan'}
+        The distance of numeric data.
+    types : str or sequence of str, optional
+        Gower's dissimilarities of mixed data with NaN for missing values
+        ('numeric', 'nominal', 'symmetric', 'asymmetric'); the numeric
+        ranges and the missing codes come from distributed minima and maxima.
+        Ordinal variables need ranks over all rows and are refused.
+    threads : int
+        Threads of each module call on a worker (0: MEXCLUSTER_THREADS).
+
+    Returns
+    -------
+    DaskSampledMedoidClustering
+
+    Examples
+    --------
+    >>> import dask, dask.array as da, numpy as np
+    >>> X = da.from_array(np.array([[0, 0], [0, 1], [1, 0], [10, 10], [10, 11], [11, 10.0]]), chunks=(4, 2))
+    >>> with dask.config.set(scheduler="synchronous"):
+    ...     r = sampled_medoid_clustering(X, 2, sample_size=6)
+    ...     labels = r.clustering.compute()
+    >>> r.medoids.tolist(), labels.tolist()
+    ([0, 3], [0, 0, 0, 1, 1, 1])
+    """
+    threads = thread_count(threads, _SAMPLED)
+    x = _rows_of(_SAMPLED, X)
+    ks = _cluster_count(k)
+    if distance is not None and str(distance).lower() not in _METRICS:
+        raise layer_error(_SAMPLED, "badDistance", f"{_SAMPLED}: on Dask data the distance is 'euclidean', 'cityblock' or 'manhattan'; got {distance!r}.")
+    summary = _chunk_summaries(x)
+    n = int(sum(s["rows"] for s in summary))
+    if n == 0 or x.shape[1] == 0:
+        raise layer_error(_SAMPLED, "badData", f"{_SAMPLED}: the data matrix is empty; give at least one object (a row).")
+    measure = _measure(x, summary, types, distance)
+    size, count = _sampling(ks, sample_size, samples, n)
+    return _clustering(x, measure, ks, size, count, _whole(seed, "Seed", 0, 2**53 - 1), n, threads)
+
+
+def _rows_of(fname: str, X: Any) -> da.Array:
+    """A Dask array of doubles in chunks of rows, all columns in one chunk."""
+    if hasattr(X, "to_dask_array"):
+        X = X.to_dask_array(lengths=True)
+    if not isinstance(X, da.Array) or X.ndim != 2:
+        raise layer_error(fname, "badData", f"{fname}: data must be a 2-D Dask array or a Dask DataFrame (objects in rows); got {type(X).__name__}.", TypeRefusal)
+    if X.dtype.kind not in "biuf":
+        raise layer_error(fname, "badData", f"{fname}: data must be real numbers; got {X.dtype}.", TypeRefusal)
+    return X.astype(np.float64).rechunk({1: -1})
+
+
+def _cluster_count(k: Any) -> int:
+    try:
+        value = int(k)
+    except (TypeError, ValueError):
+        value = 0
+    if isinstance(k, bool) or value != k or value < 1:
+        raise layer_error(_SAMPLED, "badK", f"{_SAMPLED}: K must be whole numbers of at least 1; got {k!r}.")
+    return value
+
+
+def _whole(value: Any, name: str, low: int, high: int) -> int:
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not low <= value <= high:
+        raise layer_error(_SAMPLED, f"bad{name}", f"{_SAMPLED}: '{name}' must be a whole number in {low}..{high}; got {value!r}.")
+    return int(value)
+
+
+def _sampling(k: int, sample_size: Any, samples: Any, n: int) -> tuple[int, int]:
+    """The sample size and count, checked as the single-machine call checks them."""
+    count = _whole(samples, "Samples", 1, 2**62)
+    if sample_size is None:
+        size = min(n, 100 + 10 * k)
+    else:
+        size = _whole(sample_size, "SampleSize", 1, 2**62)
+        if size > n:
+            raise layer_error(_SAMPLED, "sampleSizeExceedsObjects", f"{_SAMPLED}: the sample size {size} exceeds the number of objects {n}.")
+    if k > size:
+        raise layer_error(_SAMPLED, "kExceedsSampleSize", f"{_SAMPLED}: K = {k} exceeds the sample size {size}; a sample must hold K to n = {n} objects.")
+    if size == n:
+        count = 1
+    if count * size > 2**31 - 1:
+        raise layer_error(_SAMPLED, "badSamples", f"{_SAMPLED}: {count} samples of {size} objects exceed the 2^31-1 entries of the table of samples; ask for fewer 'Samples'.")
+    return size, count
+
+
+# ---------------------------------------------------------------- chunk summaries
+
+
+def _chunk_summary(block: np.ndarray) -> dict:
+    """What the client needs of one chunk before the samples: its row count,
+    the first row holding Inf, NaN or nothing but NaN, and per column the
+    least and largest held value, whether one is missing and whether every
+    held value is 0 or 1; the largest and least positive magnitude."""
+    finite = np.isfinite(block)
+    nan = np.isnan(block)
+    held = ~nan
+    magnitude = np.abs(block[finite])
+    positive = magnitude[magnitude > 0]
+    with np.errstate(invalid="ignore"):
+        low = np.where(held, block, np.inf).min(axis=0, initial=np.inf)
+        high = np.where(held, block, -np.inf).max(axis=0, initial=-np.inf)
+    return {
+        "rows": block.shape[0],
+        "first_inf": _first(np.isinf(block).any(axis=1)),
+        "first_nan": _first(nan.any(axis=1)),
+        "first_empty": _first(nan.all(axis=1)) if block.shape[1] else None,
+        "low": low,
+        "high": high,
+        "missing": nan.any(axis=0),
+        "binary": ((block == 0) | (block == 1) | nan).all(axis=0),
+        "largest": float(magnitude.max(initial=0.0)),
+        "smallest": float(positive.min(initial=np.inf)),
+    }
+
+
+def _first(flags: np.ndarray) -> Optional[int]:
+    where = np.flatnonzero(flags)
+    return int(where[0]) if where.size else None
+
+
+def _chunk_summaries(x: da.Array) -> list:
+    blocks = x.to_delayed().ravel()
+    return list(dask.compute(*[dask.delayed(_chunk_summary)(b) for b in blocks]))
+
+
+def _global_first(summary: list, key: str) -> Optional[int]:
+    """The first global row of the chunks' ``key`` rows."""
+    offset = 0
+    for s in summary:
+        if s[key] is not None:
+            return offset + s[key]
+        offset += s["rows"]
+    return None
+
+
+# ---------------------------------------------------------------- the measure
+
+
+def _measure(x: da.Array, summary: list, types: Any, distance: Any) -> dict:
+    """How objects are measured: the modules' variable codes and metric, and
+    per column the affine-free rescaling each chunk applies (division by
+    Gower's range, the missing code), from the distributed statistics."""
+    p = x.shape[1]
+    low = np.min([s["low"] for s in summary], axis=0)
+    high = np.max([s["high"] for s in summary], axis=0)
+    if types is None:
+        _refuse_nonfinite_numeric(summary)
+        largest = max(s["largest"] for s in summary)
+        smallest = min(s["smallest"] for s in summary)
+        metric = _METRICS[str(distance or "euclidean").lower()]
+        return {"codes": (np.zeros(p), np.ones(p), 4.0 * np.ones(p)), "metric": metric,
+                "exponent": _safe_range_exponent(largest, smallest, p), "gower": None}
+    names = _type_names(types, p)
+    first_inf = _global_first(summary, "first_inf")
+    if first_inf is not None:
+        raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: data must not hold Inf (NaN marks a missing value); object {first_inf} does.")
+    missing = np.any([s["missing"] for s in summary], axis=0)
+    binary = np.all([s["binary"] for s in summary], axis=0)
+    return _gower_measure(names, low, high, missing, binary, summary)
+
+
+def _refuse_nonfinite_numeric(summary: list) -> None:
+    rows = [r for r in (_global_first(summary, "first_inf"), _global_first(summary, "first_nan")) if r is not None]
+    if rows:
+        raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: data must be finite; got NaN or Inf (first at object {min(rows)}). For missing values give 'Types'.")
+
+
+def _type_names(types: Any, p: int) -> list:
+    names = [types] * p if isinstance(types, str) else list(types)
+    if len(names) != p or not all(isinstance(t, str) for t in names):
+        raise layer_error(_SAMPLED, "badTypes", f"{_SAMPLED}: types must be one name or a list of {p} names (one per column).")
+    names = [t.lower() for t in names]
+    for v, t in enumerate(names):
+        if t not in _TYPE_CODES:
+            raise layer_error(_SAMPLED, "badTypes", f"{_SAMPLED}: variable {v} has type {t!r}; expected 'numeric', 'nominal', 'symmetric' or 'asymmetric'.")
+        if t == "ordinal":
+            raise layer_error(_SAMPLED, "badTypes", f"{_SAMPLED}: variable {v} is ordinal, whose scaled ranks need all rows at once; on Dask data give its ranks as a numeric variable.")
+    return names
+
+
+def _gower_measure(names: list, low, high, missing, binary, summary: list) -> dict:
+    """Gower's codes: numeric columns divided by their range over all rows
+    (halves when the range overflows), missing values coded below the least
+    value (-1 for binary columns, whose rule never takes it)."""
+    p = len(names)
+    scale = np.ones((2, p))
+    code = np.zeros(p)
+    for v, t in enumerate(names):
+        if t in ("symmetric", "asymmetric") and not binary[v]:
+            raise layer_error(_SAMPLED, "notBinary", f"{_SAMPLED}: variable {v} is binary ({t}) but holds values other than 0, 1 and NaN.")
+        held = np.isfinite(low[v])
+        least = low[v]
+        if t == "numeric" and held:
+            scale[:, v], least = _range_division(low[v], high[v])
+        if not held or t in ("symmetric", "asymmetric"):
+            code[v] = -1.0
+        else:
+            code[v] = least - 1 if least - 1 != least else -np.inf
+    empty = _global_first(summary, "first_empty")
+    if empty is not None:
+        raise layer_error(_SAMPLED, "emptyRow", f"{_SAMPLED}: object {empty} has no value (every variable is NaN); remove it or give it a value.")
+    flags = np.where(missing, -1.0, 1.0)
+    kinds = np.array([float(_TYPE_CODES[t]) for t in names])
+    return {"codes": (code, flags, kinds), "metric": 1, "exponent": 0, "gower": scale}
+
+
+def _range_division(low: float, high: float) -> tuple:
+    """(halving, divisor) of a numeric column and its least value so divided:
+    x / range, or (x / 2) / (high / 2 - low / 2) when the range overflows."""
+    span = high - low
+    if np.isinf(span):
+        divisor = high / 2 - low / 2
+        return (2.0, divisor), (low / 2) / divisor
+    if span > 0:
+        return (1.0, span), low / span
+    return (1.0, 1.0), low
+
+
+def _safe_range_exponent(largest: float, smallest: float, terms: int) -> int:
+    """The power of two the data are divided by so that their distances stay
+    in range (0 when they do as they are)."""
+    if largest == 0 or (largest <= 2.0 ** np.floor((1020 - np.log2(max(terms, 1))) / 2) and smallest >= 2.0**-400):
+        return 0
+    return int(np.frexp(largest)[1]) - 1
+
+
+def _times_power_of_two(values: np.ndarray, e: int) -> np.ndarray:
+    half = int(np.fix(e / 2))
+    return (values * 2.0**half) * 2.0 ** (e - half)
+
+
+def _prepared(block: np.ndarray, measure: dict) -> np.ndarray:
+    """A chunk as the modules take it: Gower's columns divided by their
+    range with missing values coded, or numeric data times 2^-exponent."""
+    if measure["gower"] is None:
+        out = _times_power_of_two(block, -measure["exponent"]) if measure["exponent"] else block
+        return np.asfortranarray(out)
+    halving, divisor = measure["gower"]
+    out = (block / halving) / divisor
+    out = np.where(np.isnan(block), measure["codes"][0], out)
+    return np.asfortranarray(out)
+
+
+# ---------------------------------------------------------------- samples
+
+
+def _sample_rows(seed: int, n: int, size: int, sample: int) -> np.ndarray:
+    """Sample ``sample`` (1, 2, ...) of ``size`` of the n objects, 0-based
+    and ascending: the single-machine rule (a partial Fisher-Yates shuffle of
+    1..n by the library's stream), holding only the swapped positions, so
+    that memory grows with the sample and not with n."""
+    draws = random_integers(seed, (sample - 1) * size + 1, size)
+    moved: dict = {}
+    for i in range(1, size + 1):
+        j = i + int(draws[i - 1]) % (n - i + 1)
+        moved[i], moved[j] = moved.get(j, j), moved.get(i, i)
+    return np.array(sorted(moved[i] - 1 for i in range(1, size + 1)), dtype=np.int64)
+
+
+def _sample_medoids(rows: np.ndarray, measure: dict, k: int, members: np.ndarray, threads: int) -> np.ndarray:
+    """One sample's exact partition around medoids (a task on a worker):
+    its medoids' positions in the sample, ascending."""
+    s, p = rows.shape
+    if s > 65536:
+        raise layer_error(_SAMPLED, "tooManyObjects", f"{_SAMPLED}: {s} objects have {s * (s - 1) // 2} pairs; the dissimilarities of all pairs fit in one array for at most 65536 objects.")
+    with module_call(_SAMPLED):
+        (pairs,) = _core.mixdiss(float(s), float(p), rows, *measure["codes"], float(measure["metric"]), threads=threads)
+    pairs = np.asarray(pairs, dtype=np.float64).ravel()
+    if np.any(pairs < 0):
+        raise layer_error(_SAMPLED, "noCommonVariable", f"{_SAMPLED}: two objects of the sample starting at object {members[0]} have no variable in common; their dissimilarity is undefined.")
+    if not np.all(np.isfinite(pairs)):
+        raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: the distances of the data are not all finite (Inf beyond the double range: rescale the data; NaN: a zero row has no cosine, a constant row no correlation).")
+    largest = float(pairs.max(initial=0.0))
+    positive = pairs[pairs > 0]
+    e = _safe_range_exponent(largest, float(positive.min(initial=np.inf)), s)
+    packed = np.concatenate([[0.0], _times_power_of_two(pairs, -e) if e else pairs])
+    with module_call(_SAMPLED):
+        out = _core.medoidpart(float(s), float(k), packed, threads=threads)
+    return np.sort(np.asarray(out[3], dtype=np.int64).ravel() - 1)
+
+
+# ---------------------------------------------------------------- assignment
+
+
+def _chunk_nearest(block: np.ndarray, first: int, medoid_rows: np.ndarray, medoids: np.ndarray, measure: dict, threads: int):
+    """Each row of a chunk (global rows first, first+1, ...) assigned to the
+    nearest medoid (positions 1..k, the lowest-numbered medoid on ties, 0
+    for none) and its dissimilarity; a medoid row belongs to itself at 0."""
+    k = medoid_rows.shape[0]
+    data = np.asfortranarray(np.vstack([medoid_rows, _prepared(block, measure)]))
+    with module_call(_SAMPLED):
+        nearest, distance = _core.nearestmedoid(data, np.arange(1.0, k + 1), *measure["codes"], float(measure["metric"]), threads=threads)[:2]
+    nearest = np.asarray(nearest, dtype=np.int32).ravel()[k:].copy()
+    distance = np.asarray(distance, dtype=np.float64).ravel()[k:].copy()
+    own = np.flatnonzero((medoids >= first) & (medoids < first + block.shape[0]))
+    nearest[medoids[own] - first] = own + 1
+    distance[medoids[own] - first] = 0.0
+    return nearest, distance
+
+
+def _chunk_assignment_summary(block, first, medoid_rows, medoids, measure, threads) -> dict:
+    """Per medoid: count, largest dissimilarity, exact sum state and the
+    first global row; and the first row assigned to none."""
+    nearest, distance = _chunk_nearest(block, first, medoid_rows, medoids, measure, threads)
+    k = medoid_rows.shape[0]
+    counts = np.bincount(nearest, minlength=k + 1)[1:]
+    largest = np.full(k, -1.0)
+    np.maximum.at(largest, nearest[nearest > 0] - 1, distance[nearest > 0])
+    firsts = np.full(k, np.iinfo(np.int64).max)
+    np.minimum.at(firsts, nearest[nearest > 0] - 1, np.flatnonzero(nearest > 0) + first)
+    alone = _first(nearest == 0)
+    return {"count": counts, "largest": largest, "states": _core._exact_sum_states(distance, nearest, k),
+            "first": firsts, "alone": None if alone is None else alone + first}
+
+
+def _chunk_offsets(x: da.Array) -> list:
+    return [int(o) for o in np.concatenate([[0], np.cumsum(x.chunks[0])[:-1]])]
+
+
+def _assignment_summaries(x, medoid_rows, medoids, measure, threads) -> list:
+    offsets = _chunk_offsets(x)
+    blocks = x.to_delayed().ravel()
+    rows = dask.delayed(medoid_rows)
+    task = dask.delayed(_chunk_assignment_summary, pure=True)
+    return [task(b, o, rows, medoids, measure, threads) for b, o in zip(blocks, offsets)]
+
+
+def _merged(parts: list, k: int, n_assigned: int) -> dict:
+    """The chunks' summaries merged on the client: exact, in any grouping."""
+    count = np.sum([p["count"] for p in parts], axis=0)
+    largest = np.max([p["largest"] for p in parts], axis=0)
+    states = np.stack([p["states"] for p in parts])
+    means = np.array([_core._exact_sum_rounded(states[:, c]) / count[c] if count[c] else np.nan for c in range(k)])
+    objective = _core._exact_sum_rounded(states.reshape(-1, states.shape[-1])) / n_assigned
+    first = np.min([p["first"] for p in parts], axis=0)
+    return {"count": count, "largest": np.where(count > 0, largest, 0.0), "mean": means, "objective": objective, "first": first}
+
+
+def _clustering(x, measure, k, size, count, seed, n, threads) -> DaskSampledMedoidClustering:
+    members = np.stack([_sample_rows(seed, n, size, b) for b in range(1, count + 1)])
+    union = np.unique(members)
+    rows = np.asarray(x[union].compute())
+    prepared = _prepared(rows, measure)
+    at = {int(r): i for i, r in enumerate(union)}
+    sample_rows = [prepared[[at[int(r)] for r in m]] for m in members]
+    task = dask.delayed(_sample_medoids, pure=True)
+    positions = dask.compute(*[task(np.asfortranarray(r), measure, k, m, threads) for r, m in zip(sample_rows, members)])
+    summaries = []
+    for b in range(count):
+        medoids = members[b][positions[b]]
+        summaries.append((medoids, sample_rows[b][positions[b]], _assignment_summaries(x, sample_rows[b][positions[b]], medoids, measure, threads)))
+    merged = []
+    for b, parts in enumerate(dask.compute(*[s[2] for s in summaries])):
+        alone = [p["alone"] for p in parts if p["alone"] is not None]
+        if alone:
+            raise layer_error(_SAMPLED, "noCommonVariable", f"{_SAMPLED}: object {min(alone)} has no variable in common with any medoid of sample {b} (every variable is missing for one of them, or asymmetric binary and 0 for both); its dissimilarity is undefined.")
+        merged.append(_merged(parts, k, n))
+    objectives = np.array([m["objective"] for m in merged])
+    best = 0
+    for b in range(1, count):
+        if objectives[b] < objectives[best]:
+            best = b
+    return _result(x, measure, merged[best], summaries[best], k, n, best, objectives, members, size, seed, threads)
+
+
+def _result(x, measure, kept, sample, k, n, best, objectives, members, size, seed, threads):
+    medoids, medoid_rows, _ = sample
+    order = np.argsort(kept["first"], kind="stable")
+    number = np.zeros(k, dtype=np.int64)
+    number[order] = np.arange(k)
+    e = measure["exponent"]
+    back = (lambda v: _times_power_of_two(np.asarray(v, dtype=np.float64), e)) if e else (lambda v: v)
+    nearest = _lazy_assignment(x, medoid_rows, medoids, measure, threads)
+    clustering = nearest[0].map_blocks(lambda b: number[b - 1], dtype=np.int64)
+    distance = nearest[1].map_blocks(back, dtype=np.float64) if e else nearest[1]
+    table = {"size": kept["count"][order], "max_dissimilarity": back(kept["largest"][order]),
+             "mean_dissimilarity": back(kept["mean"][order])}
+    if e and np.any(np.isinf(table["max_dissimilarity"])):
+        raise layer_error(_SAMPLED, "overflow", f"{_SAMPLED}: a dissimilarity of the data is beyond the double range (above {np.finfo(float).max:g}).")
+    return DaskSampledMedoidClustering(
+        clustering=clustering, medoids=medoids[order], k=k, n=n, objective=float(back(kept["objective"])),
+        dissimilarity_to_medoid=distance, cluster_table=table, best_sample=best,
+        sample_objectives=back(objectives), samples=members, sample_size=size, seed=seed,
+        medoid_rows=medoid_rows[order], measure=dict(measure, medoids=medoids[order]))
+
+
+def _lazy_assignment(x, medoid_rows, medoids, measure, threads):
+    """(nearest positions 1..k, dissimilarities) of every row, lazily, in
+    the data's row chunks."""
+    offsets = np.array(_chunk_offsets(x))
+
+    def nearest_of(block, block_info=None):
+        first = int(offsets[block_info[0]["chunk-location"][0]])
+        nearest, distance = _chunk_nearest(block, first, medoid_rows, medoids, measure, threads)
+        return np.column_stack([nearest, distance])
+
+    both = x.map_blocks(nearest_of, dtype=np.float64, chunks=(x.chunks[0], (2,)))
+    return both[:, 0].astype(np.int64), both[:, 1]
+
+
+# ---------------------------------------------------------------- new data
+
+
+def assign_to_medoids(result: DaskSampledMedoidClustering, X_new: Any, *, threads: int = 0):
+    """Rows of a Dask array or DataFrame assigned to the medoids of a Dask
+    result, lazily (``map_blocks``): (clusters 0..k-1, dissimilarity to the
+    medoid), two Dask arrays in the new data's row chunks. A row equal to a
+    medoid's row goes to the lowest-numbered such medoid at 0.
+
+    >>> import dask, dask.array as da, numpy as np
+    >>> X = da.from_array(np.array([[0, 0], [0, 1], [1, 0], [10, 10], [10, 11], [11, 10.0]]), chunks=(3, 2))
+    >>> with dask.config.set(scheduler="synchronous"):
+    ...     r = sampled_medoid_clustering(X, 2, sample_size=6)
+    ...     labels, _ = assign_to_medoids(r, da.from_array(np.array([[9.0, 9.0], [0.5, 0.0]]), chunks=(1, 2)))
+    ...     labels.compute().tolist()
+    [1, 0]
+    """
+    fname = "assign_to_medoids"
+    threads = thread_count(threads, fname)
+    x = _rows_of(fname, X_new)
+    measure = result.measure
+    if x.shape[1] != result.medoid_rows.shape[1]:
+        raise layer_error(fname, "badColumns", f"{fname}: XNEW must have {result.medoid_rows.shape[1]} columns, as the clustered data; got {x.shape[1]}.")
+    rows = result.medoid_rows
+    none = np.array([], dtype=np.int64)
+
+    def assigned(block):
+        if measure["gower"] is None and not np.all(np.isfinite(block)):
+            raise layer_error(fname, "notFinite", f"{fname}: XNEW must be finite; got NaN or Inf.")
+        nearest, distance = _chunk_nearest(block, 0, rows, none, measure, threads)
+        if measure["exponent"]:
+            distance = _times_power_of_two(distance, measure["exponent"])
+        return np.column_stack([nearest - 1.0, distance])
+
+    both = x.map_blocks(assigned, dtype=np.float64, chunks=(x.chunks[0], (2,)))
+    return both[:, 0].astype(np.int64), both[:, 1]
+
+
+# ---------------------------------------------------------------- robust columns
+
+
+def column_statistics(X: Any, statistic: Any, *, column_limit: int = 2**27, **options: Any) -> np.ndarray:
+    """A single-machine column statistic of every column of a 2-D Dask
+    array, one task per column: each column is gathered whole on one worker
+    and given to ``statistic(column, **options)`` (for example
+    ``mexcluster.robust_scale`` or ``mexcluster.medcouple``), so the values
+    are the in-memory call's bit for bit. A column longer than
+    ``column_limit`` values (default 2^27, 1 GiB of doubles) is refused: it
+    would not fit one worker.
+
+    >>> import dask, dask.array as da, numpy as np
+    >>> X = da.from_array(np.arange(12.0).reshape(6, 2), chunks=(2, 2))
+    >>> with dask.config.set(scheduler="synchronous"):
+    ...     column_statistics(X, np.median).tolist()
+    [5.0, 6.0]
+    """
+    fname = "column_statistics"
+    x = _rows_of(fname, X)
+    if x.shape[0] > column_limit:
+        raise layer_error(fname, "columnTooLong", f"{fname}: a column of {x.shape[0]} values exceeds the {column_limit} that one worker is given; each column is computed whole on one worker, so give a larger column_limit only if a worker holds {8 * x.shape[0]} bytes more.")
+    columns = [x[:, j].rechunk(-1).to_delayed()[0] for j in range(x.shape[1])]
+    task = dask.delayed(lambda c: np.asarray(statistic(c, **options)), pure=True)
+    return np.array(dask.compute(*[task(c) for c in columns]))
