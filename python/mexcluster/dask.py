@@ -358,7 +358,8 @@ def _sample_medoids(rows: np.ndarray, measure: dict, k: int, members: np.ndarray
         (pairs,) = _core.mixdiss(float(s), float(p), rows, *measure["codes"], float(measure["metric"]), threads=threads)
     pairs = np.asarray(pairs, dtype=np.float64).ravel()
     if np.any(pairs < 0):
-        raise layer_error(_SAMPLED, "noCommonVariable", f"{_SAMPLED}: two objects of the sample starting at object {members[0]} have no variable in common; their dissimilarity is undefined.")
+        i, j = _first_pair(np.flatnonzero(pairs < 0))
+        raise layer_error(_SAMPLED, "noCommonVariable", f"{_SAMPLED}: objects {members[i]} and {members[j]} have no variable in common (every variable is missing for one of them, or asymmetric binary and 0 for both); their dissimilarity is undefined.")
     if not np.all(np.isfinite(pairs)):
         raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: the distances of the data are not all finite (Inf beyond the double range: rescale the data; NaN: a zero row has no cosine, a constant row no correlation).")
     largest = float(pairs.max(initial=0.0))
@@ -368,6 +369,17 @@ def _sample_medoids(rows: np.ndarray, measure: dict, k: int, members: np.ndarray
     with module_call(_SAMPLED):
         out = _core.medoidpart(float(s), float(k), packed, threads=threads)
     return np.sort(np.asarray(out[3], dtype=np.int64).ravel() - 1)
+
+
+def _first_pair(positions: np.ndarray) -> tuple[int, int]:
+    """The first pair (i < j, ordered by i then j) of the given positions of
+    the modules' pair order (2,1), (3,1), (3,2), (4,1), ... (0-based here)."""
+    later = np.floor((1 + np.sqrt(1 + 8 * positions.astype(np.float64))) / 2).astype(np.int64)
+    later -= later * (later - 1) // 2 > positions
+    later += (later + 1) * later // 2 <= positions
+    earlier = positions - later * (later - 1) // 2
+    first = np.lexsort((later, earlier))[0]
+    return int(earlier[first]), int(later[first])
 
 
 # ---------------------------------------------------------------- assignment
@@ -462,8 +474,8 @@ def _result(x, measure, kept, sample, k, n, best, objectives, members, size, see
     e = measure["exponent"]
     back = (lambda v: _times_power_of_two(np.asarray(v, dtype=np.float64), e)) if e else (lambda v: v)
     nearest = _lazy_assignment(x, medoid_rows, medoids, measure, threads)
-    clustering = nearest[0].map_blocks(lambda b: number[b - 1], dtype=np.int64)
-    distance = nearest[1].map_blocks(back, dtype=np.float64) if e else nearest[1]
+    clustering = nearest[0].map_blocks(lambda b: number[b - 1], meta=np.empty(0, dtype=np.int64))
+    distance = nearest[1].map_blocks(back, meta=np.empty(0)) if e else nearest[1]
     table = {"size": kept["count"][order], "max_dissimilarity": back(kept["largest"][order]),
              "mean_dissimilarity": back(kept["mean"][order])}
     if e and np.any(np.isinf(table["max_dissimilarity"])):
@@ -485,7 +497,7 @@ def _lazy_assignment(x, medoid_rows, medoids, measure, threads):
         nearest, distance = _chunk_nearest(block, first, medoid_rows, medoids, measure, threads)
         return np.column_stack([nearest, distance])
 
-    both = x.map_blocks(nearest_of, dtype=np.float64, chunks=(x.chunks[0], (2,)))
+    both = x.map_blocks(nearest_of, chunks=(x.chunks[0], (2,)), meta=np.empty((0, 0)))
     return both[:, 0].astype(np.int64), both[:, 1]
 
 
@@ -523,7 +535,7 @@ def assign_to_medoids(result: DaskSampledMedoidClustering, X_new: Any, *, thread
             distance = _times_power_of_two(distance, measure["exponent"])
         return np.column_stack([nearest - 1.0, distance])
 
-    both = x.map_blocks(assigned, dtype=np.float64, chunks=(x.chunks[0], (2,)))
+    both = x.map_blocks(assigned, chunks=(x.chunks[0], (2,)), meta=np.empty((0, 0)))
     return both[:, 0].astype(np.int64), both[:, 1]
 
 

@@ -1,0 +1,189 @@
+# SPDX-License-Identifier: BSD-3-Clause
+"""mexcluster.dask on a LocalCluster of separate worker processes (loopback
+only): the bits of the single-machine call (the Octave layer's) for several
+chunkings and worker counts, a worker process killed during a run, and the
+refusals naming the global row."""
+
+import os
+import signal
+
+import dask
+import dask.array as da
+import numpy as np
+import pytest
+from distributed import Client, LocalCluster
+
+from mexcluster import Refusal, _core
+from mexcluster import dask as mdask
+from octave_bridge import run_octave
+
+FIELDS = ("c", "m", "ob", "dd", "t", "so", "s")
+
+
+def _cluster(workers):
+    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None, host="127.0.0.1")
+    return cluster, Client(cluster)
+
+
+@pytest.fixture(scope="module", params=[2, 3])
+def client(request):
+    cluster, c = _cluster(request.param)
+    yield c
+    c.close()
+    cluster.close()
+
+
+def _tied(n=420, p=3, seed=1):
+    rng = np.random.default_rng(seed)
+    return np.round(rng.normal(size=(n, p)) * 2) / 2
+
+
+def _mixed(n=300):
+    rng = np.random.default_rng(7)
+    X = np.column_stack([np.round(rng.normal(size=n), 1), rng.integers(0, 4, n), rng.integers(0, 2, n), rng.integers(0, 2, n)]).astype(float)
+    X[rng.random((n, 4)) < 0.06] = np.nan
+    X[np.isnan(X).all(axis=1), 0] = 1.5
+    return X
+
+
+# Each case: data, k, options of the Python call, the same options for the Octave layer.
+CASES = {
+    "tied euclidean": (_tied(), 4, dict(samples=3, sample_size=40, seed=5), "'Samples', 3, 'SampleSize', 40, 'Seed', 5"),
+    "manhattan": (_tied(seed=2), 3, dict(samples=4, distance="manhattan", seed=11), "'Samples', 4, 'Distance', 'cityblock', 'Seed', 11"),
+    "huge values": (_tied(seed=3) * 2.0**600, 3, dict(samples=2, sample_size=30), "'Samples', 2, 'SampleSize', 30"),
+    "gower with missing": (_mixed(), 3, dict(samples=3, sample_size=50, types=["numeric", "nominal", "symmetric", "asymmetric"]),
+                           "'Samples', 3, 'SampleSize', 50, 'Types', {'numeric', 'nominal', 'symmetric', 'asymmetric'}"),
+}
+_SINGLE = {}
+
+
+def single_machine(name):
+    """The Octave layer's sampled medoids of a case (computed once)."""
+    if name not in _SINGLE:
+        X, k, _, options = CASES[name]
+        code = (f"r = mexcluster.sampled_medoid_clustering(X, {k}, {options}); c = r.clustering; m = r.medoids; "
+                "ob = r.objective; dd = r.dissimilarity_to_medoid; so = r.sample_objectives; s = r.samples; "
+                "t = [r.cluster_table.size r.cluster_table.max_dissimilarity r.cluster_table.mean_dissimilarity];")
+        _SINGLE[name] = run_octave(code, inputs={"X": X}, outputs=list(FIELDS))
+    return _SINGLE[name]
+
+
+def distributed_fields(r):
+    table = np.column_stack([r.cluster_table[f] for f in ("size", "max_dissimilarity", "mean_dissimilarity")])
+    clustering, distance = dask.compute(r.clustering, r.dissimilarity_to_medoid)
+    return {"c": clustering + 1, "m": r.medoids + 1, "ob": r.objective, "dd": distance, "t": table,
+            "so": r.sample_objectives, "s": r.samples + 1}
+
+
+def assert_same_bits(got, want):
+    for f in FIELDS:
+        a, b = np.asarray(got[f], dtype=float), np.asarray(want[f], dtype=float)
+        assert a.size == b.size and np.array_equal(a.ravel(), b.ravel(), equal_nan=True), f
+
+
+@pytest.mark.parametrize("name", CASES)
+@pytest.mark.parametrize("chunks", [61, 1000, (5, 200)], ids=["even", "one", "uneven"])
+def test_same_bits_as_single_machine(client, name, chunks):
+    X, k, options, _ = CASES[name]
+    sizes = chunks if isinstance(chunks, int) else (*chunks, X.shape[0] - sum(chunks))
+    r = mdask.sampled_medoid_clustering(da.from_array(X, chunks=(sizes, X.shape[1])), k, **options)
+    assert_same_bits(distributed_fields(r), single_machine(name))
+
+
+def test_dataframe_rows_are_the_arrays(client):
+    pd = pytest.importorskip("pandas")
+    import dask.dataframe as dd
+
+    X, k, options, _ = CASES["tied euclidean"]
+    frame = dd.from_pandas(pd.DataFrame(X, columns=["a", "b", "c"]), npartitions=5)
+    assert_same_bits(distributed_fields(mdask.sampled_medoid_clustering(frame, k, **options)), single_machine("tied euclidean"))
+
+
+def _kill_first_time(block, marker):
+    # Terminates this worker process the first time any worker runs it; the
+    # rescheduled task then gives the chunk back unchanged.
+    if not os.path.exists(marker):
+        open(marker, "w").close()
+        os.kill(os.getpid(), signal.SIGKILL)
+    return block
+
+
+def test_worker_killed_during_a_run_leaves_the_result(tmp_path):
+    cluster, c = _cluster(3)
+    try:
+        X, k, options, _ = CASES["tied euclidean"]
+        marker = str(tmp_path / "killed")
+        data = da.from_array(X, chunks=(50, 3)).map_blocks(_kill_first_time, marker, meta=np.empty((0, 0)))
+        got = distributed_fields(mdask.sampled_medoid_clustering(data, k, **options))
+        assert os.path.exists(marker)
+        assert_same_bits(got, single_machine("tied euclidean"))
+    finally:
+        c.close()
+        cluster.close()
+
+
+@pytest.mark.parametrize(
+    "row, value, types, reason, text",
+    [
+        (233, np.inf, None, "notFinite", "first at object 233"),
+        (97, np.nan, None, "notFinite", "first at object 97"),
+        (150, np.inf, "numeric", "notFinite", "object 150 does"),
+        (281, np.nan, "numeric", "emptyRow", "object 281 has no value (every variable is NaN)"),
+    ],
+)
+def test_a_bad_chunk_is_refused_naming_the_global_row(client, row, value, types, reason, text):
+    X = _tied(n=300)
+    X[row, :] = value if value != np.inf else X[row, :]
+    if value == np.inf:
+        X[row, 1] = np.inf
+    with pytest.raises(Refusal) as caught:
+        mdask.sampled_medoid_clustering(da.from_array(X, chunks=(40, 3)), 2, types=types)
+    assert caught.value.identifier == f"mexcluster:sampled_medoid_clustering:{reason}"
+    assert text in str(caught.value)
+
+
+@pytest.mark.parametrize(
+    "k, options, reason",
+    [
+        (0, {}, "badK"),
+        (3, dict(sample_size=301), "sampleSizeExceedsObjects"),
+        (30, dict(sample_size=20), "kExceedsSampleSize"),
+        (2, dict(types="ordinal"), "badTypes"),
+        (2, dict(distance="cosine"), "badDistance"),
+    ],
+)
+def test_refusals_of_the_options(client, k, options, reason):
+    with pytest.raises(Refusal) as caught:
+        mdask.sampled_medoid_clustering(da.from_array(np.abs(_tied(n=300)), chunks=(100, 3)), k, **options)
+    assert caught.value.identifier == f"mexcluster:sampled_medoid_clustering:{reason}"
+
+
+def test_new_data_assigned_lazily_chunk_by_chunk(client):
+    X, k, options, _ = CASES["tied euclidean"]
+    r = mdask.sampled_medoid_clustering(da.from_array(X, chunks=(70, 3)), k, **options)
+    labels, distance = mdask.assign_to_medoids(r, da.from_array(X, chunks=(33, 3)))
+    assert isinstance(labels, da.Array) and labels.chunks[0] == da.from_array(X, chunks=(33, 3)).chunks[0]
+    want = single_machine("tied euclidean")
+    labels, distance = dask.compute(labels, distance)
+    assert np.array_equal(labels + 1, want["c"].ravel()) and np.array_equal(distance, want["dd"].ravel())
+    rng = np.random.default_rng(4)
+    new = rng.normal(size=(90, 3)) * 3
+    got = mdask.assign_to_medoids(r, da.from_array(new, chunks=(17, 3)))[0].compute()
+    medoid_rows = X[r.medoids]
+    nearest = np.argmin(((new[:, None, :] - medoid_rows[None]) ** 2).sum(axis=2), axis=1)
+    assert np.array_equal(got, nearest)
+
+
+def _robust_scale_of_column(column):
+    return _core.robscale(np.ascontiguousarray(column))[0][0]
+
+
+def test_column_statistics_are_the_in_memory_bits(client):
+    rng = np.random.default_rng(9)
+    X = np.round(rng.standard_cauchy(size=(2000, 4)), 2)
+    got = mdask.column_statistics(da.from_array(X, chunks=(300, 4)), _robust_scale_of_column)
+    want = np.array([_robust_scale_of_column(X[:, j]) for j in range(4)])
+    assert np.array_equal(got, want)
+    with pytest.raises(Refusal) as caught:
+        mdask.column_statistics(da.from_array(X, chunks=(300, 4)), _robust_scale_of_column, column_limit=1999)
+    assert caught.value.identifier == "mexcluster:column_statistics:columnTooLong"
