@@ -31,6 +31,10 @@ __all__ = [
     "assign_to_medoids",
     "DaskSampledMedoidClustering",
     "column_statistics",
+    "robust_scale",
+    "medcouple",
+    "adjusted_boxplot",
+    "robust_zscores",
 ]
 
 _SAMPLED = "sampled_medoid_clustering"
@@ -542,25 +546,68 @@ def assign_to_medoids(result: DaskSampledMedoidClustering, X_new: Any, *, thread
 # ---------------------------------------------------------------- robust columns
 
 
-def column_statistics(X: Any, statistic: Any, *, column_limit: int = 2**27, **options: Any) -> np.ndarray:
+def column_statistics(X: Any, statistic: Any, *, column_limit: int = 2**27, **options: Any) -> list:
     """A single-machine column statistic of every column of a 2-D Dask
     array, one task per column: each column is gathered whole on one worker
-    and given to ``statistic(column, **options)`` (for example
-    ``mexcluster.robust_scale`` or ``mexcluster.medcouple``), so the values
-    are the in-memory call's bit for bit. A column longer than
-    ``column_limit`` values (default 2^27, 1 GiB of doubles) is refused: it
-    would not fit one worker.
+    and given to ``statistic(column, **options)``, so the values are the
+    in-memory call's bit for bit; one result a column, in column order. A
+    column longer than ``column_limit`` values (default 2^27, 1 GiB of
+    doubles) is refused (``columnTooLong``): it would not fit one worker.
 
     >>> import dask, dask.array as da, numpy as np
     >>> X = da.from_array(np.arange(12.0).reshape(6, 2), chunks=(2, 2))
     >>> with dask.config.set(scheduler="synchronous"):
-    ...     column_statistics(X, np.median).tolist()
+    ...     [float(v) for v in column_statistics(X, np.median)]
     [5.0, 6.0]
     """
-    fname = "column_statistics"
+    return _per_column("column_statistics", X, statistic, column_limit, options)
+
+
+def _per_column(fname: str, X: Any, statistic: Any, column_limit: int, options: dict) -> list:
+    return list(dask.compute(*_column_tasks(fname, X, statistic, column_limit, options)))
+
+
+def _column_tasks(fname: str, X: Any, statistic: Any, column_limit: int, options: dict) -> list:
     x = _rows_of(fname, X)
     if x.shape[0] > column_limit:
-        raise layer_error(fname, "columnTooLong", f"{fname}: a column of {x.shape[0]} values exceeds the {column_limit} that one worker is given; each column is computed whole on one worker, so give a larger column_limit only if a worker holds {8 * x.shape[0]} bytes more.")
-    columns = [x[:, j].rechunk(-1).to_delayed()[0] for j in range(x.shape[1])]
-    task = dask.delayed(lambda c: np.asarray(statistic(c, **options)), pure=True)
-    return np.array(dask.compute(*[task(c) for c in columns]))
+        raise layer_error(fname, "columnTooLong", f"{fname}: a column of {x.shape[0]} values exceeds the {column_limit} one worker is given; each column is computed whole on one worker, so raise column_limit only if a worker can hold {8 * x.shape[0]} bytes more.")
+    task = dask.delayed(_column_statistic, pure=True)
+    return [task(x[:, j].rechunk(-1).to_delayed()[0], statistic, options) for j in range(x.shape[1])]
+
+
+def _column_statistic(column: np.ndarray, statistic: Any, options: dict) -> Any:
+    return statistic(np.ascontiguousarray(column), **options)
+
+
+def robust_scale(X: Any, *, column_limit: int = 2**27, **options: Any) -> np.ndarray:
+    """``mexcluster.robust_scale`` of every column of a Dask array, one task a
+    column: a row of p values, the in-memory call's bits (options as there)."""
+    from . import robust
+
+    return np.array([float(v) for v in _per_column("robust_scale", X, robust.robust_scale, column_limit, options)])
+
+
+def medcouple(X: Any, *, column_limit: int = 2**27, **options: Any) -> np.ndarray:
+    """``mexcluster.medcouple`` of every column of a Dask array, one task a column."""
+    from . import robust
+
+    return np.array([float(v) for v in _per_column("medcouple", X, robust.medcouple, column_limit, options)])
+
+
+def adjusted_boxplot(X: Any, *, column_limit: int = 2**27, **options: Any) -> list:
+    """``mexcluster.adjusted_boxplot`` of every column of a Dask array, one
+    task a column: one result a column."""
+    from . import robust
+
+    return _per_column("adjusted_boxplot", X, robust.adjusted_boxplot, column_limit, options)
+
+
+def robust_zscores(X: Any, *, column_limit: int = 2**27, **options: Any) -> da.Array:
+    """``mexcluster.robust_zscores`` of every column of a Dask array, lazily:
+    an n-by-p Dask array in chunks of one column, each computed by one task."""
+    from . import robust
+
+    x = _rows_of("robust_zscores", X)
+    tasks = _column_tasks("robust_zscores", x, robust.robust_zscores, column_limit, options)
+    columns = [da.from_delayed(t, shape=(x.shape[0],), dtype=np.float64) for t in tasks]
+    return da.stack(columns, axis=1)

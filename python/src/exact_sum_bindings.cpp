@@ -19,9 +19,10 @@ using exactsum::ExactSum;
 using exactsum::kExactSumStateSize;
 
 // values (m) and groups (m, 1..k; 0 counts nowhere) -> k x state states.
-py::array_t<std::int64_t> exactSumStates(const py::array_t<double, py::array::c_style | py::array::forcecast>& values,
-                                         const py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>& groups,
-                                         std::int32_t k)
+py::array_t<std::int64_t>
+exactSumStates(const py::array_t<double, py::array::c_style | py::array::forcecast>& values,
+               const py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>& groups,
+               std::int32_t k)
 {
     if (values.ndim() != 1 || groups.ndim() != 1 || values.shape(0) != groups.shape(0))
         throw std::invalid_argument("values and groups must be 1-D arrays of one length");
@@ -33,7 +34,8 @@ py::array_t<std::int64_t> exactSumStates(const py::array_t<double, py::array::c_
     for (py::ssize_t j = 0; j < m; ++j)
         if (g[j] < 0 || g[j] > k)
             throw std::invalid_argument("a group number lies outside 0..k");
-    py::array_t<std::int64_t> out({static_cast<py::ssize_t>(k), static_cast<py::ssize_t>(kExactSumStateSize)});
+    py::array_t<std::int64_t> out(
+        {static_cast<py::ssize_t>(k), static_cast<py::ssize_t>(kExactSumStateSize)});
     std::int64_t* states = out.mutable_data();
     {
         py::gil_scoped_release release;
@@ -65,10 +67,12 @@ double exactSumRounded(const py::array_t<std::int64_t, py::array::c_style | py::
 void bindExactSums(py::module_& m)
 {
     m.def("_exact_sum_states", &exactSumStates, py::arg("values"), py::arg("groups"), py::arg("k"),
-          "_exact_sum_states(values, groups, k) -> int64 (k, 72): the exact sum state of the values of each group "
+          "_exact_sum_states(values, groups, k) -> int64 (k, 72): the exact sum state of the values of each "
+          "group "
           "1..k (group 0 counts nowhere).");
     m.def("_exact_sum_rounded", &exactSumRounded, py::arg("states"),
-          "_exact_sum_rounded(states) -> float: the states' sums merged exactly and rounded once to nearest, ties to "
+          "_exact_sum_rounded(states) -> float: the states' sums merged exactly and rounded once to nearest, "
+          "ties to "
           "even.");
 }
 

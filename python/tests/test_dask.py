@@ -4,6 +4,7 @@ only): the bits of the single-machine call (the Octave layer's) for several
 chunkings and worker counts, a worker process killed during a run, and the
 refusals naming the global row."""
 
+import dataclasses
 import os
 import signal
 
@@ -13,7 +14,8 @@ import numpy as np
 import pytest
 from distributed import Client, LocalCluster
 
-from mexcluster import Refusal, _core
+import mexcluster
+from mexcluster import Refusal
 from mexcluster import dask as mdask
 from octave_bridge import run_octave
 
@@ -174,16 +176,26 @@ def test_new_data_assigned_lazily_chunk_by_chunk(client):
     assert np.array_equal(got, nearest)
 
 
-def _robust_scale_of_column(column):
-    return _core.robscale(np.ascontiguousarray(column))[0][0]
-
-
-def test_column_statistics_are_the_in_memory_bits(client):
+def test_robust_column_statistics_are_the_in_memory_bits(client):
     rng = np.random.default_rng(9)
-    X = np.round(rng.standard_cauchy(size=(2000, 4)), 2)
-    got = mdask.column_statistics(da.from_array(X, chunks=(300, 4)), _robust_scale_of_column)
-    want = np.array([_robust_scale_of_column(X[:, j]) for j in range(4)])
-    assert np.array_equal(got, want)
+    X = np.round(rng.standard_cauchy(size=(1500, 4)), 2)
+    X[rng.random(X.shape) < 0.05] = np.nan
+    dX = da.from_array(X, chunks=(200, 4))
+    for name in ("robust_scale", "medcouple"):
+        want = getattr(mexcluster, name)(X, axis=0, nan_policy="omit")
+        assert np.array_equal(getattr(mdask, name)(dX, nan_policy="omit"), want), name
+    z = mdask.robust_zscores(dX, nan_policy="omit")
+    assert isinstance(z, da.Array)
+    assert np.array_equal(z.compute(), mexcluster.robust_zscores(X, axis=0, nan_policy="omit"), equal_nan=True)
+    boxes = mdask.adjusted_boxplot(dX, nan_policy="omit")
+    for j, box in enumerate(boxes):
+        want = dataclasses.asdict(mexcluster.adjusted_boxplot(X[:, j], nan_policy="omit"))
+        for field, value in dataclasses.asdict(box).items():
+            assert np.array_equal(value, want[field], equal_nan=True), (j, field)
+
+
+def test_a_column_beyond_one_worker_is_refused(client):
     with pytest.raises(Refusal) as caught:
-        mdask.column_statistics(da.from_array(X, chunks=(300, 4)), _robust_scale_of_column, column_limit=1999)
-    assert caught.value.identifier == "mexcluster:column_statistics:columnTooLong"
+        mdask.robust_scale(da.zeros((2000, 3), chunks=(500, 3)), column_limit=1999)
+    assert caught.value.identifier == "mexcluster:robust_scale:columnTooLong"
+    assert "2000 values exceeds the 1999" in str(caught.value)
