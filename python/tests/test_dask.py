@@ -199,3 +199,11 @@ def test_a_column_beyond_one_worker_is_refused(client):
         mdask.robust_scale(da.zeros((2000, 3), chunks=(500, 3)), column_limit=1999)
     assert caught.value.identifier == "mexcluster:robust_scale:columnTooLong"
     assert "2000 values exceeds the 1999" in str(caught.value)
+
+
+def test_a_sample_pair_without_a_common_variable_is_named(client):
+    X = np.array([[0.0, 1.0], [1.0, 2.0], [2.0, 0.5], [np.nan, 3.0], [3.0, 1.5], [4.0, np.nan]])
+    with pytest.raises(Refusal) as caught:
+        mdask.sampled_medoid_clustering(da.from_array(X, chunks=(2, 2)), 2, sample_size=6, types="numeric")
+    assert caught.value.identifier == "mexcluster:sampled_medoid_clustering:noCommonVariable"
+    assert "objects 3 and 5 have no variable in common" in str(caught.value)
