@@ -25,6 +25,7 @@ from . import _core
 from ._errors import Refusal, TypeRefusal, layer_error, module_call
 from ._generator import random_integers
 from ._inputs import thread_count
+from .medoids import ClusterTable
 
 __all__ = [
     "sampled_medoid_clustering",
@@ -57,7 +58,7 @@ class DaskSampledMedoidClustering:
     n: int
     objective: float
     dissimilarity_to_medoid: Any
-    cluster_table: dict
+    cluster_table: ClusterTable
     best_sample: int
     sample_objectives: np.ndarray
     samples: np.ndarray
@@ -480,9 +481,9 @@ def _result(x, measure, kept, sample, k, n, best, objectives, members, size, see
     nearest = _lazy_assignment(x, medoid_rows, medoids, measure, threads)
     clustering = nearest[0].map_blocks(lambda b: number[b - 1], meta=np.empty(0, dtype=np.int64))
     distance = nearest[1].map_blocks(back, meta=np.empty(0)) if e else nearest[1]
-    table = {"size": kept["count"][order], "max_dissimilarity": back(kept["largest"][order]),
-             "mean_dissimilarity": back(kept["mean"][order])}
-    if e and np.any(np.isinf(table["max_dissimilarity"])):
+    table = ClusterTable(size=kept["count"][order].astype(np.float64), max_dissimilarity=back(kept["largest"][order]),
+                         mean_dissimilarity=back(kept["mean"][order]))
+    if e and np.any(np.isinf(table.max_dissimilarity)):
         raise layer_error(_SAMPLED, "overflow", f"{_SAMPLED}: a dissimilarity of the data is beyond the double range (above {np.finfo(float).max:g}).")
     return DaskSampledMedoidClustering(
         clustering=clustering, medoids=medoids[order], k=k, n=n, objective=float(back(kept["objective"])),

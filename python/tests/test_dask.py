@@ -71,7 +71,7 @@ def single_machine(name):
 
 
 def distributed_fields(r):
-    table = np.column_stack([r.cluster_table[f] for f in ("size", "max_dissimilarity", "mean_dissimilarity")])
+    table = np.column_stack([getattr(r.cluster_table, f) for f in ("size", "max_dissimilarity", "mean_dissimilarity")])
     clustering, distance = dask.compute(r.clustering, r.dissimilarity_to_medoid)
     return {"c": clustering + 1, "m": r.medoids + 1, "ob": r.objective, "dd": distance, "t": table,
             "so": r.sample_objectives, "s": r.samples + 1}
@@ -90,6 +90,20 @@ def test_same_bits_as_single_machine(client, name, chunks):
     sizes = chunks if isinstance(chunks, int) else (*chunks, X.shape[0] - sum(chunks))
     r = mdask.sampled_medoid_clustering(da.from_array(X, chunks=(sizes, X.shape[1])), k, **options)
     assert_same_bits(distributed_fields(r), single_machine(name))
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_same_bits_as_the_python_single_machine_call(client, name):
+    X, k, options, _ = CASES[name]
+    want = mexcluster.sampled_medoid_clustering(X, k, **options)
+    got = mdask.sampled_medoid_clustering(da.from_array(X, chunks=(47, X.shape[1])), k, **options)
+    clustering, distance = dask.compute(got.clustering, got.dissimilarity_to_medoid)
+    assert np.array_equal(clustering, want.clustering) and np.array_equal(distance, want.dissimilarity_to_medoid)
+    assert np.array_equal(got.medoids, want.medoids) and np.array_equal(got.samples, want.samples)
+    assert got.objective == want.objective and got.best_sample == want.best_sample
+    assert np.array_equal(got.sample_objectives, want.sample_objectives)
+    for field in ("size", "max_dissimilarity", "mean_dissimilarity"):
+        assert np.array_equal(getattr(got.cluster_table, field), getattr(want.cluster_table, field)), field
 
 
 def test_dataframe_rows_are_the_arrays(client):
