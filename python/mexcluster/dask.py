@@ -74,7 +74,7 @@ def sampled_medoid_clustering(
     *,
     samples: int = 5,
     sample_size: Optional[int] = None,
-    distance: str = "euclidean",
+    distance: Optional[str] = None,
     types: Any = None,
     seed: int = 0,
     threads: int = 0,
@@ -96,8 +96,8 @@ def sampled_medoid_clustering(
         The number of clusters.
     samples, sample_size, seed : int
         As for the single-machine call (defaults 5, ``min(n, 100 + 10 k)``, 0).
-    distance : {'euclidean', 'cityblock', 'manhattan'}
-        The distance of numeric data.
+    distance : {'euclidean', 'cityblock', 'manhattan'}, optional
+        The distance of numeric data (default Euclidean; not with ``types``).
     types : str or sequence of str, optional
         Gower's dissimilarities of mixed data with NaN for missing values
         ('numeric', 'nominal', 'symmetric', 'asymmetric'); the numeric
@@ -121,17 +121,20 @@ def sampled_medoid_clustering(
     ([0, 3], [0, 0, 0, 1, 1, 1])
     """
     threads = thread_count(threads, _SAMPLED)
+    count = _whole(samples, "Samples", 1, 2**62)
+    size = None if sample_size is None else _whole(sample_size, "SampleSize", 1, 2**62)
+    seed = _whole(seed, "Seed", 0, 2**53 - 1)
+    if types is not None and distance is not None:
+        raise layer_error(_SAMPLED, "badOption", f"{_SAMPLED}: 'Types' (Gower dissimilarities of the data) does not go with 'Distance'.")
     x = _rows_of(_SAMPLED, X)
-    ks = _cluster_count(k)
-    if distance is not None and str(distance).lower() not in _METRICS:
-        raise layer_error(_SAMPLED, "badDistance", f"{_SAMPLED}: on Dask data the distance is 'euclidean', 'cityblock' or 'manhattan'; got {distance!r}.")
     summary = _chunk_summaries(x)
     n = int(sum(s["rows"] for s in summary))
     if n == 0 or x.shape[1] == 0:
         raise layer_error(_SAMPLED, "badData", f"{_SAMPLED}: the data matrix is empty; give at least one object (a row).")
     measure = _measure(x, summary, types, distance)
-    size, count = _sampling(ks, sample_size, samples, n)
-    return _clustering(x, measure, ks, size, count, _whole(seed, "Seed", 0, 2**53 - 1), n, threads)
+    k = _cluster_count(k)
+    size, count = _sampling(k, size, count, n)
+    return _clustering(x, measure, k, size, count, seed, n, threads)
 
 
 def _rows_of(fname: str, X: Any) -> da.Array:
@@ -161,15 +164,12 @@ def _whole(value: Any, name: str, low: int, high: int) -> int:
     return int(value)
 
 
-def _sampling(k: int, sample_size: Any, samples: Any, n: int) -> tuple[int, int]:
+def _sampling(k: int, size: Optional[int], count: int, n: int) -> tuple[int, int]:
     """The sample size and count, checked as the single-machine call checks them."""
-    count = _whole(samples, "Samples", 1, 2**62)
-    if sample_size is None:
+    if size is None:
         size = min(n, 100 + 10 * k)
-    else:
-        size = _whole(sample_size, "SampleSize", 1, 2**62)
-        if size > n:
-            raise layer_error(_SAMPLED, "sampleSizeExceedsObjects", f"{_SAMPLED}: the sample size {size} exceeds the number of objects {n}.")
+    elif size > n:
+        raise layer_error(_SAMPLED, "sampleSizeExceedsObjects", f"{_SAMPLED}: the sample size {size} exceeds the number of objects {n}.")
     if k > size:
         raise layer_error(_SAMPLED, "kExceedsSampleSize", f"{_SAMPLED}: K = {k} exceeds the sample size {size}; a sample must hold K to n = {n} objects.")
     if size == n:
@@ -241,15 +241,17 @@ def _measure(x: da.Array, summary: list, types: Any, distance: Any) -> dict:
     high = np.max([s["high"] for s in summary], axis=0)
     if types is None:
         _refuse_nonfinite_numeric(summary)
+        if distance is not None and str(distance).lower() not in _METRICS:
+            raise layer_error(_SAMPLED, "badDistance", f"{_SAMPLED}: on Dask data the distance is 'euclidean', 'cityblock' or 'manhattan'; got {distance!r}.")
         largest = max(s["largest"] for s in summary)
         smallest = min(s["smallest"] for s in summary)
         metric = _METRICS[str(distance or "euclidean").lower()]
         return {"codes": (np.zeros(p), np.ones(p), 4.0 * np.ones(p)), "metric": metric,
                 "exponent": _safe_range_exponent(largest, smallest, p), "gower": None}
-    names = _type_names(types, p)
     first_inf = _global_first(summary, "first_inf")
     if first_inf is not None:
         raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: data must not hold Inf (NaN marks a missing value); object {first_inf} does.")
+    names = _type_names(types, p)
     missing = np.any([s["missing"] for s in summary], axis=0)
     binary = np.all([s["binary"] for s in summary], axis=0)
     return _gower_measure(names, low, high, missing, binary, summary)

@@ -166,12 +166,21 @@ def test_a_bad_chunk_is_refused_naming_the_global_row(client, row, value, types,
         (30, dict(sample_size=20), "kExceedsSampleSize"),
         (2, dict(types="ordinal"), "badTypes"),
         (2, dict(distance="cosine"), "badDistance"),
+        (2, dict(distance="euclidean", types="numeric"), "badOption"),
+        (2, dict(samples=0), "badSamples"),
+        (2, dict(seed=-1), "badSeed"),
     ],
 )
 def test_refusals_of_the_options(client, k, options, reason):
     with pytest.raises(Refusal) as caught:
         mdask.sampled_medoid_clustering(da.from_array(np.abs(_tied(n=300)), chunks=(100, 3)), k, **options)
     assert caught.value.identifier == f"mexcluster:sampled_medoid_clustering:{reason}"
+
+
+def test_empty_data_are_refused(client):
+    with pytest.raises(Refusal) as caught:
+        mdask.sampled_medoid_clustering(da.zeros((0, 3), chunks=(10, 3)), 2)
+    assert caught.value.identifier == "mexcluster:sampled_medoid_clustering:badData"
 
 
 def test_new_data_assigned_lazily_chunk_by_chunk(client):
