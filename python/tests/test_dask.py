@@ -4,6 +4,7 @@ only): the bits of the single-machine call (the Octave layer's) for several
 chunkings and worker counts, a worker process killed during a run, and the
 refusals naming the global row."""
 
+import contextlib
 import dataclasses
 import os
 import signal
@@ -22,17 +23,28 @@ from octave_bridge import run_octave
 FIELDS = ("c", "m", "ob", "dd", "t", "so", "s")
 
 
+@contextlib.contextmanager
 def _cluster(workers):
+    # Starting the workers sets OPENBLAS_NUM_THREADS, OMP_NUM_THREADS and
+    # others in this process's environment too (for the processes it
+    # spawns); they are put back, so that later tests (and the Octave they
+    # start) run as they would without this file.
+    environment = dict(os.environ)
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None, host="127.0.0.1")
-    return cluster, Client(cluster)
+    client = Client(cluster)
+    try:
+        yield client
+    finally:
+        client.close()
+        cluster.close()
+        os.environ.clear()
+        os.environ.update(environment)
 
 
 @pytest.fixture(scope="module", params=[2, 3])
 def client(request):
-    cluster, c = _cluster(request.param)
-    yield c
-    c.close()
-    cluster.close()
+    with _cluster(request.param) as c:
+        yield c
 
 
 def _tied(n=420, p=3, seed=1):
@@ -125,17 +137,13 @@ def _kill_first_time(block, marker):
 
 
 def test_worker_killed_during_a_run_leaves_the_result(tmp_path):
-    cluster, c = _cluster(3)
-    try:
+    with _cluster(3):
         X, k, options, _ = CASES["tied euclidean"]
         marker = str(tmp_path / "killed")
         data = da.from_array(X, chunks=(50, 3)).map_blocks(_kill_first_time, marker, meta=np.empty((0, 0)))
         got = distributed_fields(mdask.sampled_medoid_clustering(data, k, **options))
         assert os.path.exists(marker)
         assert_same_bits(got, single_machine("tied euclidean"))
-    finally:
-        c.close()
-        cluster.close()
 
 
 @pytest.mark.parametrize(
