@@ -5,9 +5,10 @@ single-machine call on the same numbers in memory: time, peak resident
 memory of each worker process, and the bytes the client receives (the
 pickled results of every compute the run makes).
 
-    PYTHONPATH=python /usr/bin/python3 bench/dask_sampled_medoids.py [ROWS COLUMNS WORKERS K]
+    PYTHONPATH=python /usr/bin/python3 bench/dask_sampled_medoids.py [ROWS COLUMNS WORKERS K PERSISTED]
 
-Defaults 10^7 x 10, 4 workers, K = 10. The data are made chunk by chunk on
+Defaults 10^7 x 10, 4 workers, K = 10; PERSISTED 1 keeps the data in the
+workers' memory first (otherwise each pass makes them again). The data are made chunk by chunk on
 the workers from a seed, so that the client never holds them; the
 single-machine call gets the same numbers computed into one array.
 """
@@ -21,7 +22,7 @@ import dask
 import dask.array as da
 import dask.base
 import numpy as np
-from distributed import Client, LocalCluster
+from distributed import Client, LocalCluster, wait
 
 import mexcluster.dask as mdask
 
@@ -41,12 +42,15 @@ def counting_compute(received):
     return plain, compute
 
 
-def main(rows=10**7, columns=10, workers=4, k=10):
+def main(rows=10**7, columns=10, workers=4, k=10, persisted=0):
     chunk = 10**6
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None,
                            host="127.0.0.1", memory_limit=0)
     client = Client(cluster)
-    x = da.random.RandomState(1).standard_normal(size=(rows, columns), chunks=(chunk, columns))
+    x = the_data(rows, columns, chunk)
+    if persisted:
+        x = x.persist()
+        wait(x)
     received = []
     plain, counting = counting_compute(received)
     dask.base.compute = dask.compute = counting
@@ -66,7 +70,11 @@ def main(rows=10**7, columns=10, workers=4, k=10):
     print("peak resident memory per worker (MB): " + ", ".join(f"{v / 2**20:.0f}" for v in peaks.values()))
     client.close()
     cluster.close()
-    single_machine(x, k, r)
+    single_machine(the_data(rows, columns, chunk), k, r)
+
+
+def the_data(rows, columns, chunk):
+    return da.random.RandomState(1).standard_normal(size=(rows, columns), chunks=(chunk, columns))
 
 
 def single_machine(x, k, r):
