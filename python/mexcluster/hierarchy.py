@@ -481,12 +481,14 @@ def _cophenetic(t: HierarchicalClustering) -> np.ndarray:
     return d
 
 
-def _tree_and_pairs(fname: str, t: Any, X: Any, options: dict) -> tuple[Any, np.ndarray]:
+def _tree_and_pairs(fname: str, t: Any, X: Any, options: dict) -> tuple[Any, np.ndarray, Any]:
+    """The checked tree, the dissimilarities of its objects and the standardisation they were
+    computed after."""
     _check_tree(fname, t)
     read = read_input(fname, X, options)
     if read.n != int(t.n):
         refuse(fname, "sizeMismatch", f"{fname}: the tree has {int(t.n)} objects, the dissimilarities are of {read.n}.")
-    return t, read.d
+    return t, read.d, read.standardization
 
 
 def _sequential_sum(values: np.ndarray) -> float:
@@ -503,7 +505,8 @@ def cophenetic_correlation(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
-) -> tuple[float, np.ndarray]:
+    return_standardization: bool = False,
+) -> Any:
     """How well a tree keeps the dissimilarities it was built from.
 
     Pearson's correlation of the dissimilarities y (of ``X`` or
@@ -511,11 +514,19 @@ def cophenetic_correlation(
     cophenetic dissimilarities z of the same pairs, as scipy's
     ``cophenet(Z, Y)`` defines it; NaN when either has no spread.
 
+    Parameters
+    ----------
+    return_standardization : bool
+        Also return the :class:`Standardization` the data were put on before
+        their dissimilarities were computed ('none' for ``dissimilarities=``).
+
     Returns
     -------
     (float, ndarray)
         The coefficient and the cophenetic dissimilarities (condensed), as
         ``scipy.cluster.hierarchy.cophenet(Z, Y)`` returns them.
+    standardization : Standardization
+        Only with ``return_standardization=True``, as the third value.
 
     Raises
     ------
@@ -533,7 +544,7 @@ def cophenetic_correlation(
     """
     fname = "cophenetic_correlation"
     options = dict(dissimilarities=dissimilarities, distance=distance, types=types, weights=weights, standardize=standardize)
-    t, y = _tree_and_pairs(fname, t, X, options)
+    t, y, record = _tree_and_pairs(fname, t, X, options)
     d = _cophenetic(t)
     m = y.size
     y = y - _sequential_sum(y) / m
@@ -542,7 +553,7 @@ def cophenetic_correlation(
         c = float(np.float64(_sequential_sum(y * z)) / np.sqrt(np.float64(_sequential_sum(y * y) * _sequential_sum(z * z))))
     if not math.isfinite(c):
         c = math.nan
-    return c, d
+    return (c, d, record) if return_standardization else (c, d)
 
 
 def optimal_leaf_order(
@@ -554,7 +565,8 @@ def optimal_leaf_order(
     types: Any = None,
     weights: Any = None,
     standardize: Any = False,
-) -> HierarchicalClustering:
+    return_standardization: bool = False,
+) -> Any:
     """The tree's leaf order with the least dissimilarity between neighbours.
 
     Of the 2**(n-1) orders the tree allows (each step may put either part
@@ -564,12 +576,20 @@ def optimal_leaf_order(
     end of each part reaching the least sum is kept. Cost of order n**3
     operations and n**2 memory.
 
+    Parameters
+    ----------
+    return_standardization : bool
+        Also return the :class:`Standardization` the data were put on before
+        their dissimilarities were computed ('none' for ``dissimilarities=``).
+
     Returns
     -------
     HierarchicalClustering
         ``t`` with ``order`` the optimal order, ``banner`` in that order,
         ``adjacent_sum`` (added in the order's sequence) and ``leaf_order``
         'optimal'; merge, heights, coefficient and raw unchanged.
+    standardization : Standardization
+        Only with ``return_standardization=True``, as the second value.
 
     Raises
     ------
@@ -587,7 +607,7 @@ def optimal_leaf_order(
     """
     fname = "optimal_leaf_order"
     options = dict(dissimilarities=dissimilarities, distance=distance, types=types, weights=weights, standardize=standardize)
-    t, d = _tree_and_pairs(fname, t, X, options)
+    t, d, record = _tree_and_pairs(fname, t, X, options)
     n = int(t.n)
     merge = np.asarray(t.merge, dtype=np.int64)
     D = np.zeros((n, n))
@@ -604,13 +624,14 @@ def optimal_leaf_order(
     total = 0.0
     for value in steps:
         total = total + value
-    return dataclasses.replace(
+    ordered = dataclasses.replace(
         t,
         order=order,
         banner=np.concatenate(([0.0], coph[order[:-1], order[1:]])),
         adjacent_sum=total,
         leaf_order="optimal",
     )
+    return (ordered, record) if return_standardization else ordered
 
 
 def _end_costs(merge, leaves, first, D, n):

@@ -30,11 +30,13 @@ def octave_trees():
         "o_man = mexcluster.optimal_leaf_order(t_man, Xr, 'Distance', 'manhattan');",
         "[c_avg, d_avg] = mexcluster.cophenetic_correlation(t_average, X);",
         "c_div = mexcluster.cophenetic_correlation(t_divisive, X);",
+        "[c_z, d_z, s_cz] = mexcluster.cophenetic_correlation(t_z, X, 'Standardize', 'zscore');",
+        "[o_r, s_or] = mexcluster.optimal_leaf_order(t_z, X, 'Standardize', 'robust');",
         "cut_k = [mexcluster.cut_tree(t_average, 4), mexcluster.cut_tree(t_man, 7), mexcluster.cut_tree(t_single, 1)];",
         "cut_h = [mexcluster.cut_tree(t_average, 'height', 1.5), mexcluster.cut_tree(t_man, 'cutoff', 4), "
         "mexcluster.cut_tree(t_divisive, 'height', 2)];",
     ]
-    names = [f"t_{m}" for m in METHODS] + ["t_man", "t_z", "o_avg", "o_man", "c_avg", "d_avg", "c_div", "cut_k", "cut_h"]
+    names = [f"t_{m}" for m in METHODS] + ["t_man", "t_z", "o_avg", "o_man", "c_avg", "d_avg", "c_div", "c_z", "d_z", "s_cz", "o_r", "s_or", "cut_k", "cut_h"]
     return run_octave("\n".join(lines), names)
 
 
@@ -136,6 +138,36 @@ def test_cophenetic_correlation_is_octave_s_and_scipy_s(iris, trees, octave_tree
     assert abs(c - c_scipy) <= 1e-12
     np.testing.assert_allclose(d, d_scipy, rtol=0, atol=1e-12)
     assert mx.cophenetic_correlation(trees["divisive"], dissimilarities=pdist(iris))[0] == octave_trees["c_div"]
+
+
+def assert_same_standardization(ours, theirs):
+    assert ours.method == theirs.method
+    np.testing.assert_array_equal(ours.centre, np.asarray(theirs.centre).reshape(-1))
+    np.testing.assert_array_equal(ours.scale, np.asarray(theirs.scale).reshape(-1))
+    np.testing.assert_array_equal(ours.zero_spread, np.asarray(theirs.zero_spread, dtype=bool).reshape(-1))
+
+
+def test_tree_functions_return_the_standardization_of_the_octave_layer(iris, trees, octave_trees):
+    c, d, record = mx.cophenetic_correlation(trees["z"], iris, standardize="zscore", return_standardization=True)
+    assert c == octave_trees["c_z"]
+    np.testing.assert_array_equal(d, octave_trees["d_z"])
+    assert_same_standardization(record, octave_trees["s_cz"])
+    o, record = mx.optimal_leaf_order(trees["z"], iris, standardize="robust", return_standardization=True)
+    np.testing.assert_array_equal(o.order, octave_trees["o_r"].order - 1)
+    assert o.adjacent_sum == octave_trees["o_r"].adjacent_sum
+    assert_same_standardization(record, octave_trees["s_or"])
+    assert record.method == "robust" and record.scale.size == iris.shape[1]
+
+
+def test_tree_functions_on_dissimilarities_return_no_standardization(iris, trees):
+    c, d, record = mx.cophenetic_correlation(trees["average"], dissimilarities=pdist(iris), return_standardization=True)
+    assert record.method == "none" and record.scale.size == 0
+    plain_c, plain_d = mx.cophenetic_correlation(trees["average"], iris)
+    assert c == plain_c
+    np.testing.assert_array_equal(d, plain_d)
+    o, record = mx.optimal_leaf_order(trees["single"], dissimilarities=pdist(iris), return_standardization=True)
+    assert record.method == "none"
+    np.testing.assert_array_equal(o.order, mx.optimal_leaf_order(trees["single"], iris).order)
 
 
 def test_cophenetic_correlation_without_spread_is_nan():
