@@ -517,7 +517,7 @@ def evaluate_cluster_counts(
             refuse(
                 fname,
                 "badOption",
-                f"{fname}: 'reference_sets', 'reference_distribution' and 'rule' are options of the 'gap' criterion only.",
+                f"{fname}: 'ReferenceSets', 'ReferenceDistribution' and 'Rule' are options of the 'gap' criterion only.",
                 type_error=True,
             )
         clusterings, results = _cluster_counts_run(fname, data, method, ks, distance, seed, False, threads)

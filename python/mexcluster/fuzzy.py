@@ -188,11 +188,11 @@ def _checked_exponent(fname: str, exponent: Any) -> float:
         refuse(
             fname,
             "badExponent",
-            f"{fname}: 'exponent' must be a finite number in [1, Inf]; got {describe(exponent)}.",
+            f"{fname}: 'Exponent' must be a finite number in [1, Inf]; got {describe(exponent)}.",
             type_error=not number,
         )
     if exponent <= 1:
-        refuse(fname, "badExponent", f"{fname}: 'exponent' must be a real number greater than 1; got {describe(exponent)}.")
+        refuse(fname, "badExponent", f"{fname}: 'Exponent' must be a real number greater than 1; got {describe(exponent)}.")
     return float(exponent)
 
 
@@ -264,7 +264,7 @@ def _warn_near_uniform(fname: str, k: int, deviation: float, exponent: float) ->
     warnings.warn(
         f"{fname}: every membership is within 1% of 1/K = {1 / k:.4g} (largest deviation {deviation:.2g}): the "
         f"fuzzy partition has no structure at exponent {exponent:g}, and the crisp clustering and its "
-        f"silhouettes rest on negligible differences. A smaller 'exponent' (between 1 and {exponent:g}) gives "
+        f"silhouettes rest on negligible differences. A smaller 'Exponent' (between 1 and {exponent:g}) gives "
         "crisper memberships.",
         MexclusterWarning,
         stacklevel=4,

@@ -279,9 +279,9 @@ def _starting_medoids(fname: str, value: Any, ks: list, one: bool, n: int) -> An
     if isinstance(value, str) and value.lower() == "build":
         return "build"
     if not one or len(ks) != 1:
-        refuse(fname, "badStart", f"{fname}: 'start' takes the medoids of one K; K is {describe(ks)}.")
+        refuse(fname, "badStart", f"{fname}: 'Start' takes the medoids of one K; K is {describe(ks)}.")
     k = ks[0]
-    text = f"{fname}: 'start' must be 'build' or {k} distinct object numbers in 0..{n - 1}; got {describe(value)}."
+    text = f"{fname}: 'Start' must be 'build' or {k} distinct object numbers in 0..{n - 1}; got {describe(value)}."
     try:
         array = np.asarray(value)
     except (ValueError, TypeError):

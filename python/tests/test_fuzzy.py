@@ -99,7 +99,7 @@ def test_refusals(call, identifier):
 def test_refusal_text_is_the_layer_s():
     with pytest.raises(ValueError) as caught:
         mx.fuzzy_clustering(np.eye(3), 2, exponent=1)
-    assert str(caught.value) == "fuzzy_clustering: 'exponent' must be a real number greater than 1; got 1."
+    assert str(caught.value) == "fuzzy_clustering: 'Exponent' must be a real number greater than 1; got 1."
 
 
 ODD_VALUES = [None, "3", 3 + 1j, [[2, 3], [1, 2]], [], np.array([2.0, np.nan]), True, [2.5], {}, object(), float("inf"), -1]
