@@ -204,16 +204,16 @@ def _bound_text(bound: float) -> str:
     return f"{bound:.15g}"
 
 
-def whole_option(caller: str, name: str, keyword: str, value: Any, low: float, high: float) -> int:
-    """The value of a keyword that takes a whole number in low..high; any
-    other value is refused as ``mexcluster:CALLER:badNAME``."""
+def whole_option(caller: str, name: str, value: Any, low: float, high: float) -> int:
+    """The value of an option that takes a whole number in low..high; any other value is
+    refused as ``mexcluster:CALLER:badNAME``, the option named as in the MATLAB layer."""
     number = isinstance(value, (int, float, np.integer, np.floating)) and not isinstance(value, (bool, np.bool_))
     ok = number and math.isfinite(value) and float(value) == math.trunc(float(value)) and low <= value <= high
     if not ok:
         refuse(
             caller,
             f"bad{name}",
-            f"{caller}: '{keyword}' must be a whole number in {_bound_text(low)}..{_bound_text(high)}; "
+            f"{caller}: '{name}' must be a whole number in {_bound_text(low)}..{_bound_text(high)}; "
             f"got {describe(value)}.",
             type_error=not number,
         )

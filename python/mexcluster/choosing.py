@@ -148,13 +148,15 @@ def _named(caller: str, what: str, value: Any, choices: tuple) -> str:
     return chosen
 
 
-def _option_choice(caller: str, name: str, keyword: str, value: Any, choices: tuple) -> str:
+def _option_choice(caller: str, name: str, value: Any, choices: tuple) -> str:
+    """The value of an option that takes one of CHOICES (any case); another is refused as
+    ``mexcluster:CALLER:badNAME``, the option named as in the MATLAB layer."""
     chosen = choice(value, choices)
     if chosen is None:
         refuse(
             caller,
             f"bad{name}",
-            f"{caller}: '{keyword}' must be {choice_list(choices)}; got {describe(value)}.",
+            f"{caller}: '{name}' must be {choice_list(choices)}; got {describe(value)}.",
             type_error=not isinstance(value, str),
         )
     return chosen
@@ -355,13 +357,13 @@ def gap_statistic(
 
 def _gap_options(fname, method, reference_sets, reference_distribution, rule, seed) -> dict:
     return dict(
-        method=_option_choice(fname, "Method", "method", method, _METHODS),
-        reference_sets=whole_option(fname, "ReferenceSets", "reference_sets", reference_sets, 1, 1e6),
+        method=_option_choice(fname, "Method", method, _METHODS),
+        reference_sets=whole_option(fname, "ReferenceSets", reference_sets, 1, 1e6),
         reference_distribution=_option_choice(
-            fname, "ReferenceDistribution", "reference_distribution", reference_distribution, _DISTRIBUTIONS
+            fname, "ReferenceDistribution", reference_distribution, _DISTRIBUTIONS
         ),
-        rule=_option_choice(fname, "Rule", "rule", rule, _RULES),
-        seed=whole_option(fname, "Seed", "seed", seed, 0, 2**53 - 1),
+        rule=_option_choice(fname, "Rule", rule, _RULES),
+        seed=whole_option(fname, "Seed", seed, 0, 2**53 - 1),
     )
 
 
@@ -490,7 +492,7 @@ def evaluate_cluster_counts(
     (3, [0, 0, 0, 1, 1, 1, 2, 2, 2])
     """
     fname = "evaluate_cluster_counts"
-    seed = whole_option(fname, "Seed", "seed", seed, 0, 2**53 - 1)
+    seed = whole_option(fname, "Seed", seed, 0, 2**53 - 1)
     data = _cluster_count_data(fname, X)
     method = _named(fname, "Method", method, _METHODS)
     criterion = _named(fname, "Criterion", criterion, _CRITERIA)

@@ -1133,9 +1133,9 @@ def sampled_medoid_clustering(
     (3, 4)
     """
     fname = "sampled_medoid_clustering"
-    count = whole_option(fname, "Samples", "samples", samples, 1, math.inf)
-    size = None if sample_size is None else whole_option(fname, "SampleSize", "sample_size", sample_size, 1, math.inf)
-    seed = whole_option(fname, "Seed", "seed", seed, 0, 2**53 - 1)
+    count = whole_option(fname, "Samples", samples, 1, math.inf)
+    size = None if sample_size is None else whole_option(fname, "SampleSize", sample_size, 1, math.inf)
+    seed = whole_option(fname, "Seed", seed, 0, 2**53 - 1)
     if types is not None and distance is not None:
         refuse(fname, "badOption", f"{fname}: 'Types' (Gower dissimilarities of the data) does not go with 'Distance'.")
     data, how, standardization = _sampled_module_data(fname, X, distance, types, standardize, threads)

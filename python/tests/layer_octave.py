@@ -40,3 +40,27 @@ def iris_octave() -> str:
 
 def iris_numpy() -> np.ndarray:
     return np.loadtxt(IRIS, delimiter=",", skiprows=1, usecols=(0, 1, 2, 3))
+
+
+def assert_octave_refusals(cases: list, setup: str = "") -> None:
+    """Each case (a Python call, the same call in Octave) raises the
+    identifier and text with which the Octave layer refuses it; SETUP are
+    Octave lines run first."""
+    lines = [setup]
+    for k, (_, octave) in enumerate(cases):
+        lines.append(f"try\n  {octave};\n  id{k} = 'none'; text{k} = 'none';\ncatch e\n"
+                     f"  id{k} = e.identifier; text{k} = e.message;\nend")
+    names = [f"{kind}{k}" for k in range(len(cases)) for kind in ("id", "text")]
+    expected = run_octave("\n".join(lines), names)
+    differing = []
+    for k, (call, octave) in enumerate(cases):
+        theirs = (expected[f"id{k}"], expected[f"text{k}"])
+        assert theirs[0] != "none", f"the Octave layer refuses no call of {octave}"
+        try:
+            call()
+            ours = ("none", "none")
+        except (ValueError, TypeError) as error:
+            ours = (getattr(error, "identifier", type(error).__name__), str(error))
+        if ours != theirs:
+            differing.append(f"{octave}\n  Python: {ours}\n  Octave: {theirs}")
+    assert not differing, "\n".join(differing)

@@ -8,7 +8,7 @@ import pytest
 
 import mexcluster as mx
 from mexcluster._errors import MexclusterWarning
-from layer_octave import iris_numpy, iris_octave, run_octave
+from layer_octave import assert_octave_refusals, iris_numpy, iris_octave, run_octave
 
 
 @pytest.fixture(scope="module")
@@ -166,3 +166,22 @@ def test_thread_counts_give_the_same_bits(iris):
         return mx.gap_statistic(iris, [2, 3], reference_sets=2, rule="global-maximum", threads=threads).reference_log_w
 
     np.testing.assert_array_equal(gaps(1), gaps(3))
+
+
+def test_option_refusals_are_the_octave_layer_s():
+    X = np.array([[0.0, 0], [0, 1], [5, 5], [5, 6], [9, 0]])
+    cases = [
+        (lambda: mx.gap_statistic(X, [1, 2], reference_sets=0), "mexcluster.gap_statistic(X, 1:2, 'ReferenceSets', 0)"),
+        (lambda: mx.gap_statistic(X, [1, 2], reference_distribution="normal"),
+         "mexcluster.gap_statistic(X, 1:2, 'ReferenceDistribution', 'normal')"),
+        (lambda: mx.gap_statistic(X, [1, 2], rule="best"), "mexcluster.gap_statistic(X, 1:2, 'Rule', 'best')"),
+        (lambda: mx.gap_statistic(X, [1, 2], seed=-1), "mexcluster.gap_statistic(X, 1:2, 'Seed', -1)"),
+        (lambda: mx.gap_statistic(X, [1, 2], method="kmeans"), "mexcluster.gap_statistic(X, 1:2, 'Method', 'kmeans')"),
+        (lambda: mx.evaluate_cluster_counts(X, "medoids", "silhouette", [2, 3], reference_sets=10),
+         "mexcluster.evaluate_cluster_counts(X, 'medoids', 'silhouette', 2:3, 'ReferenceSets', 10)"),
+        (lambda: mx.evaluate_cluster_counts(X, "medoids", "dunn", [2, 3]),
+         "mexcluster.evaluate_cluster_counts(X, 'medoids', 'dunn', 2:3)"),
+        (lambda: mx.evaluate_cluster_counts(X, "kmeans", "silhouette", [2, 3]),
+         "mexcluster.evaluate_cluster_counts(X, 'kmeans', 'silhouette', 2:3)"),
+    ]
+    assert_octave_refusals(cases, "X = [0 0; 0 1; 5 5; 5 6; 9 0];")

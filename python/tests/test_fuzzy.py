@@ -8,7 +8,7 @@ import pytest
 
 import mexcluster as mx
 from mexcluster._errors import MexclusterWarning
-from layer_octave import iris_numpy, iris_octave, run_octave
+from layer_octave import assert_octave_refusals, iris_numpy, iris_octave, run_octave
 
 CASES = {
     "k3": ("3", {}, 3),
@@ -117,3 +117,14 @@ def test_odd_arguments_are_refused_in_the_layer_s_words(call):
             assert error.identifier.startswith("mexcluster:"), (value, error)
         else:
             raise AssertionError(f"{value!r} was taken")
+
+
+def test_option_refusals_are_the_octave_layer_s():
+    X = np.array([[0.0, 0], [0, 1], [5, 5], [5, 6], [9, 0]])
+    cases = [
+        (lambda: mx.fuzzy_clustering(X, 2, exponent=1), "mexcluster.fuzzy_clustering(X, 2, 'Exponent', 1)"),
+        (lambda: mx.fuzzy_clustering(X, 2, exponent=0.5), "mexcluster.fuzzy_clustering(X, 2, 'Exponent', 0.5)"),
+        (lambda: mx.fuzzy_clustering(X, 2, standardize="median"),
+         "mexcluster.fuzzy_clustering(X, 2, 'Standardize', 'median')"),
+    ]
+    assert_octave_refusals(cases, "X = [0 0; 0 1; 5 5; 5 6; 9 0];")

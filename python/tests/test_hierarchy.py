@@ -7,7 +7,7 @@ import scipy.cluster.hierarchy as sch
 from scipy.spatial.distance import pdist
 
 import mexcluster as mx
-from layer_octave import iris_numpy, iris_octave, run_octave
+from layer_octave import assert_octave_refusals, iris_numpy, iris_octave, run_octave
 
 METHODS = ["average", "single", "complete", "ward", "weighted", "divisive"]
 
@@ -331,3 +331,18 @@ def test_tied_data_give_octave_s_trees():
     out = run_octave(script, [f"t_{m}" for m in METHODS])
     for m in METHODS:
         assert_same_tree(mx.hierarchical_clustering(tied_data(), m), out[f"t_{m}"], 40)
+
+
+def test_option_refusals_are_the_octave_layer_s():
+    X = np.array([[0.0, 0], [0, 1], [5, 5], [5, 6], [9, 0]])
+    t = mx.hierarchical_clustering(X)
+    cases = [
+        (lambda: mx.hierarchical_clustering(X, "centroid"), "mexcluster.hierarchical_clustering(X, 'centroid')"),
+        (lambda: mx.hierarchical_clustering(X, path="fast"), "mexcluster.hierarchical_clustering(X, 'Path', 'fast')"),
+        (lambda: mx.cut_tree(t, 6), "mexcluster.cut_tree(t, 6)"),
+        (lambda: mx.cut_tree(t, height="a"), "mexcluster.cut_tree(t, 'height', 'a')"),
+        (lambda: mx.cophenetic_correlation(t, X[:4]), "mexcluster.cophenetic_correlation(t, X(1:4, :))"),
+        (lambda: mx.optimal_leaf_order(t, X, standardize="median"),
+         "mexcluster.optimal_leaf_order(t, X, 'Standardize', 'median')"),
+    ]
+    assert_octave_refusals(cases, "X = [0 0; 0 1; 5 5; 5 6; 9 0]; t = mexcluster.hierarchical_clustering(X);")

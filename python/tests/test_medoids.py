@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import mexcluster as mx
-from layer_octave import iris_numpy, iris_octave, run_octave
+from layer_octave import assert_octave_refusals, iris_numpy, iris_octave, run_octave
 
 CASES = {
     # name: (Octave arguments after X, Python keywords, k)
@@ -550,3 +550,21 @@ def octave_tied():
         " m1 = mexcluster.medoid_clustering(T, 4, 'Distance', 'manhattan');"
     )
     return run_octave(script, ["m", "m1"])
+
+
+def test_option_refusals_are_the_octave_layer_s():
+    X = np.array([[0.0, 0], [0, 1], [5, 5], [5, 6], [9, 0]])
+    cases = [
+        (lambda: mx.medoid_clustering(X, 2, path="fast"), "mexcluster.medoid_clustering(X, 2, 'Path', 'fast')"),
+        (lambda: mx.sampled_medoid_clustering(X, 2, samples=0),
+         "mexcluster.sampled_medoid_clustering(X, 2, 'Samples', 0)"),
+        (lambda: mx.sampled_medoid_clustering(X, 2, sample_size=0),
+         "mexcluster.sampled_medoid_clustering(X, 2, 'SampleSize', 0)"),
+        (lambda: mx.sampled_medoid_clustering(X, 2, seed=0.5),
+         "mexcluster.sampled_medoid_clustering(X, 2, 'Seed', 0.5)"),
+        (lambda: mx.sampled_medoid_clustering(X, 2, types=["numeric", "numeric"], distance="manhattan"),
+         "mexcluster.sampled_medoid_clustering(X, 2, 'Types', {'numeric', 'numeric'}, 'Distance', 'manhattan')"),
+        (lambda: mx.silhouette_widths(X, [0, 0, 1, 1, 1], path="fast"),
+         "mexcluster.silhouette_widths(X, [1 1 2 2 2], 'Path', 'fast')"),
+    ]
+    assert_octave_refusals(cases, "X = [0 0; 0 1; 5 5; 5 6; 9 0];")
