@@ -4,7 +4,8 @@
 // a few clusters: wall time of each, the number of SWAP-free evaluations
 // aside, whether every output agrees bit for bit, and the peak resident
 // memory of the process after each path (the data path runs first, so its
-// peak is that of the data plus its own scratch).
+// peak is that of the data plus its own scratch), and the from-data path's
+// CPU time with the cores it had on average.
 //
 //   ./medoids_from_data_timing [n, default 20000] [k, default 10] [threads, default
 //                              MEXCLUSTER_THREADS as a module reads it] [packed: 1 or 0]
@@ -66,6 +67,15 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// CPU time of every thread of the process so far (user and system).
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 double peakMegabytes()
 {
     rusage usage{};
@@ -101,12 +111,18 @@ int main(int argc, char** argv)
     objects.variables = dissim::Variables{p, code.data(), flag.data(), type.data(), 1};
     Result fromData(n, k);
     auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = cpuSeconds();
     const medoid::PairScan scan = medoid::scanPairs(objects, threads);
     medoid::partitionAroundMedoidsFromData(fromData.outputs(nullptr), objects, k, scan, threads);
     const double dataSeconds = seconds(start);
+    const double dataCpu = cpuSeconds() - cpuBefore;
     std::printf("from data: %.2f s, objective %.17g -> %.17g, peak %.1f MB (%.1f MB above the start)\n",
                 dataSeconds, fromData.objective[0], fromData.objective[1], peakMegabytes(),
                 peakMegabytes() - before);
+    // CPU time over wall time: the cores the run had on average. Below the
+    // thread count with the CPU time of one thread unchanged, the threads
+    // waited for cores (a loaded machine), not for memory.
+    std::printf("from data: cpu %.2f s, %.2f cores on average\n", dataCpu, dataCpu / dataSeconds);
     if (!packedToo)
         return 0;
 

@@ -3,8 +3,11 @@
 // data, timed at each thread count given; the trees of every count are
 // compared with the first's bit for bit.
 //   single_linkage_timing N P THREADS...
-// Prints one line a thread count: n, p, threads, seconds.
+// Prints one line a thread count: n, p, threads, seconds, CPU seconds (user
+// and system, every thread) and the process's peak resident memory.
 #include "hier/single_linkage_from_data.hpp"
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +16,25 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,6 +57,7 @@ int main(int argc, char** argv)
         std::vector<double> banner(n);
         double coefficient = 0.0;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = cpuSeconds();
         const hier::DataLinkageStatus status =
             hier::singleLinkageFromData({order.data(), banner.data(), &coefficient, merge.data()}, n, p,
                                         x.data(), code.data(), flag.data(), type.data(), 1, threads);
@@ -48,7 +71,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "threads %d: another tree\n", threads);
             return 1;
         }
-        std::printf("n %d p %d threads %d seconds %.3f\n", n, p, threads, seconds);
+        std::printf("n %d p %d threads %d seconds %.3f cpu %.3f peak %.1f MB\n", n, p, threads, seconds,
+                    cpuSeconds() - cpuBefore, peakMegabytes());
         std::fflush(stdout);
     }
     return 0;
