@@ -199,9 +199,12 @@ private:
         int blocks;
     };
 
-    // Spin rounds before a waiting thread sleeps, and how often a round
-    // yields the core instead of pausing.
-    static constexpr int kSpinRounds = 4096;
+    // Spin rounds before a waiting thread sleeps (about 30 microseconds of
+    // pauses on a 2.6 GHz core, longer than a step of 10^5 objects over 15
+    // threads takes; a thread kept from its core by a loaded machine makes
+    // the others spin that long a step), and how often a round yields the
+    // core instead of pausing.
+    static constexpr int kSpinRounds = 1024;
     static constexpr int kYieldEvery = 64;
 
     // The pass word: the pass number above, its block count in the low 16
