@@ -28,7 +28,7 @@ suites=(
   "nearestmedoid_tests:NearestMedoidRoutine.AgreesWithMixdissOnRandomTablesOnEverySplit:NearestMedoidRoutine.ThreadCountsGiveTheSameAssignment"
   "pairdist_tests:PairdistDifferential.ThreadCountLeavesTheBits:PairdistDifferential.LongRowsAndRunsOfPartners"
   "singletree_tests:SingleLinkageFromData.BlocksOfSingleObjects*:SingleLinkageFromData.MatchesPackedPathOnLargeTiedData*"
-  "medoiddata_tests:MedoidsFromData.MoreObjectsThanOneTileAndThreadCounts"
+  "medoiddata_tests:MedoidsFromData.MoreObjectsThanOneTileAndThreadCounts:MedoidsFromData.ScanInBlocks*"
   "clustersums_tests:ClusterSumsFromData.MoreObjectsThanOneTileAndThreadCounts"
   "nearestdist_tests:NearestDistRoutine.ThreadCountsGiveTheSameAssignment:NearestDistRoutine.EveryMetricHasPairdistsBitsOnTheUnionOfRows"
 )
