@@ -104,10 +104,17 @@ def times_power_of_two(values: Any, e: int) -> Any:
 
 def safe_range_exponent(values: np.ndarray, terms: int) -> int:
     """0 when sums of TERMS squares of VALUES stay in the normal range, else the exponent of the largest."""
-    magnitudes = np.abs(values.ravel())
-    largest = float(magnitudes.max()) if magnitudes.size else 0.0
-    positive = magnitudes[magnitudes > 0]
-    smallest = float(positive.min()) if positive.size else np.inf
+    # The largest and the smallest nonzero magnitude, read without a copy of
+    # the values (vectors of all pairs are large): a NaN anywhere makes the
+    # largest NaN, and NaN and zeros never count as the smallest.
+    flat = values.ravel()
+    if flat.size:
+        high, low = float(flat.max()), float(flat.min())
+        largest = np.nan if np.isnan(high) or np.isnan(low) else max(high, -low)
+    else:
+        largest = 0.0
+    smallest = min(float(np.min(flat, where=flat > 0, initial=np.inf)),
+                   -float(np.max(flat, where=flat < 0, initial=-np.inf)))
     bound = np.ldexp(1.0, int(np.floor((1020 - np.log2(max(terms, 1))) / 2)))
     if largest == 0 or (largest <= bound and smallest >= np.ldexp(1.0, -400)):
         return 0

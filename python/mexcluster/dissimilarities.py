@@ -596,8 +596,9 @@ def module_pairs(caller: str, data: np.ndarray, codes: Sequence[np.ndarray], met
 
 def distances_in_range(caller: str, X: np.ndarray, metric: int, threads: int = 0,
                        packed: bool = True) -> tuple[np.ndarray, np.ndarray | None]:
-    """Euclidean (1) or Manhattan (2) distances of the finite matrix X as the condensed vector and,
-    when PACKED, the modules' column; data whose squares or sums could overflow or fall below the
+    """Euclidean (1) or Manhattan (2) distances of the finite matrix X: the condensed vector, or
+    when PACKED the modules' column alone (None in place of the condensed vector, which
+    :class:`DissimilarityInput` makes from the column when it is read); data whose squares or sums could overflow or fall below the
     normal range are scaled by a power of two first and the distances scaled back (exact).
 
     The mixdiss module gives the pairs in the modules' order; without that order the pairdist
@@ -620,17 +621,17 @@ def distances_in_range(caller: str, X: np.ndarray, metric: int, threads: int = 0
     if e != 0:
         with np.errstate(over="ignore"):
             pairs = times_power_of_two(pairs, e)
-    d = condensed_from_packed_pairs(pairs, n, threads) if packed else pairs
-    if d.size and np.isinf(d.max()):    # finite data give no NaN: the largest value tells
+    if pairs.size and np.isinf(pairs.max()):    # finite data give no NaN: the largest value tells
+        d = condensed_from_packed_pairs(pairs, n, threads) if packed else pairs
         i, j = pair_of_position(int(np.flatnonzero(np.isinf(d))[0]), n)
         refuse(caller, "overflow",
                f"{caller}: the distance of objects {i} and {j} is beyond the double range (above {REALMAX:g}).")
     if not packed:
-        return d, None
+        return pairs, None
     column = np.empty(pairs.size + 1)
     column[0] = 0.0
     column[1:] = pairs
-    return d, column
+    return None, column
 
 
 def metric_of_distance(caller: str, distance: Any) -> int:
@@ -1236,7 +1237,7 @@ class DissimilarityInput:
         With a ``path_rule``, the path the call runs on; None without one.
     """
 
-    d: np.ndarray | None
+    condensed: np.ndarray | None
     n: int
     form: str
     packed: np.ndarray | None
@@ -1244,6 +1245,14 @@ class DissimilarityInput:
     data: np.ndarray | None = None
     types: tuple[str, ...] | None = None
     source: DataSource | None = None
+
+    @property
+    def d(self) -> np.ndarray | None:
+        """The condensed vector; made from ``packed`` when first read (a function that works on
+        the modules' order alone never pays for the conversion)."""
+        if self.condensed is None and self.packed is not None:
+            object.__setattr__(self, "condensed", condensed_from_packed_pairs(self.packed[1:], self.n))
+        return self.condensed
 
 
 def input_dissimilarities(caller: str, X: Any = None, *, dissimilarities: Any = None, distance: Any = None,
@@ -1420,8 +1429,7 @@ def _gower_input(caller: str, X: Any, types: Any, weights: Any, none: Standardiz
     packed = np.empty(pairs.size + 1)
     packed[0] = 0.0
     packed[1:] = pairs
-    d = condensed_from_packed_pairs(pairs, n, threads)
-    return DissimilarityInput(d, n, "data", packed, none, _read_only(data), names,
+    return DissimilarityInput(None, n, "data", packed, none, _read_only(data), names,
                               source if requested is not None else None)
 
 
