@@ -193,8 +193,9 @@ def hierarchical_clustering(
         # it stays in range; the order, merges and coefficient do not change.
         packed = read.packed
         e = safe_range_exponent(packed, n)
+        scaled = packed if e == 0 else times_power_of_two(packed, -e)    # the module only reads it
         order, banner, coefficient, merge = run_module(
-            fname, "hiertree", float(n), times_power_of_two(packed, -e).reshape(-1, 1), float(code), float(mode),
+            fname, "hiertree", float(n), scaled.reshape(-1, 1), float(code), float(mode),
             threads=threads,
         )[:4]
     banner = times_power_of_two(np.asarray(banner, dtype=np.float64).reshape(-1), e)
