@@ -72,11 +72,13 @@ def sample_objects(seed: int, n: int, size: int, sample: int) -> np.ndarray:
     [1, 2, 3, 4, 5, 6]
     """
     draws = random_integers(seed, (sample - 1) * size + 1, size)
-    perm = list(range(1, n + 1))
+    # Only the positions swapped so far are held (an untouched position i
+    # holds i), so memory grows with the sample and not with n.
+    moved: dict[int, int] = {}
     for i in range(1, size + 1):
         j = i + draws[i - 1] % (n - i + 1)
-        perm[i - 1], perm[j - 1] = perm[j - 1], perm[i - 1]
-    return np.array(sorted(perm[:size]), dtype=np.int64)
+        moved[i], moved[j] = moved.get(j, j), moved.get(i, i)
+    return np.array(sorted(moved[i] for i in range(1, size + 1)), dtype=np.int64)
 
 
 def uniform_numbers(seed: int, first: int, count: int) -> np.ndarray:

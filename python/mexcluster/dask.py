@@ -15,6 +15,7 @@ Dask is imported here only: ``import mexcluster`` does not need it.
 from __future__ import annotations
 
 import dataclasses
+import math
 from typing import Any, Optional
 
 import dask
@@ -22,10 +23,22 @@ import dask.array as da
 import numpy as np
 
 from . import _core
-from ._errors import Refusal, TypeRefusal, layer_error, module_call
-from ._generator import random_integers
+from ._clustering_support import best_candidate, whole_option
+from ._errors import TypeRefusal, layer_error, module_call
+from ._generator import sample_objects
 from ._inputs import thread_count
-from .medoids import ClusterTable
+from ._values import safe_range_exponent, times_power_of_two
+from .dissimilarities import column_standardization
+from .medoids import (
+    ClusterTable,
+    SampledMedoidClustering,
+    _dissimilarities_scaled_back,
+    _divided_by_range,
+    _sample_dissimilarities,
+    _sampled_cluster_counts,
+    _sample_results,
+    medoid_clustering,
+)
 
 __all__ = [
     "sampled_medoid_clustering",
@@ -45,32 +58,22 @@ _TYPE_CODES = {"numeric": 3, "nominal": 2, "symmetric": 2, "asymmetric": 1, "ord
 
 
 @dataclasses.dataclass(frozen=True)
-class DaskSampledMedoidClustering:
-    """Sampled medoids of a Dask collection, named as the single-machine
-    result where the fields mean the same. ``clustering`` and
-    ``dissimilarity_to_medoid`` are lazy Dask arrays, one entry a row in the
-    data's chunks (compute or store them); everything else is in memory.
-    Object, cluster and medoid numbers count from 0."""
+class DaskSampledMedoidClustering(SampledMedoidClustering):
+    """Sampled medoids of a Dask collection: every field of the
+    single-machine result with the same values. ``clustering``,
+    ``dissimilarity_to_medoid`` and ``raw['nearestmedoid']``'s ``nearest``
+    and ``distance`` are lazy Dask arrays, one entry a row in the data's
+    chunks (compute or store them); everything else is in memory. Object,
+    cluster and medoid numbers count from 0. ``medoid_rows`` and ``measure``
+    are what :func:`assign_to_medoids` measures new rows with."""
 
-    clustering: Any
-    medoids: np.ndarray
-    k: int
-    n: int
-    objective: float
-    dissimilarity_to_medoid: Any
-    cluster_table: ClusterTable
-    best_sample: int
-    sample_objectives: np.ndarray
-    samples: np.ndarray
-    sample_size: int
-    seed: int
-    medoid_rows: np.ndarray
-    measure: dict = dataclasses.field(repr=False)
+    medoid_rows: Optional[np.ndarray] = None
+    measure: Optional[dict] = dataclasses.field(default=None, repr=False)
 
 
 def sampled_medoid_clustering(
     X: Any,
-    k: int,
+    k: Any,
     *,
     samples: int = 5,
     sample_size: Optional[int] = None,
@@ -92,8 +95,10 @@ def sampled_medoid_clustering(
     ----------
     X : dask.array.Array or dask.dataframe.DataFrame
         n rows of p numbers, in chunks of rows (any chunking).
-    k : int
-        The number of clusters.
+    k : int or sequence of int
+        The number of clusters; with several, the k of the largest average
+        silhouette over its best sample is kept (the others in
+        ``candidates``), as in the single-machine call.
     samples, sample_size, seed : int
         As for the single-machine call (defaults 5, ``min(n, 100 + 10 k)``, 0).
     distance : {'euclidean', 'cityblock', 'manhattan'}, optional
@@ -109,6 +114,8 @@ def sampled_medoid_clustering(
     Returns
     -------
     DaskSampledMedoidClustering
+        A ``SampledMedoidClustering``: every field of the single-machine
+        result, the whole-data vectors lazy.
 
     Examples
     --------
@@ -121,9 +128,9 @@ def sampled_medoid_clustering(
     ([0, 3], [0, 0, 0, 1, 1, 1])
     """
     threads = thread_count(threads, _SAMPLED)
-    count = _whole(samples, "Samples", 1, 2**62)
-    size = None if sample_size is None else _whole(sample_size, "SampleSize", 1, 2**62)
-    seed = _whole(seed, "Seed", 0, 2**53 - 1)
+    count = whole_option(_SAMPLED, "Samples", samples, 1, math.inf)
+    size = None if sample_size is None else whole_option(_SAMPLED, "SampleSize", sample_size, 1, math.inf)
+    seed = whole_option(_SAMPLED, "Seed", seed, 0, 2**53 - 1)
     if types is not None and distance is not None:
         raise layer_error(_SAMPLED, "badOption", f"{_SAMPLED}: 'Types' (Gower dissimilarities of the data) does not go with 'Distance'.")
     x = _rows_of(_SAMPLED, X)
@@ -132,9 +139,12 @@ def sampled_medoid_clustering(
     if n == 0 or x.shape[1] == 0:
         raise layer_error(_SAMPLED, "badData", f"{_SAMPLED}: the data matrix is empty; give at least one object (a row).")
     measure = _measure(x, summary, types, distance)
-    k = _cluster_count(k)
-    size, count = _sampling(k, size, count, n)
-    return _clustering(x, measure, k, size, count, seed, n, threads)
+    ks = _sampled_cluster_counts(_SAMPLED, k)
+    results = [_clustering(x, measure, kk, *_sampling(kk, size, count, n), seed, n, threads) for kk in ks]
+    if np.ndim(k) == 0:
+        return results[0]
+    best = best_candidate([r.average_silhouette for r in results])
+    return dataclasses.replace(results[best], best_k=ks[best], candidates=tuple(results))
 
 
 def _rows_of(fname: str, X: Any) -> da.Array:
@@ -146,22 +156,6 @@ def _rows_of(fname: str, X: Any) -> da.Array:
     if X.dtype.kind not in "biuf":
         raise layer_error(fname, "badData", f"{fname}: data must be real numbers; got {X.dtype}.", TypeRefusal)
     return X.astype(np.float64).rechunk({1: -1})
-
-
-def _cluster_count(k: Any) -> int:
-    try:
-        value = int(k)
-    except (TypeError, ValueError):
-        value = 0
-    if isinstance(k, bool) or value != k or value < 1:
-        raise layer_error(_SAMPLED, "badK", f"{_SAMPLED}: K must be whole numbers of at least 1; got {k!r}.")
-    return value
-
-
-def _whole(value: Any, name: str, low: int, high: int) -> int:
-    if isinstance(value, bool) or not isinstance(value, (int, np.integer)) or not low <= value <= high:
-        raise layer_error(_SAMPLED, f"bad{name}", f"{_SAMPLED}: '{name}' must be a whole number in {low}..{high}; got {value!r}.")
-    return int(value)
 
 
 def _sampling(k: int, size: Optional[int], count: int, n: int) -> tuple[int, int]:
@@ -247,7 +241,7 @@ def _measure(x: da.Array, summary: list, types: Any, distance: Any) -> dict:
         smallest = min(s["smallest"] for s in summary)
         metric = _METRICS[str(distance or "euclidean").lower()]
         return {"codes": (np.zeros(p), np.ones(p), 4.0 * np.ones(p)), "metric": metric,
-                "exponent": _safe_range_exponent(largest, smallest, p), "gower": None}
+                "exponent": _exponent_of_magnitudes(largest, smallest, p), "gower": None}
     first_inf = _global_first(summary, "first_inf")
     if first_inf is not None:
         raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: data must not hold Inf (NaN marks a missing value); object {first_inf} does.")
@@ -281,7 +275,7 @@ def _gower_measure(names: list, low, high, missing, binary, summary: list) -> di
     (halves when the range overflows), missing values coded below the least
     value (-1 for binary columns, whose rule never takes it)."""
     p = len(names)
-    scale = np.ones((2, p))
+    ranges = []
     code = np.zeros(p)
     for v, t in enumerate(names):
         if t in ("symmetric", "asymmetric") and not binary[v]:
@@ -289,7 +283,9 @@ def _gower_measure(names: list, low, high, missing, binary, summary: list) -> di
         held = np.isfinite(low[v])
         least = low[v]
         if t == "numeric" and held:
-            scale[:, v], least = _range_division(low[v], high[v])
+            reference = np.array([low[v], high[v]])
+            ranges.append((v, reference))
+            least = float(_divided_by_range(np.array([low[v]]), reference)[0])
         if not held or t in ("symmetric", "asymmetric"):
             code[v] = -1.0
         else:
@@ -299,42 +295,25 @@ def _gower_measure(names: list, low, high, missing, binary, summary: list) -> di
         raise layer_error(_SAMPLED, "emptyRow", f"{_SAMPLED}: object {empty} has no value (every variable is NaN); remove it or give it a value.")
     flags = np.where(missing, -1.0, 1.0)
     kinds = np.array([float(_TYPE_CODES[t]) for t in names])
-    return {"codes": (code, flags, kinds), "metric": 1, "exponent": 0, "gower": scale}
+    return {"codes": (code, flags, kinds), "metric": 1, "exponent": 0, "gower": ranges}
 
 
-def _range_division(low: float, high: float) -> tuple:
-    """(halving, divisor) of a numeric column and its least value so divided:
-    x / range, or (x / 2) / (high / 2 - low / 2) when the range overflows."""
-    span = high - low
-    if np.isinf(span):
-        divisor = high / 2 - low / 2
-        return (2.0, divisor), (low / 2) / divisor
-    if span > 0:
-        return (1.0, span), low / span
-    return (1.0, 1.0), low
-
-
-def _safe_range_exponent(largest: float, smallest: float, terms: int) -> int:
+def _exponent_of_magnitudes(largest: float, smallest: float, terms: int) -> int:
     """The power of two the data are divided by so that their distances stay
-    in range (0 when they do as they are)."""
-    if largest == 0 or (largest <= 2.0 ** np.floor((1020 - np.log2(max(terms, 1))) / 2) and smallest >= 2.0**-400):
-        return 0
-    return int(np.frexp(largest)[1]) - 1
-
-
-def _times_power_of_two(values: np.ndarray, e: int) -> np.ndarray:
-    half = int(np.fix(e / 2))
-    return (values * 2.0**half) * 2.0 ** (e - half)
+    in range, from the largest and least positive magnitude of all chunks
+    (the single-machine rule, which reads no more of the data)."""
+    return safe_range_exponent(np.array([m for m in (largest, smallest) if np.isfinite(m)]), terms)
 
 
 def _prepared(block: np.ndarray, measure: dict) -> np.ndarray:
     """A chunk as the modules take it: Gower's columns divided by their
     range with missing values coded, or numeric data times 2^-exponent."""
     if measure["gower"] is None:
-        out = _times_power_of_two(block, -measure["exponent"]) if measure["exponent"] else block
+        out = times_power_of_two(block, -measure["exponent"]) if measure["exponent"] else block
         return np.asfortranarray(out)
-    halving, divisor = measure["gower"]
-    out = (block / halving) / divisor
+    out = np.array(block, dtype=np.float64)
+    for v, reference in measure["gower"]:
+        out[:, v] = _divided_by_range(block[:, v], reference)
     out = np.where(np.isnan(block), measure["codes"][0], out)
     return np.asfortranarray(out)
 
@@ -342,51 +321,16 @@ def _prepared(block: np.ndarray, measure: dict) -> np.ndarray:
 # ---------------------------------------------------------------- samples
 
 
-def _sample_rows(seed: int, n: int, size: int, sample: int) -> np.ndarray:
-    """Sample ``sample`` (1, 2, ...) of ``size`` of the n objects, 0-based
-    and ascending: the single-machine rule (a partial Fisher-Yates shuffle of
-    1..n by the library's stream), holding only the swapped positions, so
-    that memory grows with the sample and not with n."""
-    draws = random_integers(seed, (sample - 1) * size + 1, size)
-    moved: dict = {}
-    for i in range(1, size + 1):
-        j = i + int(draws[i - 1]) % (n - i + 1)
-        moved[i], moved[j] = moved.get(j, j), moved.get(i, i)
-    return np.array(sorted(moved[i] - 1 for i in range(1, size + 1)), dtype=np.int64)
-
-
-def _sample_medoids(rows: np.ndarray, measure: dict, k: int, members: np.ndarray, threads: int) -> np.ndarray:
-    """One sample's exact partition around medoids (a task on a worker):
-    its medoids' positions in the sample, ascending."""
-    s, p = rows.shape
+def _sample_partition(rows: np.ndarray, measure: dict, k: int, members: np.ndarray, threads: int):
+    """One sample's exact partition around medoids (a task on a worker), as
+    the single-machine call makes it: its dissimilarities, then
+    ``medoid_clustering`` of them (silhouettes, table and module outputs)."""
+    s = rows.shape[0]
     if s > 65536:
         raise layer_error(_SAMPLED, "tooManyObjects", f"{_SAMPLED}: {s} objects have {s * (s - 1) // 2} pairs; the dissimilarities of all pairs fit in one array for at most 65536 objects.")
-    with module_call(_SAMPLED):
-        (pairs,) = _core.mixdiss(float(s), float(p), rows, *measure["codes"], float(measure["metric"]), threads=threads)
-    pairs = np.asarray(pairs, dtype=np.float64).ravel()
-    if np.any(pairs < 0):
-        i, j = _first_pair(np.flatnonzero(pairs < 0))
-        raise layer_error(_SAMPLED, "noCommonVariable", f"{_SAMPLED}: objects {members[i]} and {members[j]} have no variable in common (every variable is missing for one of them, or asymmetric binary and 0 for both); their dissimilarity is undefined.")
-    if not np.all(np.isfinite(pairs)):
-        raise layer_error(_SAMPLED, "notFinite", f"{_SAMPLED}: the distances of the data are not all finite (Inf beyond the double range: rescale the data; NaN: a zero row has no cosine, a constant row no correlation).")
-    largest = float(pairs.max(initial=0.0))
-    positive = pairs[pairs > 0]
-    e = _safe_range_exponent(largest, float(positive.min(initial=np.inf)), s)
-    packed = np.concatenate([[0.0], _times_power_of_two(pairs, -e) if e else pairs])
-    with module_call(_SAMPLED):
-        out = _core.medoidpart(float(s), float(k), packed, threads=threads)
-    return np.sort(np.asarray(out[3], dtype=np.int64).ravel() - 1)
-
-
-def _first_pair(positions: np.ndarray) -> tuple[int, int]:
-    """The first pair (i < j, ordered by i then j) of the given positions of
-    the modules' pair order (2,1), (3,1), (3,2), (4,1), ... (0-based here)."""
-    later = np.floor((1 + np.sqrt(1 + 8 * positions.astype(np.float64))) / 2).astype(np.int64)
-    later -= later * (later - 1) // 2 > positions
-    later += (later + 1) * later // 2 <= positions
-    earlier = positions - later * (later - 1) // 2
-    first = np.lexsort((later, earlier))[0]
-    return int(earlier[first]), int(later[first])
+    how = {"module": "nearestmedoid", "codes": measure["codes"], "metric": measure["metric"]}
+    d = _sample_dissimilarities(_SAMPLED, rows, how, members, threads)
+    return medoid_clustering(dissimilarities=d, k=k, threads=threads)
 
 
 # ---------------------------------------------------------------- assignment
@@ -447,18 +391,19 @@ def _merged(parts: list, k: int, n_assigned: int) -> dict:
 
 
 def _clustering(x, measure, k, size, count, seed, n, threads) -> DaskSampledMedoidClustering:
-    members = np.stack([_sample_rows(seed, n, size, b) for b in range(1, count + 1)])
+    members = np.stack([sample_objects(seed, n, size, b) - 1 for b in range(1, count + 1)])
     union = np.unique(members)
     rows = np.asarray(x[union].compute())
     prepared = _prepared(rows, measure)
     at = {int(r): i for i, r in enumerate(union)}
     sample_rows = [prepared[[at[int(r)] for r in m]] for m in members]
-    task = dask.delayed(_sample_medoids, pure=True)
-    positions = dask.compute(*[task(np.asfortranarray(r), measure, k, m, threads) for r, m in zip(sample_rows, members)])
+    task = dask.delayed(_sample_partition, pure=True)
+    partitions = dask.compute(*[task(np.asfortranarray(r), measure, k, m, threads) for r, m in zip(sample_rows, members)])
     summaries = []
     for b in range(count):
-        medoids = members[b][positions[b]]
-        summaries.append((medoids, sample_rows[b][positions[b]], _assignment_summaries(x, sample_rows[b][positions[b]], medoids, measure, threads)))
+        positions = np.sort(partitions[b].medoids)
+        medoids = members[b][positions]
+        summaries.append((medoids, sample_rows[b][positions], _assignment_summaries(x, sample_rows[b][positions], medoids, measure, threads), partitions[b]))
     merged = []
     for b, parts in enumerate(dask.compute(*[s[2] for s in summaries])):
         alone = [p["alone"] for p in parts if p["alone"] is not None]
@@ -473,25 +418,47 @@ def _clustering(x, measure, k, size, count, seed, n, threads) -> DaskSampledMedo
     return _result(x, measure, merged[best], summaries[best], k, n, best, objectives, members, size, seed, threads)
 
 
+class _MedoidClusters:
+    """The whole result's clusters of the medoid objects, looked up by
+    object number: all that the sample's results read of the clustering,
+    which stays lazy."""
+
+    def __init__(self, medoids: np.ndarray, number: np.ndarray):
+        self._of = dict(zip(medoids.tolist(), number.tolist()))
+
+    def __getitem__(self, objects: Any) -> np.ndarray:
+        return np.array([self._of[int(o)] for o in np.ravel(objects)], dtype=np.int64)
+
+
 def _result(x, measure, kept, sample, k, n, best, objectives, members, size, seed, threads):
-    medoids, medoid_rows, _ = sample
+    """The single-machine result's fields: the whole data's lazily, the
+    best sample's from its partition, every dissimilarity scaled back."""
+    medoids, medoid_rows, _, partition = sample
     order = np.argsort(kept["first"], kind="stable")
     number = np.zeros(k, dtype=np.int64)
     number[order] = np.arange(k)
+    nearest, distance = _lazy_assignment(x, medoid_rows, medoids, measure, threads)
+    clustering = nearest.map_blocks(lambda b: number[b - 1], meta=np.empty(0, dtype=np.int64))
+    summary = np.column_stack([kept["count"].astype(np.float64), kept["largest"], kept["mean"]])
+    table = ClusterTable(summary[order, 0].copy(), summary[order, 1].copy(), summary[order, 2].copy())
+    best_kept = {"result": partition, "members": members[best]}
+    # The lazy vectors are put in after the in-memory fields are scaled back.
+    held = np.zeros(0)
+    r = DaskSampledMedoidClustering(
+        clustering=clustering, medoids=medoids[order], k=k, n=n, objective=float(kept["objective"]),
+        dissimilarity_to_medoid=held, cluster_table=table, best_sample=best, sample_objectives=objectives,
+        samples=members, sample_size=size, seed=seed, standardization=column_standardization(_SAMPLED, np.zeros((0, 0)), "none"),
+        raw={"medoidpart": partition.raw, "nearestmedoid": {"nearest": nearest, "distance": held, "summary": summary, "objective": float(kept["objective"])}},
+        medoid_rows=medoid_rows[order], measure=dict(measure, medoids=medoids[order]),
+        **_sample_results(_MedoidClusters(medoids, number), best_kept, k))
     e = measure["exponent"]
-    back = (lambda v: _times_power_of_two(np.asarray(v, dtype=np.float64), e)) if e else (lambda v: v)
-    nearest = _lazy_assignment(x, medoid_rows, medoids, measure, threads)
-    clustering = nearest[0].map_blocks(lambda b: number[b - 1], meta=np.empty(0, dtype=np.int64))
-    distance = nearest[1].map_blocks(back, meta=np.empty(0)) if e else nearest[1]
-    table = ClusterTable(size=kept["count"][order].astype(np.float64), max_dissimilarity=back(kept["largest"][order]),
-                         mean_dissimilarity=back(kept["mean"][order]))
-    if e and np.any(np.isinf(table.max_dissimilarity)):
-        raise layer_error(_SAMPLED, "overflow", f"{_SAMPLED}: a dissimilarity of the data is beyond the double range (above {np.finfo(float).max:g}).")
-    return DaskSampledMedoidClustering(
-        clustering=clustering, medoids=medoids[order], k=k, n=n, objective=float(back(kept["objective"])),
-        dissimilarity_to_medoid=distance, cluster_table=table, best_sample=best,
-        sample_objectives=back(objectives), samples=members, sample_size=size, seed=seed,
-        medoid_rows=medoid_rows[order], measure=dict(measure, medoids=medoids[order]))
+    if e:
+        r = _dissimilarities_scaled_back(_SAMPLED, r, e)
+        distance = distance.map_blocks(lambda v: times_power_of_two(v, e), meta=np.empty(0))
+        if np.any(np.isinf(r.cluster_table.max_dissimilarity)):
+            raise layer_error(_SAMPLED, "overflow", f"{_SAMPLED}: a dissimilarity of the data is beyond the double range (above {np.finfo(float).max:g}).")
+    raw = dict(r.raw, nearestmedoid=dict(r.raw["nearestmedoid"], distance=distance))
+    return dataclasses.replace(r, dissimilarity_to_medoid=distance, raw=raw)
 
 
 def _lazy_assignment(x, medoid_rows, medoids, measure, threads):
@@ -539,7 +506,7 @@ def assign_to_medoids(result: DaskSampledMedoidClustering, X_new: Any, *, thread
             raise layer_error(fname, "notFinite", f"{fname}: XNEW must be finite; got NaN or Inf.")
         nearest, distance = _chunk_nearest(block, 0, rows, none, measure, threads)
         if measure["exponent"]:
-            distance = _times_power_of_two(distance, measure["exponent"])
+            distance = times_power_of_two(distance, measure["exponent"])
         return np.column_stack([nearest - 1.0, distance])
 
     both = x.map_blocks(assigned, chunks=(x.chunks[0], (2,)), meta=np.empty((0, 0)))

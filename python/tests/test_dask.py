@@ -18,6 +18,7 @@ from distributed import Client, LocalCluster
 import mexcluster
 from mexcluster import Refusal
 from mexcluster import dask as mdask
+from mexcluster.medoids import SampledMedoidClustering
 from octave_bridge import run_octave
 
 FIELDS = ("c", "m", "ob", "dd", "t", "so", "s")
@@ -104,18 +105,48 @@ def test_same_bits_as_single_machine(client, name, chunks):
     assert_same_bits(distributed_fields(r), single_machine(name))
 
 
-@pytest.mark.parametrize("name", CASES)
-def test_same_bits_as_the_python_single_machine_call(client, name):
-    X, k, options, _ = CASES[name]
+def assert_same_value(got, want, where):
+    """Equal bits (NaN equal to NaN), type of container and shape, walking
+    dataclasses, dicts and tuples; Dask arrays computed first."""
+    got = got.compute() if isinstance(got, da.Array) else got
+    if dataclasses.is_dataclass(want):
+        assert type(got) is type(want), where
+        for f in dataclasses.fields(want):
+            assert_same_value(getattr(got, f.name), getattr(want, f.name), f"{where}.{f.name}")
+    elif isinstance(want, dict):
+        assert isinstance(got, dict) and got.keys() == want.keys(), where
+        for key in want:
+            assert_same_value(got[key], want[key], f"{where}[{key!r}]")
+    elif isinstance(want, (tuple, list)):
+        assert type(got) is type(want) and len(got) == len(want), where
+        for i, (a, b) in enumerate(zip(got, want)):
+            assert_same_value(a, b, f"{where}[{i}]")
+    elif isinstance(want, (np.ndarray, float, np.floating)):
+        a, b = np.asarray(got), np.asarray(want)
+        assert a.shape == b.shape and a.dtype == b.dtype, where
+        assert np.array_equal(a, b, equal_nan=a.dtype.kind == "f"), where
+    else:
+        assert got == want and type(got) is type(want), where
+
+
+# The Octave cases, and one choosing k among several by silhouette.
+PYTHON_CASES = {name: case[:3] for name, case in CASES.items()}
+PYTHON_CASES["k chosen"] = (_tied(seed=4), [2, 3, 5], dict(samples=2, sample_size=60, seed=3))
+
+
+@pytest.mark.parametrize("name", PYTHON_CASES)
+def test_every_field_is_the_python_single_machine_call(client, name):
+    X, k, options = PYTHON_CASES[name]
     want = mexcluster.sampled_medoid_clustering(X, k, **options)
     got = mdask.sampled_medoid_clustering(da.from_array(X, chunks=(47, X.shape[1])), k, **options)
-    clustering, distance = dask.compute(got.clustering, got.dissimilarity_to_medoid)
-    assert np.array_equal(clustering, want.clustering) and np.array_equal(distance, want.dissimilarity_to_medoid)
-    assert np.array_equal(got.medoids, want.medoids) and np.array_equal(got.samples, want.samples)
-    assert got.objective == want.objective and got.best_sample == want.best_sample
-    assert np.array_equal(got.sample_objectives, want.sample_objectives)
-    for field in ("size", "max_dissimilarity", "mean_dissimilarity"):
-        assert np.array_equal(getattr(got.cluster_table, field), getattr(want.cluster_table, field)), field
+    assert isinstance(got, SampledMedoidClustering)
+    fields = {f.name: getattr(got, f.name) for f in dataclasses.fields(want)}
+    # The candidates (Dask results themselves) are compared one by one below.
+    fields["candidates"] = ()
+    assert_same_value(SampledMedoidClustering(**fields), dataclasses.replace(want, candidates=()), "result")
+    assert got.silhouette.size == got.sample_size and np.isfinite(got.average_silhouette)
+    for g, w in zip(got.candidates, want.candidates, strict=True):
+        assert_same_value(SampledMedoidClustering(**{f.name: getattr(g, f.name) for f in dataclasses.fields(w)}), w, f"k = {w.k}")
 
 
 def test_dataframe_rows_are_the_arrays(client):
