@@ -247,8 +247,8 @@ def _mutual_information(caller: str, a: Any, b: Any, normalization: Any) -> tupl
     """The normalised and the plain mutual information of two labellings."""
     how = normalization.lower() if isinstance(normalization, str) else None
     if how not in _NORMALIZATIONS:
-        refuse(caller, "badOption",
-               f"{caller}: normalization must be 'arithmetic', 'geometric', 'min' or 'max'; "
+        refuse(caller, "badNormalization",
+               f"{caller}: 'Normalization' must be 'arithmetic', 'geometric', 'min' or 'max'; "
                f"got {describe(normalization)}.")
     counts = two_labelings(caller, a, b).counts.astype(np.float64)
     n = float(counts.sum())

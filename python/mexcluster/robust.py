@@ -97,6 +97,13 @@ def small_sample_factor(n: np.ndarray) -> np.ndarray:
     return d
 
 
+def _is_flag(value: Any) -> bool:
+    """True or False, as a bool, a numpy bool or the number 0 or 1 (the layer's flags)."""
+    if isinstance(value, (bool, np.bool_)):
+        return True
+    return isinstance(value, (int, float, np.integer, np.floating)) and value in (0, 1)
+
+
 def robust_scale(x: Any, axis: int | None = 0, nan_policy: str = "propagate", *, correction: bool = True,
                  threads: int = 0) -> Any:
     """Robust scale from the pairwise differences of a sample (Rousseeuw and Croux, 1993).
@@ -149,6 +156,8 @@ def robust_scale(x: Any, axis: int | None = 0, nan_policy: str = "propagate", *,
     3.4128
     """
     fname = "robust_scale"
+    if not _is_flag(correction):
+        refuse(fname, "badCorrection", f"{fname}: 'Correction' must be true or false; got {describe(correction)}.")
     samples = _samples(fname, x, axis, nan_policy)
     s = _per_column(samples.columns, samples.omit, lambda Y: robust_scale_in_range(fname, Y, threads))
     if not correction:

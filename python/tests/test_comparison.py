@@ -134,7 +134,7 @@ def test_labels_of_every_kind_give_one_table():
     (lambda: mexcluster.contingency_table("abc", [1, 2, 3]), "badLabels"),
     (lambda: mexcluster.contingency_table(np.ones((2, 2)), [1, 2, 3, 4]), "badLabels"),
     (lambda: mexcluster.contingency_table(np.array([1, "a"], dtype=object), [1, 2]), "badLabels"),
-    (lambda: mexcluster.normalized_mutual_information([1, 2], [1, 2], normalization="mean"), "badOption"),
+    (lambda: mexcluster.normalized_mutual_information([1, 2], [1, 2], normalization="mean"), "badNormalization"),
     (lambda: mexcluster.calinski_harabasz_index(np.ones((3, 2)), [1, 2]), "lengthMismatch"),
     (lambda: mexcluster.davies_bouldin_index(np.array([[1.0], [np.inf]]), [1, 2]), "notFinite"),
     (lambda: mexcluster.calinski_harabasz_index(np.zeros((0, 2)), []), "badData"),
@@ -153,3 +153,11 @@ def test_text_data_is_refused_as_a_type():
     with pytest.raises(TypeError) as caught:
         mexcluster.calinski_harabasz_index(np.array([["a", "b"], ["c", "d"]]), [1, 2])
     assert caught.value.identifier == "mexcluster:calinski_harabasz_index:badData"
+
+
+def test_option_refusals_are_the_octave_layers():
+    from layer_octave import assert_octave_refusals
+    assert_octave_refusals([
+        (lambda: mexcluster.normalized_mutual_information([1, 1, 2], [1, 2, 2], normalization="sum"),
+         "mexcluster.normalized_mutual_information([1 1 2], [1 2 2], 'Normalization', 'sum')"),
+    ])

@@ -192,3 +192,10 @@ def test_any_array_gives_a_result_of_its_shape_or_the_layers_refusal(x, axis, na
             assert result.outliers.shape == x.shape and np.shape(result.q1) == kept
         else:
             assert np.shape(result) == kept
+
+
+def test_option_refusals_are_the_octave_layers():
+    from layer_octave import assert_octave_refusals
+    assert_octave_refusals([
+        (lambda: mexcluster.robust_scale(np.arange(4.0), correction=2), "mexcluster.robust_scale((0:3)', 'Correction', 2)"),
+    ])
