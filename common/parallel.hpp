@@ -224,10 +224,17 @@ private:
     {
         const std::uint64_t next = ((pass_.load() >> kBlockBits) + 1) << kBlockBits;
         pass_.store(next | static_cast<std::uint64_t>(blocks));
-        if (sleepers_.load() > 0) {
+        // Taking the lock between the store and the notice orders them with
+        // a sleeper's check of its predicate, which it makes under the lock:
+        // either it saw the new pass or it waits already and is woken. (A
+        // count of sleepers read without the lock needs the store and that
+        // read in one total order, which not every platform's emulation
+        // keeps: the team slept for ever under qemu.) A notice without
+        // waiters costs no system call.
+        {
             std::lock_guard<std::mutex> hold(lock_);
-            wake_.notify_all();
         }
+        wake_.notify_all();
     }
 
     // The next pass word after `seen`, spinning first, then sleeping.
@@ -240,9 +247,7 @@ private:
             pauseRound(round);
         }
         std::unique_lock<std::mutex> hold(lock_);
-        sleepers_.fetch_add(1);
         wake_.wait(hold, [&] { return pass_.load() != seen; });
-        sleepers_.fetch_sub(1);
         return pass_.load();
     }
 
@@ -254,9 +259,7 @@ private:
             pauseRound(round);
         }
         std::unique_lock<std::mutex> hold(lock_);
-        callerSleeping_.store(true);
         done_.wait(hold, [this] { return pending_.load() == 0; });
-        callerSleeping_.store(false);
     }
 
     void runBlock(int b)
@@ -282,8 +285,10 @@ private:
             if (b >= blocks)
                 continue;
             runBlock(b);
-            if (pending_.fetch_sub(1) == 1 && callerSleeping_.load()) {
-                std::lock_guard<std::mutex> hold(lock_);
+            if (pending_.fetch_sub(1) == 1) {
+                {
+                    std::lock_guard<std::mutex> hold(lock_);
+                } // as in publish
                 done_.notify_one();
             }
         }
@@ -296,8 +301,7 @@ private:
     std::exception_ptr failure_;
     std::atomic<std::uint64_t> pass_{0};
     std::atomic<int> pending_{0};
-    std::atomic<int> sleepers_{0};
-    std::atomic<bool> callerSleeping_{false};
+
     std::atomic<bool> stopping_{false};
 };
 
