@@ -135,7 +135,12 @@ inline double power(double x, double y)
     if (std::isinf(x))
         return y > 0.0 ? x : 0.0;
     const powerdetail::Twin logx = powerdetail::logarithm(x);
-    return powerdetail::exponential(powerdetail::multiply(logx, {y, 0.0}));
+    const powerdetail::Twin t = powerdetail::multiply(logx, {y, 0.0});
+    // y log x beyond the double range makes the pair's low part (and so the
+    // high one) NaN: x^y is then far above or below the doubles.
+    if (std::isnan(t.hi))
+        return (x > 1.0) == (y > 0.0) ? std::numeric_limits<double>::infinity() : 0.0;
+    return powerdetail::exponential(t);
 }
 
 } // namespace fuzzy

@@ -77,6 +77,12 @@ TEST(FuzzyPower, ExactPowersAndSpecialValues)
     EXPECT_EQ(fuzzy::power(1e300, 5.0), inf);  // overflows
     EXPECT_EQ(fuzzy::power(1e-300, 5.0), 0.0); // underflows
     EXPECT_EQ(fuzzy::power(1e-5, 1e5), 0.0);
+    // y log x beyond the doubles (the product's error term is NaN there).
+    for (double y : {1e308, -1e308, 1.7e308}) {
+        EXPECT_EQ(fuzzy::power(3.0, y), y > 0 ? inf : 0.0) << y;
+        EXPECT_EQ(fuzzy::power(0.3, y), y > 0 ? 0.0 : inf) << y;
+        EXPECT_EQ(fuzzy::power(1e300, y), y > 0 ? inf : 0.0) << y;
+    }
 }
 
 } // namespace
