@@ -6,8 +6,9 @@ and the README's Python session run as written."""
 from __future__ import annotations
 
 import doctest
-import importlib.util
+import runpy
 from pathlib import Path
+from types import SimpleNamespace
 
 import matplotlib
 
@@ -17,10 +18,13 @@ ROOT = Path(__file__).resolve().parents[2]
 FIGURES = ROOT / "python" / "tools" / "figures.py"
 
 
+def figure_script():
+    """The figure script's functions, run from its file (it is no module of the package)."""
+    return SimpleNamespace(**runpy.run_path(str(FIGURES)))
+
+
 def test_python_page_quotes_its_session_and_shows_its_figures(tmp_path):
-    spec = importlib.util.spec_from_file_location("figures", FIGURES)
-    figures = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(figures)
+    figures = figure_script()
     facts = figures.session(tmp_path)
     assert figures.check_page(facts, tmp_path, figures.PAGE) == []
     assert sorted(p.name for p in tmp_path.glob("*.png")) == [
@@ -28,9 +32,7 @@ def test_python_page_quotes_its_session_and_shows_its_figures(tmp_path):
 
 
 def test_page_check_finds_a_stale_number_and_a_missing_figure(tmp_path):
-    spec = importlib.util.spec_from_file_location("figures", FIGURES)
-    figures = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(figures)
+    figures = figure_script()
     page = tmp_path / "page.md"
     page.write_text("silhouette 0.583\n![a tree](figures/python/tree.png)\n")
     (tmp_path / "banner.png").write_bytes(b"")

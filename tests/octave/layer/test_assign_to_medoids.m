@@ -132,27 +132,27 @@ function every_distance(X)
 same = @(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64'));
 rand('seed', 5);
 Y = [round(4 * (4 + 4 * rand(30, 4))) / 4; X(1:5, :)];
-specs = {'euclidean', 'squaredeuclidean', 'seuclidean', {'seuclidean', [0.5 0.25 2 1]}, 'cityblock', ...
+distances = {'euclidean', 'squaredeuclidean', 'seuclidean', {'seuclidean', [0.5 0.25 2 1]}, 'cityblock', ...
          'minkowski', {'minkowski', 3}, 'chebychev', 'cosine', 'correlation', 'spearman', 'mahalanobis', ...
          {'mahalanobis', eye(4) + 0.5}, 'hamming', 'jaccard', @(a, B) sum(abs(B - a), 2)};
-for s = 1:numel(specs)
-  spec = specs{s};
+for s = 1:numel(distances)
+  distance = distances{s};
   what = sprintf('distance %d', s);
   for standardize = {'none', 'zscore'}
-    r = mexcluster.medoid_clustering(X, 3, 'Distance', spec, 'Standardize', standardize{1});
+    r = mexcluster.medoid_clustering(X, 3, 'Distance', distance, 'Standardize', standardize{1});
     a = mexcluster.assign_to_medoids(r, X);
     assert(isequal(a.clustering, r.clustering), what);
-    D = mexcluster.convert_dissimilarities(mexcluster.pairwise_distances(X, spec, 'Standardize', standardize{1}), ...
+    D = mexcluster.convert_dissimilarities(mexcluster.pairwise_distances(X, distance, 'Standardize', standardize{1}), ...
                                            'pdist', 'square');
     others = setdiff((1:150)', r.medoids);
     want = D(sub2ind(size(D), others, r.medoids(r.clustering(others))));
     assert(same(a.distance(others), want), [what ': the clustering''s own dissimilarities']);
   end
-  r = mexcluster.medoid_clustering(X, 3, 'Distance', spec);
+  r = mexcluster.medoid_clustering(X, 3, 'Distance', distance);
   [sorted, order] = sort(r.medoids);
   b = mexcluster.assign_to_medoids(r, Y);
   if ~any(s == [3 12])   % parameters fitted from the data: not those of the union
-    U = mexcluster.pairwise_distances([X(sorted, :); Y], spec);
+    U = mexcluster.pairwise_distances([X(sorted, :); Y], distance);
     n = 3 + rows(Y);
     for j = 1:rows(Y)
       to = arrayfun(@(i) U((i - 1) * n - (i - 1) * i / 2 + (3 + j - i)), 1:3);

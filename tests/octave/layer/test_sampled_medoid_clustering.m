@@ -166,17 +166,17 @@ function every_distance(X)
 f = @mexcluster.sampled_medoid_clustering;
 same = @(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64'));
 n = rows(X);
-specs = {'euclidean', 'squaredeuclidean', 'seuclidean', {'seuclidean', [0.5 0.25 2 1]}, 'cityblock', ...
+distances = {'euclidean', 'squaredeuclidean', 'seuclidean', {'seuclidean', [0.5 0.25 2 1]}, 'cityblock', ...
          'minkowski', {'minkowski', 3}, 'chebychev', 'cosine', 'correlation', 'spearman', 'mahalanobis', ...
          'hamming', 'jaccard', @(a, B) sum(abs(B - a), 2)};
-for s = 1:numel(specs)
-  spec = specs{s};
+for s = 1:numel(distances)
+  distance = distances{s};
   what = sprintf('distance %d', s);
-  full = mexcluster.medoid_clustering(X, 3, 'Distance', spec);
-  r = f(X, 3, 'SampleSize', n, 'Distance', spec);
+  full = mexcluster.medoid_clustering(X, 3, 'Distance', distance);
+  r = f(X, 3, 'SampleSize', n, 'Distance', distance);
   assert(isequal(r.medoids, full.medoids) && isequal(r.clustering, full.clustering), what);
-  r = f(X, 3, 'SampleSize', 20, 'Samples', 3, 'Seed', 4, 'Distance', spec, 'Standardize', 'zscore');
-  D = mexcluster.convert_dissimilarities(mexcluster.pairwise_distances(X, spec, 'Standardize', 'zscore'), ...
+  r = f(X, 3, 'SampleSize', 20, 'Samples', 3, 'Seed', 4, 'Distance', distance, 'Standardize', 'zscore');
+  D = mexcluster.convert_dissimilarities(mexcluster.pairwise_distances(X, distance, 'Standardize', 'zscore'), ...
                                          'pdist', 'square');
   ascending = sort(r.medoids);
   for j = setdiff(1:n, r.medoids)
