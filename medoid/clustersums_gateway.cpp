@@ -8,7 +8,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "dissim/variable_description_checks.hpp"
+#include "medoid/data_call_checks.hpp"
 #include "medoid/cluster_sums_from_data.hpp"
 
 #include <cmath>
@@ -22,15 +22,7 @@ constexpr char kModule[] = "clustersums";
 // Classes of every input, before any data pointer is taken.
 void refuseUnlessClassesPass(const mxArray* prhs[])
 {
-    for (int i : {0, 1, 6})
-        if (!gateway::isNumberLike(prhs[i]))
-            gateway::refuse(kModule, messages::kMedoidDataCountsNotNumbers);
-    for (int i : {0, 1, 6})
-        if (gateway::isSparseCount(prhs[i]))
-            gateway::refuse(kModule, messages::kMedoidDataCountsSparse);
-    if (!gateway::isRealDouble(prhs[2]))
-        gateway::refuse(kModule, messages::kDataNotRealDouble);
-    dissim::refuseUnlessVariableDescriptionIsRealDouble(kModule, prhs[3], prhs[4], prhs[5]);
+    medoid::refuseUnlessDataCallClassesPass(kModule, prhs);
     if (!gateway::isRealDouble(prhs[7]))
         gateway::refuse(kModule, messages::kClusterNumbersNotRealDouble);
 }
@@ -92,21 +84,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(kModule, messages::kTooManyOutputs);
     refuseUnlessClassesPass(prhs);
 
-    const std::int32_t n = gateway::readInt(prhs[0]);
-    const std::int32_t k = gateway::readInt(prhs[1]);
-    const std::int32_t metric = gateway::readInt(prhs[6]);
-    const mxArray* data = prhs[2];
-    if (n < 1)
-        gateway::refuse(kModule, messages::kMedoidObjectCount);
-    if (k < 1 || k > n)
-        gateway::refuse(kModule, messages::kMedoidClusterCount);
-    if (static_cast<std::int64_t>(mxGetM(data)) != n)
-        gateway::refuse(kModule, messages::kMixObjectCount);
-    const std::int64_t columns = static_cast<std::int64_t>(mxGetN(data));
-    if (columns > 2147483647)
-        gateway::refuse(kModule, messages::kTooManyObjectsForHost);
-    const std::int32_t p = static_cast<std::int32_t>(columns);
-    dissim::refuseShortVariableDescription(kModule, prhs[3], prhs[4], prhs[5], p);
+    std::int32_t k = 0;
+    const medoid::DataObjects objects = medoid::readDataCall(kModule, prhs, k);
+    const std::int32_t n = objects.n;
     const std::int64_t sumCount = static_cast<std::int64_t>(k) * n;
     if (!gateway::fitsDimension(sumCount))
         gateway::refuse(kModule, messages::kTooManyObjectsForHost);
@@ -114,10 +94,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     // The sums twice (scratch and output) and a tile a thread.
     gateway::refuseUnlessMemory(kModule, 16 * sumCount, messages::kClusterSumsOutOfMemory);
 
-    medoid::DataObjects objects;
-    objects.n = n;
-    objects.data = mxGetPr(data);
-    objects.variables = dissim::Variables{p, mxGetPr(prhs[3]), mxGetPr(prhs[4]), mxGetPr(prhs[5]), metric};
     std::vector<double> sums;
     const medoid::PairFindings found = computeSums(objects, k, clustering, sums);
 

@@ -9,7 +9,7 @@
 
 #include "common/gateway.hpp"
 #include "common/messages.hpp"
-#include "dissim/variable_description_checks.hpp"
+#include "medoid/data_call_checks.hpp"
 #include "medoid/medoids_from_data.hpp"
 
 #include <cstdint>
@@ -17,20 +17,6 @@
 namespace {
 // The name in the identifier of every refusal.
 constexpr char kModule[] = "medoiddata";
-
-// Classes of every input, before any data pointer is taken.
-void refuseUnlessClassesPass(const mxArray* prhs[])
-{
-    for (int i : {0, 1, 6})
-        if (!gateway::isNumberLike(prhs[i]))
-            gateway::refuse(kModule, messages::kMedoidDataCountsNotNumbers);
-    for (int i : {0, 1, 6})
-        if (gateway::isSparseCount(prhs[i]))
-            gateway::refuse(kModule, messages::kMedoidDataCountsSparse);
-    if (!gateway::isRealDouble(prhs[2]))
-        gateway::refuse(kModule, messages::kDataNotRealDouble);
-    dissim::refuseUnlessVariableDescriptionIsRealDouble(kModule, prhs[3], prhs[4], prhs[5]);
-}
 
 // Scratch of the routine: the medoids' rows and SWAP's changes (k x (n + 1)
 // each), eight vectors of n + 1 values, the members and the tied medoids.
@@ -46,23 +32,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         gateway::refuse(kModule, messages::kSevenInputsRequired);
     if (nlhs > 8)
         gateway::refuse(kModule, messages::kTooManyOutputs);
-    refuseUnlessClassesPass(prhs);
+    medoid::refuseUnlessDataCallClassesPass(kModule, prhs);
 
-    const std::int32_t n = gateway::readInt(prhs[0]);
-    const std::int32_t k = gateway::readInt(prhs[1]);
-    const std::int32_t metric = gateway::readInt(prhs[6]);
-    const mxArray* data = prhs[2];
-    if (n < 1)
-        gateway::refuse(kModule, messages::kMedoidObjectCount);
-    if (k < 1 || k > n)
-        gateway::refuse(kModule, messages::kMedoidClusterCount);
-    if (static_cast<std::int64_t>(mxGetM(data)) != n)
-        gateway::refuse(kModule, messages::kMixObjectCount);
-    const std::int64_t columns = static_cast<std::int64_t>(mxGetN(data));
-    if (columns > 2147483647)
-        gateway::refuse(kModule, messages::kTooManyObjectsForHost);
-    const std::int32_t p = static_cast<std::int32_t>(columns);
-    dissim::refuseShortVariableDescription(kModule, prhs[3], prhs[4], prhs[5], p);
+    std::int32_t k = 0;
+    const medoid::DataObjects objects = medoid::readDataCall(kModule, prhs, k);
+    const std::int32_t n = objects.n;
     if (!gateway::fitsDimension(5 * static_cast<std::int64_t>(k)) ||
         !gateway::fitsDimension(4 * static_cast<std::int64_t>(n)))
         gateway::refuse(kModule, messages::kTooManyObjectsForHost);
@@ -71,10 +45,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         4 * (2 * static_cast<std::int64_t>(k) + n);
     gateway::refuseUnlessMemory(kModule, outputBytes + scratchBytes(n, k), messages::kMedoidDataOutOfMemory);
 
-    medoid::DataObjects objects;
-    objects.n = n;
-    objects.data = mxGetPr(data);
-    objects.variables = dissim::Variables{p, mxGetPr(prhs[3]), mxGetPr(prhs[4]), mxGetPr(prhs[5]), metric};
     const int threads = gateway::threadsFromEnvironment();
     // The scan of all pairs (the largest dissimilarity, pairs that are not
     // finite or have no usable variable) runs before any output exists.
